@@ -1,0 +1,36 @@
+// The solution at the node of solution, the quantities shown from it, nod's sibling dbr.
+#ifndef CIRQ_ANALYSIS_SOLUTION_QUANTITIES_H
+#define CIRQ_ANALYSIS_SOLUTION_QUANTITIES_H
+
+#include <array>
+
+#include "analysis/frequency_sweep.h"
+
+class Console;
+class Platform;
+struct SessionRecord;
+
+// Entry k belongs to entry k of the frequency list; valid after a successful solve.
+struct Solution {
+  std::array<float, MAX_FREQUENCIES + 1> outputMagnitude{};
+  std::array<float, MAX_FREQUENCIES + 1> outputPhase{};  // radians
+  std::array<float, MAX_FREQUENCIES + 1> drivingPointMagnitude{};
+  std::array<float, MAX_FREQUENCIES + 1> drivingPointPhase{};  // radians
+};
+
+// Recomputed from Solution before every table or plot, for the view of the quantity code:
+// frequency response: 1 level dB, 2 phase deg, 3 group delay s (2..count), 4 volts;
+// impedance: 1 magnitude, 2 phase deg, 3 real part, 4 imaginary part.
+struct DisplayArrays {
+  std::array<float, MAX_FREQUENCIES + 1> array1{};
+  std::array<float, MAX_FREQUENCIES + 1> array2{};
+  std::array<float, MAX_FREQUENCIES + 1> array3{};
+  std::array<float, MAX_FREQUENCIES + 1> array4{};
+};
+
+// dbr: the zero-dB reference voltage.
+void set_zero_db_reference(SessionRecord& s, Console& con);
+// Fills s.display for s.quantityCode (1 or 2).
+void compute_display_arrays(SessionRecord& s);
+
+#endif  // CIRQ_ANALYSIS_SOLUTION_QUANTITIES_H

@@ -1,0 +1,15 @@
+// The circuit listing (lis) and the circuit summary header that heads listings, tables, plots
+// and the settings.
+#ifndef CIRQ_CIRCUIT_CIRCUIT_LISTING_H
+#define CIRQ_CIRCUIT_CIRCUIT_LISTING_H
+
+class Console;
+class Platform;
+struct SessionRecord;
+
+// lis: every branch, paged, on s.currentOutput.
+void list_circuit(SessionRecord& s, Console& con, Platform& sys);
+// The four header lines and one empty line, on s.currentOutput.
+void write_summary_header(SessionRecord& s, Console& con, Platform& sys);
+
+#endif  // CIRQ_CIRCUIT_CIRCUIT_LISTING_H

@@ -1,0 +1,70 @@
+// The circuit in memory: the branch table, its node bookkeeping, name, remark line and stamp.
+#ifndef CIRQ_CIRCUIT_CIRCUIT_RECORD_H
+#define CIRQ_CIRCUIT_CIRCUIT_RECORD_H
+
+#include <array>
+#include <cstdint>
+
+#include "session/fixed_text.h"
+#include "session/time_stamp.h"
+
+constexpr int MAX_BRANCHES = 204;  // capacity of the branch table
+constexpr int MAX_GROWTH_BRANCHES = 200;  // add and ins refuse to grow a circuit past this
+constexpr int MAX_NODES = 56;
+constexpr std::int16_t PENDING_REF = 250;  // dependent reference typed, not yet resolved
+constexpr std::int16_t DELETED_REF = 255;  // controlling branch deleted (stored negative)
+
+// Base types 1..13 as entered; 14..17 are the macromodels, stored as their member groups.
+enum BranchType : std::int16_t {
+  Resistor = 1, Capacitor, Inductor, InductorWithQ, CapacitorWithQ, SeriesRL, SeriesRC,
+  ParallelRC, ParallelRL, AcCurrentSource, DcCurrentSource, VoltageControlledSource,
+  CurrentControlledSource, Transformer, TransmissionLine, Transistor, OpAmp
+};
+
+// Which command last changed the circuit; tells the check pass what to recount.
+enum class EditMode : std::int16_t {
+  None = 0, ListEntry, InsertDelete, FileRead, SolutionNode, Modify, OpenClose
+};
+
+struct Branch {
+  std::int16_t type_code = 0;  // 1..13, or 100 * (10 * kind + position) + member base type
+  FixedText<8> nomenclature;
+  std::int16_t plus_node = 0;   // 0..56, 0 is ground
+  std::int16_t minus_node = 0;
+  float value1 = 0.0f;
+  float value2 = 0.0f;
+  std::int16_t dep_ref = 0;  // sign: closed (+) or open (-); magnitude 1, a branch, or a marker
+  FixedText<8> dep_nomenclature;
+};
+
+// Indexed by branch number 1..204; entry 0 unused.
+using BranchTable = std::array<Branch, MAX_BRANCHES + 1>;
+
+struct CircuitRecord {
+  std::int16_t branch_count = 0;  // 0..204
+  std::int16_t max_node = 0;      // 0: no circuit installed
+  std::int16_t solution_node = 1;
+  std::int16_t open_count = 0;
+  FixedText<8> circuit_name;
+  FixedText<48> remarks;
+  TimeStamp circuit_stamp;
+  BranchTable branches;
+
+  Branch& branch(int j) { return branches[j]; }
+  const Branch& branch(int j) const { return branches[j]; }
+};
+
+struct SplitCode {
+  std::int16_t base;
+  std::int16_t kind;      // 0 ordinary branch, 1 transformer, 2 line, 3 transistor, 4 op-amp
+  std::int16_t position;  // member position within its group, 0 first
+};
+
+SplitCode split_type_code(std::int16_t code);
+// Members of a group of the given kind: 1, 4, 3, 4, 5 for kinds 0 to 4.
+std::int16_t group_size(std::int16_t kind);
+// The first branch of the group that holds branch j.
+int group_start(const CircuitRecord& c, int j);
+inline bool is_open(const Branch& b) { return b.dep_ref < 0; }
+
+#endif  // CIRQ_CIRCUIT_CIRCUIT_RECORD_H

@@ -1,0 +1,74 @@
+// The generated configuration file and built-in table unscramble to the source image.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "config_tool/config_source.h"
+#include "session/config_layout.h"
+#include "session/scramble.h"
+
+namespace cl = config_layout;
+
+namespace {
+
+#include "config_table.inc"
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::uint8_t> source_image(Coprocessor c) {
+  std::vector<std::uint8_t> image;
+  std::string error;
+  EXPECT_TRUE(build_image_from_source(read_text(std::string(CIRQ_SOURCE_DIR) + "/config_tool/config_image.txt"), c,
+                                      image, error))
+      << error;
+  return image;
+}
+
+std::vector<std::uint8_t> from_hex(const char* const* records, std::size_t count) {
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t r = 0; r < count; ++r) {
+    const std::string hex = records[r];
+    for (std::size_t k = 0; k + 1 < hex.size(); k += 2) bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(k, 2), nullptr, 16)));
+  }
+  return bytes;
+}
+
+TEST(ConfigImage, RunFolderFileUnscramblesToTheSource) {
+  const std::string cfg = read_text(std::string(CIRQ_RUN_DIR) + "/CIRQ.CFG");
+  ASSERT_EQ(cfg.size(), cl::FILE_SIZE);
+  std::vector<std::uint8_t> bytes(cfg.begin(), cfg.end());
+  scramble(bytes.data(), bytes.size());
+  EXPECT_EQ(bytes, source_image(Coprocessor::Present));
+}
+
+TEST(ConfigImage, BuiltInTableAndRecord127Alternatives) {
+  std::vector<std::uint8_t> table = from_hex(BUILT_IN_RECORDS, cl::RECORD_COUNT);
+  ASSERT_EQ(table.size(), cl::FILE_SIZE);
+  for (const char* record : {RECORD_WITH_COPROCESSOR, RECORD_WITHOUT_COPROCESSOR}) {
+    const std::vector<std::uint8_t> alt = from_hex(&record, 1);
+    ASSERT_EQ(alt.size(), cl::RECORD_SIZE);
+    std::vector<std::uint8_t> image = table;
+    std::copy(alt.begin(), alt.end(), image.begin() + cl::VARIANT_OFFSET);
+    scramble(image.data(), image.size());
+    EXPECT_EQ(image, source_image(record == RECORD_WITH_COPROCESSOR ? Coprocessor::Present : Coprocessor::Absent));
+  }
+}
+
+TEST(ConfigImage, IncompleteOrOverlongSourceIsRefused) {
+  std::vector<std::uint8_t> image;
+  std::string error;
+  EXPECT_FALSE(build_image_from_source("prompt 1 = \" x\"\n", Coprocessor::Present, image, error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+  const std::string source = read_text(std::string(CIRQ_SOURCE_DIR) + "/config_tool/config_image.txt");
+  EXPECT_FALSE(build_image_from_source(source + "warning_word = \"TOO LONG!\"\n", Coprocessor::Present, image, error));
+  EXPECT_FALSE(build_image_from_source(source + "unit 11 = \"X\"\n", Coprocessor::Present, image, error));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The named regions of the configuration image and the parser of its source text.
+#include "config_tool/config_source.h"
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "session/config_layout.h"
+
+namespace cl = config_layout;
+
+namespace {
+
+struct Region {
+  std::size_t offset;
+  std::size_t width;
+  std::size_t count;   // entries 1..count for a table, 0 for a single text
+  std::size_t stride;  // distance between entries
+};
+
+const std::map<std::string, Region>& regions() {
+  static const std::map<std::string, Region> table = {
+      {"prompt", {cl::PROMPT_TABLE, cl::PROMPT_WIDTH, cl::PROMPT_COUNT, cl::PROMPT_WIDTH}},
+      {"unit", {cl::UNIT_LABELS, 3, cl::UNIT_LABEL_COUNT, 4}},
+      {"prompt_text", {cl::PROMPT_TEXT, 8, 0, 0}},
+      {"printer_prompt_text", {cl::PRINTER_PROMPT_TEXT, 8, 0, 0}},
+      {"warning_word", {cl::WARNING_WORD, 8, 0, 0}},
+      {"file_kind", {cl::FILE_KIND_WORDS, 8, 3, 8}},
+      {"progress_characters", {cl::WORK_TEXT, 8, 0, 0}},
+      {"suffix_letters", {cl::WORK_TEXT + 10, 11, 0, 0}},
+      {"suffix_power", {cl::SUFFIX_POWERS, 4, cl::SUFFIX_COUNT, 4}},
+      {"display_threshold", {cl::DISPLAY_THRESHOLDS, 6, cl::SUFFIX_COUNT, 6}},
+      {"degrees_per_radian", {cl::CONSTANTS, cl::CONSTANT_WIDTH, 0, 0}},
+      {"full_turn", {cl::CONSTANTS + cl::CONSTANT_WIDTH, cl::CONSTANT_WIDTH, 0, 0}},
+      {"quarter_turn", {cl::CONSTANTS + 2 * cl::CONSTANT_WIDTH, cl::CONSTANT_WIDTH, 0, 0}},
+      {"plot_range_default", {cl::CONSTANTS + 3 * cl::CONSTANT_WIDTH, cl::CONSTANT_WIDTH, 0, 0}},
+      {"plot_row_template", {cl::PLOT_ROW_TEMPLATE, cl::PLOT_WIDTH, 0, 0}},
+      {"plot_ruler", {cl::PLOT_RULER, cl::PLOT_WIDTH, 0, 0}},
+      {"data_directory", {cl::DATA_DIRECTORY, 48, 0, 0}},
+      {"message_suffix", {cl::MESSAGE_SUFFIX, cl::MESSAGE_SUFFIX_WIDTH, 0, 0}},
+      {"member_label", {cl::MEMBER_LABELS, 4, cl::MEMBER_LABEL_COUNT, 4}},
+      {"banner", {cl::BANNER, 80, 15, 80}},
+  };
+  return table;
+}
+
+constexpr char VARIANT_PLACEHOLDER = '.';
+
+// Reads the quoted texts of a value part: "a" "b" ...
+bool read_quoted(const std::string& text, std::vector<std::string>& out) {
+  std::size_t i = 0;
+  while (true) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i == text.size()) return !out.empty();
+    if (text[i] != '"') return false;
+    std::string value;
+    ++i;
+    bool closed = false;
+    while (i < text.size()) {
+      const char c = text[i++];
+      if (c == '\\' && i < text.size()) {
+        value += text[i++];
+      } else if (c == '"') {
+        closed = true;
+        break;
+      } else {
+        value += c;
+      }
+    }
+    if (!closed) return false;
+    out.push_back(value);
+  }
+}
+
+}  // namespace
+
+bool build_image_from_source(const std::string& source, Coprocessor coprocessor,
+                             std::vector<std::uint8_t>& bytes, std::string& error) {
+  bytes.assign(cl::FILE_SIZE, ' ');
+  std::set<std::string> given;  // "name" or "name N"
+  std::map<std::string, std::string> variants;
+  std::istringstream lines(source);
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    error = "config_image.txt line " + std::to_string(number) + ": " + why;
+    return false;
+  };
+  auto place = [&](std::size_t offset, std::size_t width, const std::string& text) {
+    if (text.size() > width) return false;
+    for (std::size_t k = 0; k < width; ++k) bytes[offset + k] = k < text.size() ? text[k] : ' ';
+    return true;
+  };
+
+  while (std::getline(lines, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line[start] == '#') continue;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) return fail("no '='");
+    std::istringstream key(line.substr(0, eq));
+    std::string name, index;
+    key >> name >> index;
+    std::vector<std::string> values;
+    if (!read_quoted(line.substr(eq + 1), values)) return fail("the value must be quoted");
+    const std::string id = index.empty() ? name : name + " " + index;
+    if (!given.insert(id).second) return fail("'" + id + "' given twice");
+
+    if (name == "banner_variant") {
+      if (index != "coprocessor" && index != "none") return fail("variant is coprocessor or none");
+      if (values.size() != 1 || values[0].size() != cl::RECORD_SIZE) {
+        return fail("a banner variant is exactly 20 characters");
+      }
+      variants[index] = values[0];
+      continue;
+    }
+    if (name == "type_word") {
+      const long k = index.empty() ? 0 : std::stol(index);
+      if (k < 1 || k > static_cast<long>(cl::TYPE_WORD_COUNT)) return fail("type_word 1 to 21");
+      if (values.size() != 3 || values[0].size() != 3 || values[1].size() != 2 || values[2].size() != 1) {
+        return fail("a type word is \"WWW\" \"CC\" \"C\"");
+      }
+      place(cl::TYPE_WORDS + 3 * (k - 1), 3, values[0]);
+      place(cl::TYPE_CODES2 + 2 * (k - 1), 2, values[1]);
+      place(cl::TYPE_CODES1 + (k - 1), 1, values[2]);
+      continue;
+    }
+    const auto found = regions().find(name);
+    if (found == regions().end()) return fail("unknown region '" + name + "'");
+    const Region& r = found->second;
+    std::size_t offset = r.offset;
+    if (r.count > 0) {
+      const long k = index.empty() ? 0 : std::stol(index);
+      if (k < 1 || k > static_cast<long>(r.count)) return fail("entry out of range");
+      offset += r.stride * (k - 1);
+    } else if (!index.empty()) {
+      return fail("'" + name + "' has no entries");
+    }
+    std::size_t width = r.width;
+    if (name == "banner") width = std::min(width, cl::BANNER + cl::BANNER_WIDTH - offset);
+    if (values.size() != 1 || !place(offset, width, values[0])) {
+      return fail("text longer than its " + std::to_string(width) + " characters");
+    }
+  }
+
+  number = 0;
+  for (const auto& [name, r] : regions()) {
+    for (std::size_t k = 1; k <= std::max<std::size_t>(r.count, 1); ++k) {
+      const std::string id = r.count > 0 ? name + " " + std::to_string(k) : name;
+      if (!given.count(id)) return fail("'" + id + "' is missing");
+    }
+  }
+  for (std::size_t k = 1; k <= cl::TYPE_WORD_COUNT; ++k) {
+    if (!given.count("type_word " + std::to_string(k))) return fail("type_word " + std::to_string(k) + " is missing");
+  }
+  if (variants.size() != 2) return fail("both banner variants must be given");
+  for (std::size_t k = 0; k < cl::RECORD_SIZE; ++k) {
+    if (bytes[cl::VARIANT_OFFSET + k] != VARIANT_PLACEHOLDER) {
+      return fail("the banner must hold 20 '.' where the variant text goes (row 7, columns 9 to 28)");
+    }
+  }
+  place(cl::VARIANT_OFFSET, cl::RECORD_SIZE,
+        variants[coprocessor == Coprocessor::Present ? "coprocessor" : "none"]);
+  return true;
+}

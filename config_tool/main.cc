@@ -1,0 +1,12 @@
+// CIRQCFG: configures an installation of CIRQ and writes CIRQ.CFG.
+#include <unistd.h>
+
+#include <iostream>
+
+#include "config_tool/config_dialogue.h"
+#include "session/platform.h"
+
+int main() {
+  SystemPlatform sys;
+  return run_cirqcfg(std::cin, std::cout, sys, isatty(STDIN_FILENO) == 0);
+}

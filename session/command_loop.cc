@@ -1,0 +1,283 @@
+// One pass of the loop: the prompt, the command line split into two words, the dispatch, and
+// the output commands with their solve-when-stale rule.
+#include "session/command_loop.h"
+
+#include "analysis/frequency_sweep.h"
+#include "analysis/nodal_solver.h"
+#include "analysis/solution_quantities.h"
+#include "circuit/branch_editing.h"
+#include "circuit/branch_entry.h"
+#include "circuit/circuit_listing.h"
+#include "files/circuit_file.h"
+#include "files/data_directory.h"
+#include "files/solution_file.h"
+#include "output/character_plot.h"
+#include "output/solution_table.h"
+#include "session/argument_fetch.h"
+#include "session/command_table.h"
+#include "session/console.h"
+#include "session/help_viewer.h"
+#include "session/session_commands.h"
+#include "session/session_record.h"
+#include "session/session_texts.h"
+
+namespace {
+
+void improper(SessionRecord& s, Console& con) {
+  con.say(std::string(texts::IMPROPER_COMMAND) + std::string(s.config.messageSuffix.view()));
+}
+
+void not_implemented(Console& con) { con.say(texts::NOT_IMPLEMENTED); }
+
+void separate_program(Console& con) {
+  con.say(texts::SEPARATE_PROGRAM);
+  not_implemented(con);
+}
+
+bool circuit_installed(SessionRecord& s, Console& con) {
+  if (s.circuit.max_node != 0) return true;
+  con.say(texts::NO_CIRCUIT);
+  return false;
+}
+
+// A table or plot, with output mode and quantity code set: solves first when the solution is
+// stale.
+void produce_output(SessionRecord& s, Console& con, Platform& sys) {
+  if (s.quantityCode > 2) {
+    separate_program(con);
+    return;
+  }
+  if (s.circuitPending != 0 || s.sweepPending != 0 || (s.quantityCode == 2 && s.impedanceStale)) {
+    if (!circuit_installed(s, con)) return;
+    if (s.sweep.sweepCount == 0) {
+      con.say(texts::NO_FREQUENCIES);
+      return;
+    }
+    if (!solve_sweep(s, con)) return;
+    s.impedanceStale = false;
+  }
+  if (s.outputMode == 1) {
+    print_table(s, con, sys);
+  } else {
+    plot_solution(s, con, sys);
+  }
+}
+
+struct Word {
+  std::size_t start = 0;  // 1-based column; 0 when there is no complete word
+  std::size_t end = 0;    // column of the blank that ends it
+};
+
+// Locates the first two words of the command line. A word that runs up to column 64 without a
+// following blank has no end and is not taken.
+void split_words(const FixedText<64>& line, Word& first, Word& second) {
+  Word* words[2] = {&first, &second};
+  int found = 0;
+  char previous = ' ';
+  std::size_t start = 0;
+  for (std::size_t c = 1; c <= 64 && found < 2; ++c) {
+    const char ch = line.col(c);
+    if (ch != ' ' && previous == ' ') start = c;
+    if (ch == ' ' && previous != ' ' && start != 0) {
+      *words[found++] = Word{start, c};
+      start = 0;
+    }
+    previous = ch;
+  }
+}
+
+// The rest of the typed line from the first column of the second word, cut at 48 characters.
+FixedText<48> rest_of_line(const FixedText<64>& line, const Word& second) {
+  return FixedText<48>(line.columns(second.start, line.length()));
+}
+
+// The first 25 words, which look at a second word.
+void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, const Word& second) {
+  const std::int16_t idx = s.commandIndex;
+  if (s.secondWordPresent) s.secondWordIndex = word_lookup(s.argumentText);
+  const std::int16_t next = s.secondWordIndex;
+  if (s.secondWordPresent && next == idx) {
+    improper(s, con);
+    return;
+  }
+  switch (idx) {
+    case cmd::PRI:
+    case cmd::PLO:
+      if (next < cmd::FRE || next > cmd::ENV) {
+        improper(s, con);
+        return;
+      }
+      s.outputMode = idx == cmd::PRI ? 1 : 2;
+      s.quantityCode = static_cast<std::int16_t>(next - 2);
+      produce_output(s, con, sys);
+      return;
+    case cmd::FRE:
+    case cmd::IMP:
+      if (next == -100) {
+        s.argumentText = rest_of_line(s.commandLine, second);
+        enter_sweep(s, con, true);
+      } else if (idx == cmd::FRE && next == cmd::DC) {
+        set_dc_point(s);
+      } else if (next == cmd::PRI || next == cmd::PLO) {
+        s.outputMode = next;
+        s.quantityCode = idx == cmd::FRE ? 1 : 2;
+        produce_output(s, con, sys);
+      } else {
+        enter_sweep(s, con, false);
+      }
+      return;
+    case cmd::SPE:
+    case cmd::TIM:
+    case cmd::ENV:
+      not_implemented(con);
+      return;
+    case cmd::REM:
+    case cmd::NAM:
+    case cmd::DRI:
+    case cmd::DIR:
+      if (s.secondWordPresent) s.argumentText = rest_of_line(s.commandLine, second);
+      fetch_argument(s, con);
+      if (idx == cmd::DRI || idx == cmd::DIR) show_data_directory(s, con);
+      return;
+    case cmd::MOD:
+    case cmd::CHA:
+    case cmd::INS:
+    case cmd::DEL:
+    case cmd::OPE:
+    case cmd::CLO:
+      if (!circuit_installed(s, con)) return;
+      if (idx == cmd::MOD) modify_branch(s, con, sys);
+      if (idx == cmd::CHA) not_implemented(con);
+      if (idx == cmd::INS) insert_branch(s, con, sys);
+      if (idx == cmd::DEL) delete_branch(s, con, sys);
+      if (idx == cmd::OPE || idx == cmd::CLO) open_close_branch(s, con, sys, idx == cmd::CLO);
+      return;
+    case cmd::DBR:
+      set_zero_db_reference(s, con);
+      return;
+    case cmd::GET:
+    case cmd::WAV:
+      separate_program(con);
+      return;
+    case cmd::NOD:
+      if (circuit_installed(s, con)) set_solution_node(s, con, sys);
+      return;
+    case cmd::REA:
+      read_circuit_file(s, con, sys);
+      return;
+    case cmd::WRI:
+      write_circuit_file(s, con, sys);
+      return;
+    case cmd::BRI:
+      bring_solution_file(s, con, sys);
+      return;
+    case cmd::SAV:
+      save_solution_file(s, con, sys);
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+bool carry_out_command(SessionRecord& s, Console& con, Platform& sys) {
+  s.firstWord.clear();
+  s.argumentText.clear();
+  s.commandIndex = 0;
+  s.secondWordIndex = 0;
+  s.secondWordPresent = false;
+  if (s.commandLine.length() == 0) return true;
+
+  Word first, second;
+  split_words(s.commandLine, first, second);
+  if (first.start != 0) {
+    s.firstWord = s.commandLine.columns(first.start, first.end - 1);
+    s.commandIndex = word_lookup(s.firstWord);
+  }
+  if (second.start != 0) {
+    s.argumentText = s.commandLine.columns(second.start, second.end - 1);
+    s.secondWordPresent = true;
+  }
+
+  const std::int16_t idx = s.commandIndex;
+  if (idx <= 0) {
+    improper(s, con);
+    return true;
+  }
+  if (idx >= cmd::PRF && idx <= cmd::PLE) {
+    s.outputMode = idx <= cmd::PRE ? 1 : 2;
+    s.quantityCode = static_cast<std::int16_t>((idx - cmd::PRF) % 5 + 1);
+    produce_output(s, con, sys);
+    return true;
+  }
+  switch (idx) {
+    case cmd::DIA:
+      con.say("  No diagnostics this time...");
+      return true;
+    case cmd::DC:
+      set_dc_point(s);
+      return true;
+    case cmd::ADD:
+      add_branches(s, con, sys);
+      return true;
+    case cmd::LIS:
+      if (circuit_installed(s, con)) list_circuit(s, con, sys);
+      return true;
+    case cmd::ON:
+      printer_on(s, con, sys);
+      return true;
+    case cmd::OFF:
+      printer_off(s, con);
+      return true;
+    case cmd::DOS:
+      escape_to_shell(s, con, sys);
+      return true;
+    case cmd::HEL:
+      show_help(s, con);
+      return true;
+    case cmd::EXI:
+    case cmd::QUI:
+      exit_program(s, con);
+      return false;
+    case cmd::PER:
+    case cmd::TUN:
+    case cmd::VAL:
+    case cmd::OPT:
+    case cmd::ITE:
+      not_implemented(con);
+      return true;
+    case cmd::SET:
+      show_settings(s, con, sys);
+      return true;
+    case cmd::NEW:
+      new_circuit(s, con, sys);
+      return true;
+    case cmd::DAT:
+      show_date(s, con, sys);
+      return true;
+    case cmd::MAR:
+      set_margins(s, con);
+      return true;
+    default:
+      dispatch_with_second_word(s, con, sys, second);
+      return true;
+  }
+}
+
+void run_command_loop(SessionRecord& s, Console& con, Platform& sys) {
+  for (;;) {
+    s.editMode = EditMode::None;
+    s.currentOutput = s.selectedOutput;
+    if (s.currentOutput == Unit::Screen) {
+      con.say(" \x1b[1m\x1b[40m\x1b[33m");
+      con.prompt(" " + std::string(s.config.promptText.columns(1, 7)) + " \x1b[37m");
+    } else {
+      con.say(" \x1b[1m\x1b[44m\x1b[37m");
+      con.prompt(" " + std::string(s.config.printerPromptText.columns(1, 7)) + " \x1b[40m");
+    }
+    s.commandLine = con.read_line<64>();
+    con.say("  ");
+    if (!carry_out_command(s, con, sys)) return;
+  }
+}

@@ -1,0 +1,70 @@
+// The session record: everything the commands share, one per run, allocated once and passed
+// explicitly to every handler.
+#ifndef CIRQ_SESSION_SESSION_RECORD_H
+#define CIRQ_SESSION_SESSION_RECORD_H
+
+#include <cstdint>
+
+#include "analysis/frequency_sweep.h"
+#include "analysis/solution_quantities.h"
+#include "analysis/working_data.h"
+#include "circuit/circuit_record.h"
+#include "session/config_image.h"
+#include "session/console.h"
+#include "session/fixed_text.h"
+#include "session/time_stamp.h"
+
+struct SessionRecord {
+  ConfigData config;
+
+  CircuitRecord circuit;
+  WorkingData working;
+  FrequencySweep sweep;
+  Solution solution;
+  DisplayArrays display;
+  float zeroDbReference = 1.0f;
+
+  // The command loop.
+  FixedText<64> commandLine;
+  FixedText<48> firstWord;
+  FixedText<48> argumentText;
+  std::int16_t commandIndex = 0;
+  std::int16_t secondWordIndex = 0;
+  bool secondWordPresent = false;
+  Unit currentOutput = Unit::Screen;
+  Unit selectedOutput = Unit::Screen;
+  std::int16_t outputMode = 0;    // 1 table, 2 plot
+  std::int16_t quantityCode = 0;  // 1 frequency response, 2 impedance, 3 spectrum, 4 time, 5 envelope
+  std::int16_t circuitPending = -99;
+  std::int16_t sweepPending = -99;
+  // The impedance arrays do not match the frequency solution (a solution brought back from a
+  // file carries none): an impedance output solves again first.
+  bool impedanceStale = false;
+  EditMode editMode = EditMode::None;
+  bool helpEntryFlag = false;  // help asked for during branch entry
+
+  // Printer pages.
+  std::int16_t topMargin = 3;
+  std::int16_t leftMargin = 5;
+  std::int16_t linesPerPage = 51;
+
+  // Plots.
+  float phasePlotLower = -180.0f;
+  float phasePlotUpper = 180.0f;
+  bool polarForm = true;
+
+  // Files.
+  FixedText<48> dataDirectory;
+  FixedText<8> fileStem;
+  std::int16_t fileStatus = 0;
+  FixedText<8> solutionName;
+  TimeStamp solutionTimeStamp;
+  std::int16_t waveformFlag = 0;
+  std::int16_t waveformCheck = -99;
+};
+
+// The screen-only commands (set, dat, nod, new, add, mod, ins, del, ope, clo, rea) write on the
+// screen for the rest of the command; the next prompt restores the selected output.
+inline void make_screen_only(SessionRecord& s) { s.currentOutput = Unit::Screen; }
+
+#endif  // CIRQ_SESSION_SESSION_RECORD_H

@@ -1,0 +1,85 @@
+// Start-up: CIRQ.CFG read, unscrambled and distributed, initial values, banner, loop.
+#include "session/start_up.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "session/command_loop.h"
+#include "session/config_layout.h"
+#include "session/console.h"
+#include "session/platform.h"
+#include "session/session_commands.h"
+#include "session/session_record.h"
+#include "session/session_texts.h"
+
+namespace {
+
+bool read_configuration_file(std::vector<std::uint8_t>& bytes) {
+  std::ifstream file("CIRQ.CFG", std::ios::binary);
+  if (!file) return false;
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+}  // namespace
+
+void set_initial_values(SessionRecord& s) {
+  s.dataDirectory = s.config.dataDirectory;
+  s.circuit.solution_node = 1;
+  s.currentOutput = Unit::Screen;
+  s.selectedOutput = Unit::Screen;
+  s.circuitPending = -99;
+  s.sweepPending = -99;
+  s.phasePlotLower = -180.0f;
+  s.phasePlotUpper = 180.0f;
+  s.zeroDbReference = 1.0f;
+  s.waveformFlag = 0;
+  s.waveformCheck = -99;
+  s.circuit.circuit_name.clear();
+  s.solutionName.clear();
+  s.topMargin = 3;
+  s.leftMargin = 5;
+  s.linesPerPage = static_cast<std::int16_t>(57 - 2 * s.topMargin);
+}
+
+namespace {
+
+void show_banner(const SessionRecord& s, Console& con) {
+  std::string record = " \x1b[0m\x1b[2J\x1b[1;1H\x1b[44m\x1b[1m";
+  record += std::string(76 * 20, ' ');  // 19 lines of 80 columns in the background colour
+  record += "\x1b[1;1H";
+  record += s.config.banner.columns(1, config_layout::BANNER_SHOWN);
+  con.say(record);
+}
+
+}  // namespace
+
+int run_cirq(Console& con, Platform& sys) {
+  std::vector<std::uint8_t> bytes;
+  auto s = std::make_unique<SessionRecord>();
+  if (!read_configuration_file(bytes) || !load_config(bytes, s->config)) {
+    con.say(" \x1b[31m Error...unable to read Configuration File...CIRQ terminated");
+    con.say(texts::NORMAL_COLOURS);
+    con.say(std::string(" ") + std::string(texts::PROGRAM_STOPPED));
+    con.finish();
+    return 0;
+  }
+  set_initial_values(*s);
+  try {
+    con.say(texts::NORMAL_COLOURS);
+    show_banner(*s, con);
+    run_command_loop(*s, con, sys);
+  } catch (const EndOfInput&) {
+    exit_program(*s, con);
+  }
+  con.finish();
+  return 0;
+}
+
+int run_cirq(std::istream& in, std::ostream& out, Platform& sys, bool echo_input) {
+  Console con(in, out, echo_input);
+  return run_cirq(con, sys);
+}

@@ -1,0 +1,20 @@
+// CIRQ's entry: the configuration file, the initial values, the banner, the command loop.
+#ifndef CIRQ_SESSION_START_UP_H
+#define CIRQ_SESSION_START_UP_H
+
+#include <iosfwd>
+
+class Console;
+class Platform;
+struct SessionRecord;
+
+// The initial values of a session whose configuration has been loaded.
+void set_initial_values(SessionRecord& s);
+
+// Runs a whole session on the given console; returns the exit status (always 0). The end of
+// input, wherever the program waits for a line, ends the session as exi does.
+int run_cirq(Console& con, Platform& sys);
+// The same on standard streams; input lines are echoed when input is not a terminal.
+int run_cirq(std::istream& in, std::ostream& out, Platform& sys, bool echo_input);
+
+#endif  // CIRQ_SESSION_START_UP_H

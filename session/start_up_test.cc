@@ -1,0 +1,99 @@
+// Start-up: the configuration file, the banner, the initial values.
+#include "session/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "session/config_layout.h"
+#include "tests/session_fixture.h"
+
+namespace {
+
+using StartUpTest = SessionTest;
+
+const Records STOPPED = {lit(R"( \e[31m Error...unable to read Configuration File...CIRQ terminated)"),
+                         lit(R"( \e[0m\e[37m\e[1m)"), " Stop - Program terminated."};
+
+TEST_F(StartUpTest, MissingOrShortConfigurationFileStops) {
+  std::filesystem::remove("CIRQ.CFG");
+  run("dia\n");
+  std::vector<std::string> written;
+  for (const auto& e : log()) written.push_back(e.text);
+  EXPECT_EQ(written, STOPPED);  // nothing read, the screen never cleared
+
+  write_file("CIRQ.CFG", std::string(3227, 'x'));
+  run("dia\n");
+  written.clear();
+  for (const auto& e : log()) written.push_back(e.text);
+  EXPECT_EQ(written, STOPPED);
+}
+
+TEST_F(StartUpTest, LongerFileIsAcceptedAndTheBannerShown) {
+  write_file("CIRQ.CFG", file("CIRQ.CFG") + "trailing bytes are ignored");
+  run("exi\n");
+  ASSERT_GE(log().size(), 2u);
+  EXPECT_EQ(log()[0].text, lit(R"( \e[0m\e[37m\e[1m)"));
+  const std::string& banner = log()[1].text;
+  const std::string head = lit(R"( \e[0m\e[2J\e[1;1H\e[44m\e[1m)");
+  ASSERT_EQ(banner.size(), head.size() + 1520 + 6 + config_layout::BANNER_SHOWN);
+  EXPECT_EQ(banner.substr(0, head.size()), head);
+  EXPECT_EQ(banner.substr(head.size(), 1520), std::string(1520, ' '));
+  EXPECT_EQ(banner.substr(head.size() + 1520, 6), lit(R"(\e[1;1H)"));
+  EXPECT_NE(banner.find("CIRQN (coprocessor) build"), std::string::npos);
+}
+
+TEST(InitialValues, AsStartUpLeavesThem) {
+  const auto s = fresh_session();
+  EXPECT_EQ(s->circuit.solution_node, 1);
+  EXPECT_EQ(s->circuit.max_node, 0);
+  EXPECT_EQ(s->circuitPending, -99);
+  EXPECT_EQ(s->sweepPending, -99);
+  EXPECT_EQ(s->phasePlotLower, -180.0f);
+  EXPECT_EQ(s->phasePlotUpper, 180.0f);
+  EXPECT_EQ(s->zeroDbReference, 1.0f);
+  EXPECT_EQ(s->waveformFlag, 0);
+  EXPECT_EQ(s->waveformCheck, -99);
+  EXPECT_EQ(s->topMargin, 3);
+  EXPECT_EQ(s->leftMargin, 5);
+  EXPECT_EQ(s->linesPerPage, 51);
+  EXPECT_TRUE(s->circuit.circuit_name.blank());
+  EXPECT_TRUE(s->dataDirectory.blank());
+}
+
+TEST(ShippedConfiguration, ConstantsAndTexts) {
+  const ConfigData& c = shipped_config();
+  EXPECT_FLOAT_EQ(c.fullTurn, 6.2831853f);
+  EXPECT_FLOAT_EQ(c.degreesPerRadian, 57.29578f);
+  EXPECT_FLOAT_EQ(c.quarterTurn, 1.5707964f);
+  EXPECT_FLOAT_EQ(c.plotRangeDefault, 1e30f);
+  EXPECT_EQ(c.promptText.columns(1, 7), "CIRQ>  ");
+  EXPECT_EQ(c.messageSuffix.view(), "...check and retry");
+  EXPECT_EQ(c.frequencyUnitLabel(), "Hz ");
+  EXPECT_EQ(c.impedanceUnitLabel(), "Ohm");
+  EXPECT_EQ(c.unitText(1), "Ohm");
+  EXPECT_EQ(c.unitText(3), "H  ");
+  // Prompts 1 to 3 are cut to 32 characters whatever the file holds.
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(c.promptTable[k].columns(33, 48), std::string(16, ' '));
+  const char letters[] = "TGMk munpf";
+  const int powers[] = {12, 9, 6, 3, 0, -3, -6, -9, -12, -15};
+  for (int k = 1; k <= 10; ++k) {
+    EXPECT_EQ(c.suffixes.letters[k], letters[k - 1]);
+    EXPECT_EQ(c.suffixes.powers[k], powers[k - 1]);
+  }
+  for (int k = 1; k <= 11; ++k) EXPECT_FLOAT_EQ(c.suffixes.thresholds[k], static_cast<float>(std::pow(10.0, 15 - 3 * (k - 1))));
+  EXPECT_EQ(c.typeWords[21].word.view(), "   ");
+  EXPECT_EQ(c.typeWords[21].code1, '*');
+  EXPECT_EQ(c.typeWords[11].code2.view(), "ID");
+}
+
+TEST(ReadRealField, ImpliedDecimalsAndScaleFactor) {
+  EXPECT_DOUBLE_EQ(read_real_field("1.E15 ", 1, 1), 1e15);
+  EXPECT_DOUBLE_EQ(read_real_field("1000.", 1, 1), 100.0);  // no exponent: scaled by 10
+  EXPECT_DOUBLE_EQ(read_real_field("1000", 1, 1), 10.0);    // and one implied decimal
+  EXPECT_DOUBLE_EQ(read_real_field("-2.5E-3", 1, 1), -2.5e-3);
+  EXPECT_DOUBLE_EQ(read_real_field("6.2831853071795865E0    ", 15, 1), 6.2831853071795865);
+}
+
+}  // namespace
