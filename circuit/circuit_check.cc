@@ -6,3 +6,5 @@
 #include "session/session_record.h"
 
 void circuit_check(SessionRecord& s, Console&, Platform&, EditMode) { s.circuitPending = -99; }
+
+void rebuild_working_nodes(SessionRecord&) {}

@@ -13,4 +13,8 @@ struct SessionRecord;
 // node numbers, and sets circuitPending.
 void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode);
 
+// The working node numbers alone: the entered nodes with solution_node and max_node exchanged
+// (a solution_node outside 1..max_node is taken as max_node).
+void rebuild_working_nodes(SessionRecord& s);
+
 #endif  // CIRQ_CIRCUIT_CIRCUIT_CHECK_H
