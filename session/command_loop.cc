@@ -265,7 +265,7 @@ bool carry_out_command(SessionRecord& s, Console& con, Platform& sys) {
   }
 }
 
-void run_command_loop(SessionRecord& s, Console& con, Platform& sys) {
+void run_command_loop(SessionRecord& s, Console& con, Platform& sys, const CommandObserver& after_each) {
   for (;;) {
     s.editMode = EditMode::None;
     s.currentOutput = s.selectedOutput;
@@ -278,6 +278,8 @@ void run_command_loop(SessionRecord& s, Console& con, Platform& sys) {
     }
     s.commandLine = con.read_line<64>();
     con.say("  ");
-    if (!carry_out_command(s, con, sys)) return;
+    const bool go_on = carry_out_command(s, con, sys);
+    if (after_each) after_each(s);
+    if (!go_on) return;
   }
 }

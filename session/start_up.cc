@@ -57,7 +57,7 @@ void show_banner(const SessionRecord& s, Console& con) {
 
 }  // namespace
 
-int run_cirq(Console& con, Platform& sys) {
+int run_cirq(Console& con, Platform& sys, const CommandObserver& after_each) {
   std::vector<std::uint8_t> bytes;
   auto s = std::make_unique<SessionRecord>();
   if (!read_configuration_file(bytes) || !load_config(bytes, s->config)) {
@@ -71,7 +71,7 @@ int run_cirq(Console& con, Platform& sys) {
   try {
     con.say(texts::NORMAL_COLOURS);
     show_banner(*s, con);
-    run_command_loop(*s, con, sys);
+    run_command_loop(*s, con, sys, after_each);
   } catch (const EndOfInput&) {
     exit_program(*s, con);
   }

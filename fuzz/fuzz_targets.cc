@@ -1,0 +1,271 @@
+// The fuzz targets and the consistency check of the session record.
+#include "fuzz/fuzz_targets.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <streambuf>
+
+#include "circuit/circuit_record.h"
+#include "session/command_loop.h"
+#include "session/config_image.h"
+#include "session/console.h"
+#include "session/number_entry.h"
+#include "session/platform.h"
+#include "session/session_record.h"
+#include "session/start_up.h"
+#include "session/value_display.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A stream that forgets everything written to it.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c == EOF ? 0 : c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// A fixed clock, a shell that runs nothing, and a printer file in the current folder.
+class QuietPlatform : public Platform {
+ public:
+  DateTime now() override { return DateTime{1994, 3, 3, 9, 5, 0}; }
+  void run_command(const std::string&) override {}
+  void run_nested_shell() override {}
+  std::unique_ptr<std::ostream> open_printer(int& error) override {
+    error = 0;
+    return std::make_unique<std::ostream>(&null_);
+  }
+
+ private:
+  NullBuffer null_;
+};
+
+[[noreturn]] void fail(const std::string& what) {
+  std::cerr << "record inconsistent: " << what << '\n';
+  std::abort();
+}
+
+const std::string& text_of(const std::uint8_t* data, std::size_t size, std::string& keep) {
+  keep.assign(reinterpret_cast<const char*>(data), size);
+  return keep;
+}
+
+// Removes the scratch folder when the process ends.
+struct ScratchFolder {
+  fs::path path;
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+// A scratch run folder holding CIRQ.CFG and the help files, emptied of everything else before
+// every input so that each input starts from the same state.
+const fs::path& run_folder() {
+  static const ScratchFolder folder{[] {
+    char pattern[] = "/tmp/cirq_fuzz_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) std::abort();
+    const fs::path f = pattern;
+    for (const char* name : {"CIRQ.CFG", "CIRQMAIN.HLP", "CIRQCKT.HLP"}) {
+      const fs::path from = fs::path(CIRQ_RUN_DIR) / name;
+      if (fs::exists(from)) fs::copy_file(from, f / name);
+    }
+    return f;
+  }()};
+  return folder.path;
+}
+
+void clear_run_folder() {
+  const fs::path& folder = run_folder();
+  fs::current_path(folder);
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "CIRQ.CFG" && name != "CIRQMAIN.HLP" && name != "CIRQCKT.HLP") fs::remove_all(entry.path(), ignored);
+  }
+}
+
+// A whole session on the given typed bytes in the emptied scratch folder, checking the record
+// after every command; file_name, when given, is laid there first holding file_bytes. The
+// caller's current folder is restored afterwards.
+void run_session(const std::string& typed, const std::string& file_name = "", const std::string& file_bytes = "") {
+  const fs::path caller = fs::current_path();
+  clear_run_folder();
+  if (!file_name.empty()) std::ofstream(run_folder() / file_name, std::ios::binary) << file_bytes;
+  std::istringstream in(typed);
+  NullBuffer null;
+  std::ostream out(&null);
+  Console con(in, out, true);
+  QuietPlatform sys;
+  run_cirq(con, sys, [](const SessionRecord& s) {
+    const std::string wrong = record_invariant_violations(s);
+    if (!wrong.empty()) fail(wrong);
+  });
+  fs::current_path(caller);
+}
+
+int fuzz_number_entry(const std::uint8_t* data, std::size_t size) {
+  static const ConfigData config = [] {
+    ConfigData c;
+    c.suffixes.letters = {' ', 'T', 'G', 'M', 'k', ' ', 'm', 'u', 'n', 'p', 'f', ' '};
+    c.suffixes.powers = {0, 12, 9, 6, 3, 0, -3, -6, -9, -12, -15, 0};
+    for (int k = 1; k <= 11; ++k) c.suffixes.thresholds[k] = std::pow(10.0f, static_cast<float>(15 - 3 * (k - 1)));
+    return c;
+  }();
+  std::string keep;
+  const FixedText<48> field(text_of(data, size, keep));
+  const float v = parse_number(field, config.suffixes);
+  if (!std::isfinite(v)) fail("parse_number gave " + std::to_string(v));
+  (void)text_to_integer(field, config.suffixes);
+  for (Width w : {Width::Narrow, Width::Medium, Width::Wide}) {
+    if (format_value(v, w, config.suffixes).size() != static_cast<std::size_t>(w)) fail("format_value width");
+  }
+  if (size >= 4) {  // the value display of any bit pattern
+    float raw;
+    std::memcpy(&raw, data, sizeof raw);
+    if (std::isfinite(raw)) {
+      for (Width w : {Width::Narrow, Width::Medium, Width::Wide}) {
+        if (format_value(raw, w, config.suffixes).size() != static_cast<std::size_t>(w)) fail("format_value width");
+      }
+    }
+  }
+  return 0;
+}
+
+int fuzz_fields(const std::uint8_t* data, std::size_t size) {
+  std::string keep;
+  const std::string& text = text_of(data, size, keep);
+  const Fields f = split_fields(FixedText<64>(text));
+  (void)f;
+  ConfigData c;
+  const ThreeNumbers n = read_three_numbers(FixedText<48>(text), c.suffixes);
+  if (!std::isfinite(n.first) || !std::isfinite(n.second) || !std::isfinite(n.third)) fail("read_three_numbers");
+  return 0;
+}
+
+int fuzz_config_loader(const std::uint8_t* data, std::size_t size) {
+  const std::vector<std::uint8_t> bytes(data, data + size);
+  ConfigData config;
+  (void)load_config(bytes, config);
+  return 0;
+}
+
+// The typed bytes of a session, as lines.
+int fuzz_session(const std::uint8_t* data, std::size_t size) {
+  std::string keep;
+  run_session(text_of(data, size, keep));
+  return 0;
+}
+
+int fuzz_circuit_file(const std::uint8_t* data, std::size_t size) {
+  std::string keep;
+  run_session("rea fuzz\nlis\nfre 1,1k,-10\nprf\nprz\nn\nwri\n\ny\nrea fuzz\nexi\n", "FUZZ.CQI", text_of(data, size, keep));
+  return 0;
+}
+
+int fuzz_solution_file(const std::uint8_t* data, std::size_t size) {
+  std::string keep;
+  run_session("bri fuzz\nprf\nplf\n\n\n\nprz\nsav fuzz\ny\nbri fuzz\nexi\n", "FUZZ.CQA", text_of(data, size, keep));
+  return 0;
+}
+
+bool finite_all(const float* values, int first, int last) {
+  for (int k = first; k <= last; ++k) {
+    if (!std::isfinite(values[k])) return false;
+  }
+  return true;
+}
+
+bool is_member_code(std::int16_t code) {
+  static constexpr std::int16_t MEMBERS[] = {1003, 1103, 1213, 1313, 2015, 2115, 2215, 3001,
+                                             3102, 3213, 3301, 4001, 4101, 4201, 4312, 4412};
+  for (std::int16_t m : MEMBERS) {
+    if (m == code) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string record_invariant_violations(const SessionRecord& s) {
+  const CircuitRecord& c = s.circuit;
+  if (c.branch_count < 0 || c.branch_count > MAX_BRANCHES) return "branch_count " + std::to_string(c.branch_count);
+  int highest = 0;
+  for (int j = 1; j <= c.branch_count; ++j) {
+    const Branch& b = c.branch(j);
+    const std::string at = "branch " + std::to_string(j) + ": ";
+    if (b.plus_node < 0 || b.plus_node > MAX_NODES || b.minus_node < 0 || b.minus_node > MAX_NODES) {
+      return at + "node out of range";
+    }
+    highest = std::max<int>(highest, std::max(b.plus_node, b.minus_node));
+    if (!(b.type_code >= 1 && b.type_code <= 13) && !is_member_code(b.type_code)) {
+      return at + "type code " + std::to_string(b.type_code);
+    }
+    const SplitCode sc = split_type_code(b.type_code);
+    if (sc.kind != 0) {
+      const int start = j - sc.position;
+      if (start < 1 || split_type_code(c.branch(start).type_code).kind != sc.kind) return at + "member out of its group";
+      if (!(c.branch(start).nomenclature == b.nomenclature)) return at + "member nomenclature";
+      if (sc.position == 0 && j + group_size(sc.kind) - 1 > c.branch_count) return at + "incomplete group";
+    }
+    if (b.dep_ref == 0) return at + "dep_ref 0";
+    const int r = std::abs(b.dep_ref);
+    const bool dependent = (sc.base == 12 || sc.base == 13);
+    if (!dependent && r != 1) return at + "dep_ref " + std::to_string(b.dep_ref);
+    if (dependent && sc.kind == 0 && !(r <= MAX_BRANCHES || r == PENDING_REF || r == DELETED_REF)) {
+      return at + "dep_ref " + std::to_string(b.dep_ref);
+    }
+    if (dependent && sc.kind == 0 && b.dep_ref > 0 && r <= c.branch_count) {
+      const Branch& k = c.branch(r);
+      if (k.type_code < 1 || k.type_code > 9 || k.dep_ref < 0) return at + "closed on a non-passive or open controller";
+    }
+    if (!std::isfinite(b.value1) || !std::isfinite(b.value2)) return at + "value not finite";
+    if (!std::isfinite(s.working.workingValue1[j]) || !std::isfinite(s.working.workingValue2[j])) {
+      return at + "working value not finite";
+    }
+  }
+  if (c.max_node != highest) return "max_node " + std::to_string(c.max_node) + " but nodes reach " + std::to_string(highest);
+  if (c.solution_node < 0 || c.solution_node > MAX_NODES) return "solution_node " + std::to_string(c.solution_node);
+  const FrequencySweep& w = s.sweep;
+  if (w.sweepCount < 0 || w.sweepCount > MAX_FREQUENCIES) return "sweepCount " + std::to_string(w.sweepCount);
+  if (!std::isfinite(w.sweepStart) || !std::isfinite(w.sweepStop) || !std::isfinite(w.sweepStep)) return "sweep limits";
+  for (int k = 1; k <= w.sweepCount; ++k) {
+    if (!std::isfinite(w.frequencyList[k]) || w.frequencyList[k] < 0.0f) return "frequency " + std::to_string(k);
+  }
+  const Solution& sol = s.solution;
+  if (!finite_all(sol.outputMagnitude.data(), 1, w.sweepCount) || !finite_all(sol.outputPhase.data(), 1, w.sweepCount) ||
+      !finite_all(sol.drivingPointMagnitude.data(), 1, w.sweepCount) ||
+      !finite_all(sol.drivingPointPhase.data(), 1, w.sweepCount)) {
+    return "solution not finite";
+  }
+  const DisplayArrays& d = s.display;
+  if (!finite_all(d.array1.data(), 1, w.sweepCount) || !finite_all(d.array2.data(), 1, w.sweepCount) ||
+      !finite_all(d.array3.data(), 1, w.sweepCount) || !finite_all(d.array4.data(), 1, w.sweepCount)) {
+    return "display arrays not finite";
+  }
+  if (!(s.zeroDbReference > 0.0f) || !std::isfinite(s.zeroDbReference)) return "zero-dB reference";
+  if (!std::isfinite(s.phasePlotLower) || !std::isfinite(s.phasePlotUpper)) return "phase plot limits";
+  if (s.topMargin < 1 || s.topMargin > 6 || s.leftMargin < 1 || s.leftMargin > 7 ||
+      s.linesPerPage != 57 - 2 * s.topMargin) {
+    return "margins";
+  }
+  if (s.selectedOutput != Unit::Screen && s.selectedOutput != Unit::Printer) return "selected output";
+  return {};
+}
+
+const std::vector<FuzzTarget>& fuzz_targets() {
+  static const std::vector<FuzzTarget> targets = {
+      {"number_entry", fuzz_number_entry}, {"fields", fuzz_fields},
+      {"config_loader", fuzz_config_loader}, {"circuit_file", fuzz_circuit_file},
+      {"solution_file", fuzz_solution_file}, {"session", fuzz_session},
+  };
+  return targets;
+}
