@@ -1,0 +1,46 @@
+// The built-in image and the writing of CIRQ.CFG.
+#include "config_tool/config_writer.h"
+
+#include <string_view>
+
+#include "session/atomic_file.h"
+
+namespace cl = config_layout;
+
+namespace {
+
+#include "config_table.inc"
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  return c - 'A' + 10;  // the table holds only 0-9 and A-F
+}
+
+// One record of 40 hexadecimal digits, high nibble first, into its 20 bytes.
+void decode_record(std::string_view hex, std::uint8_t* out) {
+  for (std::size_t k = 0; k < cl::RECORD_SIZE; ++k) {
+    out[k] = static_cast<std::uint8_t>(16 * hex_digit(hex[2 * k]) + hex_digit(hex[2 * k + 1]));
+  }
+}
+
+}  // namespace
+
+ConfigFileBytes build_config_file(bool coprocessor) {
+  ConfigFileBytes bytes{};
+  for (std::size_t r = 1; r <= cl::RECORD_COUNT; ++r) {
+    const char* hex = BUILT_IN_RECORDS[r - 1];
+    if (r == cl::VARIANT_RECORD)
+      hex = coprocessor ? RECORD_WITH_COPROCESSOR : RECORD_WITHOUT_COPROCESSOR;
+    decode_record(hex, bytes.data() + (r - 1) * cl::RECORD_SIZE);
+  }
+  return bytes;
+}
+
+ConfigWriteResult write_config_file(const std::string& path, const ConfigFileBytes& bytes) {
+  using Failure = ConfigWriteResult::Failure;
+  AtomicFile file;
+  if (const int e = file.open(path, false); e != 0) return {Failure::Opening, e};
+  file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (const int e = file.commit(); e != 0) return {Failure::Writing, e};
+  return {};
+}

@@ -1,0 +1,29 @@
+// The file CIRQCFG writes: the built-in scrambled image with its coprocessor record, and the
+// writing of CIRQ.CFG.
+#ifndef CIRQ_CONFIG_TOOL_CONFIG_WRITER_H
+#define CIRQ_CONFIG_TOOL_CONFIG_WRITER_H
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "session/config_layout.h"
+
+using ConfigFileBytes = std::array<std::uint8_t, config_layout::FILE_SIZE>;
+
+// The 3240 bytes of CIRQ.CFG, still scrambled: the 162 built-in records with record 127 taken
+// from the alternative for a machine with (or without) a numeric coprocessor.
+ConfigFileBytes build_config_file(bool coprocessor);
+
+// Where writing the file failed, with the system's error number.
+struct ConfigWriteResult {
+  enum class Failure { None, Opening, Writing };
+  Failure failure = Failure::None;
+  int error = 0;
+};
+
+// Creates or replaces the file at path. The old file is replaced only once the new bytes are
+// completely written, so a failure leaves whatever was there untouched.
+ConfigWriteResult write_config_file(const std::string& path, const ConfigFileBytes& bytes);
+
+#endif  // CIRQ_CONFIG_TOOL_CONFIG_WRITER_H
