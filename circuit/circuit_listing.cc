@@ -21,7 +21,9 @@ constexpr std::string_view CYAN_BOLD = " \x1b[40m\x1b[36m\x1b[1m";
 bool on_screen(const SessionRecord& s) { return s.currentOutput == Unit::Screen; }
 
 // Listed as closed only with a reference to a branch of the list: markers count as open.
-bool listed_closed(const CircuitRecord& c, const Branch& b) { return b.dep_ref > 0 && b.dep_ref <= c.branch_count; }
+bool listed_closed(const CircuitRecord& c, const Branch& b) {
+  return b.dep_ref > 0 && b.dep_ref <= c.branch_count;
+}
 
 // The editor's unit texts: 1 resistance, 2 capacitance, 3 inductance, 4 source, 5 phase,
 // 6 the unit of the voltage-controlled source.
@@ -30,13 +32,20 @@ std::string unit_text(const SessionRecord& s, int k) { return std::string(s.conf
 // The unit after value1, by base type.
 std::string first_unit(const SessionRecord& s, int base) {
   switch (base) {
-    case Resistor: case SeriesRL: case SeriesRC: case ParallelRC: case ParallelRL:
+    case Resistor:
+    case SeriesRL:
+    case SeriesRC:
+    case ParallelRC:
+    case ParallelRL:
       return unit_text(s, 1);
-    case Capacitor: case CapacitorWithQ:
+    case Capacitor:
+    case CapacitorWithQ:
       return unit_text(s, 2);
-    case Inductor: case InductorWithQ:
+    case Inductor:
+    case InductorWithQ:
       return unit_text(s, 3);
-    case AcCurrentSource: case DcCurrentSource:
+    case AcCurrentSource:
+    case DcCurrentSource:
       return unit_text(s, 4);
     case VoltageControlledSource:
       return unit_text(s, 6);
@@ -48,9 +57,11 @@ std::string first_unit(const SessionRecord& s, int base) {
 // The unit after value2 of the two-value types 4 to 9.
 std::string second_unit(const SessionRecord& s, int base) {
   switch (base) {
-    case InductorWithQ: case CapacitorWithQ:
+    case InductorWithQ:
+    case CapacitorWithQ:
       return "Q  ";
-    case SeriesRL: case ParallelRL:
+    case SeriesRL:
+    case ParallelRL:
       return unit_text(s, 3);
     default:
       return unit_text(s, 2);
@@ -63,15 +74,17 @@ const Branch& member(const SessionRecord& s, int j) {
   return j >= 1 && j <= s.circuit.branch_count ? s.circuit.branch(j) : NONE;
 }
 
-std::string medium(const SessionRecord& s, float v) { return format_value(v, Width::Medium, s.config.suffixes); }
+std::string medium(const SessionRecord& s, float v) {
+  return format_value(v, Width::Medium, s.config.suffixes);
+}
 
 std::string ordinary_line(const SessionRecord& s, int j, const std::string& m) {
   const Branch& b = s.circuit.branch(j);
   const std::string m1 = m.substr(0, 1);
   const std::string m2 = m.substr(0, 2);
   const int base = b.type_code;
-  std::string line = m1 + format_int(j, 3) + m2 + b.nomenclature.str() + m2 + format_int(b.plus_node, 3) +
-                     " " + m1 + format_int(b.minus_node, 3) + " " + m2;
+  std::string line = m1 + format_int(j, 3) + m2 + b.nomenclature.str() + m2 +
+                     format_int(b.plus_node, 3) + " " + m1 + format_int(b.minus_node, 3) + " " + m2;
   line += medium(s, b.value1) + first_unit(s, base) + " " + m2;
   if (base == AcCurrentSource && b.value2 != 0.0f) {
     line += " " + format_fixed(b.value2, 7, 2) + " " + unit_text(s, 5) + " " + m2;
@@ -92,29 +105,47 @@ std::string member_line(const SessionRecord& s, int j, const std::string& m) {
   const std::string name_part = m1 + format_int(j, 3) + m2 + b.nomenclature.str();
   auto standard = [&](int node) {
     const int label = 4 * code.kind + code.position - 3;
-    const std::string text = label >= 1 && label <= 16 ? s.config.memberLabels[label].str() : "    ";
+    const std::string text =
+        label >= 1 && label <= 16 ? s.config.memberLabels[label].str() : "    ";
     return name_part + m2 + format_int(node, 3) + " " + m1 + text + "  ";
   };
   const std::string narrow = format_value(b.value2, Width::Narrow, s.config.suffixes);
   switch (10 * code.kind + code.position) {
-    case 10: return standard(b.plus_node) + medium(s, b.value2) + "Hy Primary";
-    case 11: return standard(member(s, first + 3).plus_node) + medium(s, b.value2) + "Hy Secondary";
+    case 10:
+      return standard(b.plus_node) + medium(s, b.value2) + "Hy Primary";
+    case 11:
+      return standard(member(s, first + 3).plus_node) + medium(s, b.value2) + "Hy Secondary";
     case 12:
-      return standard(member(s, first).minus_node) + "  Coefficient of Coupling =" + format_fixed(b.value2, 6, 3);
-    case 13: return standard(b.minus_node) + narrow + ": 1  Pri:Sec turns Ratio";
+      return standard(member(s, first).minus_node) +
+             "  Coefficient of Coupling =" + format_fixed(b.value2, 6, 3);
+    case 13:
+      return standard(b.minus_node) + narrow + ": 1  Pri:Sec turns Ratio";
     case 20:
-      return standard(b.plus_node) + medium(s, b.value1) + "Ohm Zo, " + format_fixed(b.value2, 5, 3) + " vel. prop.";
-    case 21: return standard(b.minus_node) + medium(s, b.value1) + "Inch Length";
-    case 22: return standard(b.minus_node) + medium(s, b.value1) + "db Atten. per 100 ft";
-    case 30: return standard(b.plus_node) + medium(s, b.value2) + "    hfe";
-    case 31: return standard(b.minus_node) + medium(s, b.value2) + "Hz  f-cutoff";
-    case 32: return standard(b.plus_node) + medium(s, b.value2) + "Amp Ic";
-    case 33: return name_part + m + std::string(10, ' ') + medium(s, b.value2) + "mho Hoe";
-    case 40: return standard(b.plus_node) + format_fixed(b.value2, 6, 1) + " db open-loop Gain";
-    case 41: return standard(b.plus_node) + medium(s, b.value2) + "Hz -3 db corner freq.";
-    case 42: return standard(b.plus_node) + medium(s, member(s, first + 1).value1) + "Ohm  R-input  [each]";
-    case 43: return standard(b.minus_node) + medium(s, member(s, first + 2).value1) + "Ohm  R-output";
-    default: return name_part + m;  // the op-amp's last member, and any unknown member
+      return standard(b.plus_node) + medium(s, b.value1) + "Ohm Zo, " +
+             format_fixed(b.value2, 5, 3) + " vel. prop.";
+    case 21:
+      return standard(b.minus_node) + medium(s, b.value1) + "Inch Length";
+    case 22:
+      return standard(b.minus_node) + medium(s, b.value1) + "db Atten. per 100 ft";
+    case 30:
+      return standard(b.plus_node) + medium(s, b.value2) + "    hfe";
+    case 31:
+      return standard(b.minus_node) + medium(s, b.value2) + "Hz  f-cutoff";
+    case 32:
+      return standard(b.plus_node) + medium(s, b.value2) + "Amp Ic";
+    case 33:
+      return name_part + m + std::string(10, ' ') + medium(s, b.value2) + "mho Hoe";
+    case 40:
+      return standard(b.plus_node) + format_fixed(b.value2, 6, 1) + " db open-loop Gain";
+    case 41:
+      return standard(b.plus_node) + medium(s, b.value2) + "Hz -3 db corner freq.";
+    case 42:
+      return standard(b.plus_node) + medium(s, member(s, first + 1).value1) +
+             "Ohm  R-input  [each]";
+    case 43:
+      return standard(b.minus_node) + medium(s, member(s, first + 2).value1) + "Ohm  R-output";
+    default:
+      return name_part + m;  // the op-amp's last member, and any unknown member
   }
 }
 
@@ -169,7 +200,8 @@ void list_circuit(SessionRecord& s, Console& con, Platform& sys) {
     con.write(u, " Br#  Descr.   +Node -Node " + std::string(13, ' ') + "Values");
     startLine(s, con);
     if (on_screen(s)) con.write_open(u, " ");
-    con.write(u, " ===  ========   ++   -- " + std::string("   =============") + "   =============");
+    con.write(u,
+              " ===  ========   ++   -- " + std::string("   =============") + "   =============");
     for (int j = job.firstRow; j <= job.lastRow; ++j) {
       startLine(s, con);
       if (on_screen(s)) con.write_open(u, listed_closed(c, c.branch(j)) ? CYAN_BOLD : " \x1b[0m");

@@ -8,8 +8,8 @@
 
 namespace {
 
-void add(CircuitRecord& c, std::int16_t type, const char* name, int plus, int minus, float v1, float v2,
-         int dep_ref = 1, const char* dep_name = "") {
+void add(CircuitRecord& c, std::int16_t type, const char* name, int plus, int minus, float v1,
+         float v2, int dep_ref = 1, const char* dep_name = "") {
   Branch& b = c.branch(++c.branch_count);
   b.type_code = type;
   b.nomenclature = name;
@@ -62,8 +62,10 @@ TEST(BranchLine, EveryOrdinaryType) {
       {AcCurrentSource, 1e-3f, -45.0f, 1, "", closed + "  1.0000 mA       -45.00 deg   "},
       {AcCurrentSource, 1e-3f, 45.0f, -1, "", open + "  1.0000 mA   **   45.00 deg **"},
       {DcCurrentSource, 2.0f, 0.0f, 1, "", closed + "  2.0000  A     "},
-      {VoltageControlledSource, 0.01f, 0.0f, 1, "R1      ", closed + "  10.000 mS      Dep.Br.#  1, R1      "},
-      {CurrentControlledSource, 50.0f, 0.0f, 1, "7       ", closed + "  50.000         Dep.Br.#  1, 7       "},
+      {VoltageControlledSource, 0.01f, 0.0f, 1, "R1      ",
+       closed + "  10.000 mS      Dep.Br.#  1, R1      "},
+      {CurrentControlledSource, 50.0f, 0.0f, 1, "7       ",
+       closed + "  50.000         Dep.Br.#  1, 7       "},
       // A reference not yet resolved, and one whose branch was deleted.
       {VoltageControlledSource, 0.01f, 0.0f, PENDING_REF, "RB      ",
        open + "  10.000 mS   ** Dep.Br.#250, RB      "},
@@ -127,7 +129,8 @@ TEST(BranchLine, EveryMacromodelMember) {
   for (int j = 1; j <= 16; ++j) EXPECT_EQ(branch_line(*s, j), expected[j - 1]) << "branch " << j;
 
   // An open group carries the markers on every member line.
-  for (int j = 12; j <= 16; ++j) s->circuit.branch(j).dep_ref = static_cast<std::int16_t>(-s->circuit.branch(j).dep_ref);
+  for (int j = 12; j <= 16; ++j)
+    s->circuit.branch(j).dep_ref = static_cast<std::int16_t>(-s->circuit.branch(j).dep_ref);
   EXPECT_EQ(branch_line(*s, 12), "* 12**U1      ** 10 *In+    100.0 db open-loop Gain");
   EXPECT_EQ(branch_line(*s, 16), "* 16**U1      ***");
   s->circuit.branch(11).dep_ref = -1;
@@ -137,7 +140,8 @@ TEST(BranchLine, EveryMacromodelMember) {
 TEST(SummaryHeader, NameStampNodeAndOpenBranches) {
   OutputRun r(Unit::Screen);
   CircuitRecord& c = r.s->circuit;
-  for (int j = 1; j <= 8; ++j) add(c, Resistor, "R", j, j + 1, 1000.0f, 0.0f, j == 3 || j == 7 ? -1 : 1);
+  for (int j = 1; j <= 8; ++j)
+    add(c, Resistor, "R", j, j + 1, 1000.0f, 0.0f, j == 3 || j == 7 ? -1 : 1);
   c.open_count = 2;
   c.circuit_name = "FILTER";
   c.remarks = "Low-pass test";
@@ -158,18 +162,21 @@ TEST(SummaryHeader, NoStampAndNothingOpenOnThePrinter) {
   OutputRun r(Unit::Printer);
   add(r.s->circuit, Resistor, "R1", 1, 0, 1000.0f, 0.0f);
   write_summary_header(*r.s, r.sc.con, r.sys);
-  EXPECT_EQ(r.printed_lines(), (std::vector<std::string>{
-                                   "     Circuit filename: ,  <No Time/Date>",
-                                   "     Remarks: " + std::string(48, ' '),
-                                   "     Node of Solution =  1,  Current Time is  9:05 on  3 Mar 1994",
-                                   "     No Branches Open",
-                                   "",
-                               }));
+  EXPECT_EQ(r.printed_lines(),
+            (std::vector<std::string>{
+                "     Circuit filename: ,  <No Time/Date>",
+                "     Remarks: " + std::string(48, ' '),
+                "     Node of Solution =  1,  Current Time is  9:05 on  3 Mar 1994",
+                "     No Branches Open",
+                "",
+            }));
 }
 
 // Sixty resistors in a chain, one of them open.
 void sixty_branches(SessionRecord& s) {
-  for (int j = 1; j <= 60; ++j) add(s.circuit, Resistor, ("R" + std::to_string(j)).c_str(), j, j + 1, 1000.0f, 0.0f, j == 50 ? -1 : 1);
+  for (int j = 1; j <= 60; ++j)
+    add(s.circuit, Resistor, ("R" + std::to_string(j)).c_str(), j, j + 1, 1000.0f, 0.0f,
+        j == 50 ? -1 : 1);
   s.circuit.open_count = 1;
   s.circuit.max_node = 61;
   s.circuit.solution_node = 61;
@@ -180,8 +187,8 @@ std::string resistor_line(int j, bool open) {
   const std::string name = "R" + std::to_string(j);
   const std::string m = open ? "*" : " ";
   const std::string mm = m + m;
-  return m + right(j, 3) + mm + name + std::string(8 - name.size(), ' ') + mm + right(j, 3) + " " + m +
-         right(j + 1, 3) + " " + mm + "  1.0000 kOhm " + mm;
+  return m + right(j, 3) + mm + name + std::string(8 - name.size(), ' ') + mm + right(j, 3) + " " +
+         m + right(j + 1, 3) + " " + mm + "  1.0000 kOhm " + mm;
 }
 
 TEST(Listing, SixtyBranchesOnTheScreenInTwoPages) {
@@ -189,7 +196,8 @@ TEST(Listing, SixtyBranchesOnTheScreenInTwoPages) {
   sixty_branches(*r.s);
   list_circuit(*r.s, r.sc.con, r.sys);
   const std::string cyan = lit(R"( \e[40m\e[36m\e[1m)");
-  const std::string heading = " " + cyan + " Br#  Descr.   +Node -Node " + std::string(13, ' ') + "Values";
+  const std::string heading =
+      " " + cyan + " Br#  Descr.   +Node -Node " + std::string(13, ' ') + "Values";
   const std::string underline = "   ===  ========   ++   --    =============   =============";
   std::vector<std::string> expected = {
       lit(R"(\e[40m\e[36m\e[1m)") + "  Circuit filename: CHAIN,  <No Time/Date>",
@@ -234,8 +242,9 @@ TEST(Listing, PrintedLastPageIsFilledToTheFooterOfAFullPage) {
   for (int k = 66 + 20; k < 66 + 61; ++k) EXPECT_EQ(lines[k], "") << "line " << k;
   EXPECT_EQ(lines[66 + 61], std::string(58, ' ') + "Page  2 of  2");
   // The banner and its erasure are all the screen shows.
-  EXPECT_EQ(r.screen_records(), (Records{lit(R"(             \e[44m\e[5m PRINTING \e[0m\e[37m\e[1m)"),
-                                         "+" + std::string(30, ' ')}));
+  EXPECT_EQ(r.screen_records(),
+            (Records{lit(R"(             \e[44m\e[5m PRINTING \e[0m\e[37m\e[1m)"),
+                     "+" + std::string(30, ' ')}));
 }
 
 }  // namespace

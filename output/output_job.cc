@@ -78,7 +78,8 @@ void continuePage(OutputJob& job, const SessionRecord& s, Console& con, Platform
   const Unit u = s.currentOutput;
   skipLines(s, con, s.topMargin);
   startLine(s, con);
-  con.write_open(u, s.circuit.circuit_name.str() + " continued from Page" + format_int(job.pageNumber, 3) + "; ");
+  con.write_open(u, s.circuit.circuit_name.str() + " continued from Page" +
+                        format_int(job.pageNumber, 3) + "; ");
   // The present time as the time display shows it, with the two blanks that end this line.
   con.write_open(u, " Time is ");
   con.write(u, format_time_stamp(take_time_stamp(sys)) + "  ");

@@ -60,7 +60,8 @@ TEST(OutputJob, PageArithmetic) {
   for (const auto& c : cases) {
     OutputRun r(Unit::Screen);
     set_top_margin(*r.s, c.top);
-    EXPECT_EQ(start_job(*r.s, r.sc.con, c.rows).pageCount, c.pageCount) << c.rows << " rows, top " << c.top;
+    EXPECT_EQ(start_job(*r.s, r.sc.con, c.rows).pageCount, c.pageCount)
+        << c.rows << " rows, top " << c.top;
     EXPECT_EQ(run_job(r, c.rows), c.pages) << c.rows << " rows, top " << c.top;
   }
 }
@@ -69,7 +70,8 @@ TEST(OutputJob, ScreenHasNoMarginLinesAndNoFooterAfterPageOne) {
   OutputRun r(Unit::Screen);
   r.s->circuit.circuit_name = "FILTER";
   run_job(r, 100);
-  const std::string continuation = " FILTER   continued from Page  1;  Time is  9:05 on  3 Mar 1994  ";
+  const std::string continuation =
+      " FILTER   continued from Page  1;  Time is  9:05 on  3 Mar 1994  ";
   std::vector<std::string> expected;
   for (int i = 1; i <= 48; ++i) expected.push_back(" row " + std::to_string(i));
   expected.push_back(lit(R"(\e[1m)"));
@@ -115,7 +117,8 @@ TEST(OutputJob, PrinterPagesAreFilledToTheFooterLine) {
         expected.push_back(margin + "         continued from Page" + format_int(page - 1, 3) +
                            ";  Time is  9:05 on  3 Mar 1994  ");
       }
-      for (int i = pages[p].first; i <= pages[p].second; ++i) expected.push_back(margin + "row " + std::to_string(i));
+      for (int i = pages[p].first; i <= pages[p].second; ++i)
+        expected.push_back(margin + "row " + std::to_string(i));
       blank_lines(1);  // closing line
       const int room = page == 1 ? per_page - 3 : per_page;
       blank_lines(room - (pages[p].second - pages[p].first + 1));
@@ -131,8 +134,9 @@ TEST(OutputJob, PrinterPagesAreFilledToTheFooterLine) {
 TEST(OutputJob, PrinterJobShowsTheBannerAndClearsIt) {
   OutputRun r(Unit::Printer);
   run_job(r, 60);
-  EXPECT_EQ(r.screen_records(), (Records{lit(R"(             \e[44m\e[5m PRINTING \e[0m\e[37m\e[1m)"),
-                                         "+" + std::string(30, ' ')}));
+  EXPECT_EQ(r.screen_records(),
+            (Records{lit(R"(             \e[44m\e[5m PRINTING \e[0m\e[37m\e[1m)"),
+                     "+" + std::string(30, ' ')}));
 }
 
 TEST(OutputJob, ClosingLines) {
@@ -146,9 +150,11 @@ TEST(OutputJob, ClosingLines) {
       {Unit::Printer, PageClose::Table, " "},
       {Unit::Printer, PageClose::Listing, " "},
       {Unit::Screen, PageClose::Plot,
-       "  " + std::string(14, ' ') + "+---------+---------+---------+---------+---------+---------+"},
+       "  " + std::string(14, ' ') +
+           "+---------+---------+---------+---------+---------+---------+"},
       {Unit::Printer, PageClose::Plot,
-       "      " + std::string(14, ' ') + "+---------+---------+---------+---------+---------+---------+"},
+       "      " + std::string(14, ' ') +
+           "+---------+---------+---------+---------+---------+---------+"},
   };
   for (const auto& c : cases) {
     OutputRun r(c.unit);
@@ -161,7 +167,8 @@ TEST(OutputJob, ClosingLines) {
       first += e.text;
       if (!e.open) break;
     }
-    EXPECT_EQ(first, c.line) << static_cast<int>(c.close) << " on unit " << static_cast<int>(c.unit);
+    EXPECT_EQ(first, c.line) << static_cast<int>(c.close) << " on unit "
+                             << static_cast<int>(c.unit);
   }
 }
 

@@ -14,14 +14,17 @@
 
 namespace {
 
-std::string value(const SessionRecord& s, float v, Width w) { return format_value(v, w, s.config.suffixes); }
+std::string value(const SessionRecord& s, float v, Width w) {
+  return format_value(v, w, s.config.suffixes);
+}
 
 }  // namespace
 
 std::string table_row(const SessionRecord& s, int kind, int i) {
   const ConfigData& cf = s.config;
   const DisplayArrays& d = s.display;
-  std::string row = value(s, s.sweep.frequencyList[i], Width::Wide) + std::string(cf.frequencyUnitLabel());
+  std::string row =
+      value(s, s.sweep.frequencyList[i], Width::Wide) + std::string(cf.frequencyUnitLabel());
   if (kind == 1) {
     row += value(s, d.array4[i], Width::Medium) + std::string(cf.voltageUnitLabel());
     row += format_fixed(d.array1[i], 8, 2) + " db";

@@ -60,8 +60,10 @@ TEST(TableRow, FrequencyResponseOfAnRcLowPass) {
   // The first row has no group delay: two blanks end it after 54 characters.
   EXPECT_EQ(table_row(*s, 1, 1), "  100.000  Hz   995.04 mV     -0.04 db     -5.71 deg  ");
   // At the corner: -3.01 dB and -45 degrees.
-  EXPECT_EQ(table_row(*s, 1, 2), "  1.00000 kHz   707.11 mV     -3.01 db    -45.00 deg  121.26 us  ");
-  EXPECT_EQ(table_row(*s, 1, 3), "  10.0000 kHz   99.504 mV    -20.04 db    -84.29 deg  12.126 us  ");
+  EXPECT_EQ(table_row(*s, 1, 2),
+            "  1.00000 kHz   707.11 mV     -3.01 db    -45.00 deg  121.26 us  ");
+  EXPECT_EQ(table_row(*s, 1, 3),
+            "  10.0000 kHz   99.504 mV    -20.04 db    -84.29 deg  12.126 us  ");
   EXPECT_EQ(table_row(*s, 1, 1).size(), 54u);
   EXPECT_EQ(table_row(*s, 1, 2).size(), 65u);
 }
@@ -69,9 +71,12 @@ TEST(TableRow, FrequencyResponseOfAnRcLowPass) {
 TEST(TableRow, ImpedanceOfAnRcParallel) {
   auto s = fresh_session();
   impedance_view(*s);
-  EXPECT_EQ(table_row(*s, 2, 1), "  100.000  Hz   995.0  Ohm    -5.71 deg   990.1  Ohm  -99.01  Ohm");
-  EXPECT_EQ(table_row(*s, 2, 2), "  1.00000 kHz   707.1  Ohm   -45.00 deg   500.0  Ohm  -500.0  Ohm");
-  EXPECT_EQ(table_row(*s, 2, 3), "  10.0000 kHz   99.50  Ohm   -84.29 deg   9.901  Ohm  -99.01  Ohm");
+  EXPECT_EQ(table_row(*s, 2, 1),
+            "  100.000  Hz   995.0  Ohm    -5.71 deg   990.1  Ohm  -99.01  Ohm");
+  EXPECT_EQ(table_row(*s, 2, 2),
+            "  1.00000 kHz   707.1  Ohm   -45.00 deg   500.0  Ohm  -500.0  Ohm");
+  EXPECT_EQ(table_row(*s, 2, 3),
+            "  10.0000 kHz   99.50  Ohm   -84.29 deg   9.901  Ohm  -99.01  Ohm");
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(table_row(*s, 2, i).size(), 65u) << i;
 }
 
@@ -80,7 +85,8 @@ TEST(TableRow, FixedPointFieldsThatDoNotFitAreAsterisks) {
   frequency_view(*s);
   s->display.array1[2] = -123456.0f;  // "-123456.00" needs 10 of the 8 places
   s->display.array2[2] = 1e9f;
-  EXPECT_EQ(table_row(*s, 1, 2), "  1.00000 kHz   707.11 mV  ******** db********** deg  121.26 us  ");
+  EXPECT_EQ(table_row(*s, 1, 2),
+            "  1.00000 kHz   707.11 mV  ******** db********** deg  121.26 us  ");
   s->display.array1[2] = -9999.99f;  // just fits
   s->display.array2[2] = 9999999.0f;
   EXPECT_EQ(table_row(*s, 1, 2).substr(27, 25), "-9999.99 db9999999.00 deg");
@@ -113,8 +119,8 @@ TEST(TablePages, DirectCurrentTableOnTheScreen) {
                 " Node of Solution =  2,  Current Time is  9:05 on  3 Mar 1994",
                 " No Branches Open",
                 "",
-                "    Frequency" + std::string(6, ' ') + "Output" + std::string(9, ' ') + "db" + std::string(6, ' ') +
-                    "Phase Angle  Group Delay",
+                "    Frequency" + std::string(6, ' ') + "Output" + std::string(9, ' ') + "db" +
+                    std::string(6, ' ') + "Phase Angle  Group Delay",
                 underline,
                 "     0.000  Hz   500.00 mV     -6.02 db      0.00 deg  ",
                 lit(R"(\e[1m)"),
@@ -128,8 +134,9 @@ TEST(TablePages, ImpedanceHeading) {
   write_table_pages(*r.s, r.sc.con, r.sys, job);
   const auto lines = r.screen_lines();
   ASSERT_GE(lines.size(), 10u);
-  EXPECT_EQ(lines[5], "    Frequency" + std::string(4, ' ') + "Magnitude" + std::string(3, ' ') + "Phase Angle" +
-                          std::string(5, ' ') + "Z Real" + std::string(4, ' ') + "Z Imaginary");
+  EXPECT_EQ(lines[5], "    Frequency" + std::string(4, ' ') + "Magnitude" + std::string(3, ' ') +
+                          "Phase Angle" + std::string(5, ' ') + "Z Real" + std::string(4, ' ') +
+                          "Z Imaginary");
   EXPECT_EQ(lines[8], " " + table_row(*r.s, 2, 2));
 }
 
@@ -160,19 +167,45 @@ TEST(TablePages, PrintedInThreePages) {
   for (const auto& p : pages) {
     const int header = p.start + 3 + (p.page > 1 ? 1 : 0);
     if (p.page > 1) {
-      EXPECT_EQ(lines[header - 1], "              continued from Page" + std::to_string(p.page - 1).insert(0, 2, ' ') +
+      EXPECT_EQ(lines[header - 1], "              continued from Page" +
+                                       std::to_string(p.page - 1).insert(0, 2, ' ') +
                                        ";  Time is  9:05 on  3 Mar 1994  ");
     }
     EXPECT_EQ(lines[header].substr(0, 23), "     Circuit filename: ") << "page " << p.page;
-    EXPECT_EQ(lines[header + 8], "     " + std::string(2, ' ') + "-----------  -----------  -----------  -----------  -----------  ");
-    for (int k = 0; k < p.rows; ++k) EXPECT_EQ(lines[header + 9 + k], "     " + table_row(s, 1, p.first_row + k));
-    const int footer = header + 9 + (p.page == 1 ? 48 : 51) + 2;  // after the closing and empty lines
+    EXPECT_EQ(lines[header + 8],
+              "     " + std::string(2, ' ') +
+                  "-----------  -----------  -----------  -----------  -----------  ");
+    for (int k = 0; k < p.rows; ++k)
+      EXPECT_EQ(lines[header + 9 + k], "     " + table_row(s, 1, p.first_row + k));
+    const int footer =
+        header + 9 + (p.page == 1 ? 48 : 51) + 2;  // after the closing and empty lines
     for (int k = header + 9 + p.rows; k < footer; ++k) EXPECT_EQ(lines[k], "") << "line " << k;
     EXPECT_EQ(lines[footer], std::string(58, ' ') + "Page  " + std::to_string(p.page) + " of  3");
     for (int k = footer + 1; k <= footer + 3; ++k) EXPECT_EQ(lines[k], "") << "line " << k;
   }
-  EXPECT_EQ(r.screen_records(), (Records{lit(R"(             \e[44m\e[5m PRINTING \e[0m\e[37m\e[1m)"),
-                                         "+" + std::string(30, ' ')}));
+  EXPECT_EQ(r.screen_records(),
+            (Records{lit(R"(             \e[44m\e[5m PRINTING \e[0m\e[37m\e[1m)"),
+                     "+" + std::string(30, ' ')}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrintTable, PrintedRequestShowsOnlyTheBannerOnTheScreen) {
+  OutputRun r(Unit::Printer);
+  SessionRecord& s = *r.s;
+  s.quantityCode = 2;
+  s.sweep.sweepCount = 1;
+  s.sweep.frequencyList[1] = 1000.0f;
+  print_table(s, r.sc.con, r.sys);
+  EXPECT_EQ(r.screen_records(),
+            (Records{lit(R"(             \e[44m\e[5m PRINTING \e[0m\e[37m\e[1m)"),
+                     "+" + std::string(30, ' ')}));
+  const auto lines = r.printed_lines();
+  ASSERT_EQ(lines.size(), 66u);
+  EXPECT_EQ(lines[10].substr(5, 12), "   Frequency");
+  EXPECT_EQ(lines[12].substr(5, 14), "  1.00000 kHz ");
 }
 
 }  // namespace
