@@ -191,9 +191,11 @@ void list_circuit(SessionRecord& s, Console& con, Platform& sys) {
   const CircuitRecord& c = s.circuit;
   OutputJob job = start_job(s, con, c.branch_count);
   if (on_screen(s)) con.write_open(u, CYAN_BOLD);
-  skipLines(s, con, s.topMargin);
-  write_summary_header(s, con, sys);
-  for (;;) {
+  // The summary header heads the first page only.
+  bool first_page = true;
+  auto heading = [&] {
+    if (first_page) write_summary_header(s, con, sys);
+    first_page = false;
     skipLines(s, con, 2);
     startLine(s, con);
     if (on_screen(s)) con.write_open(u, CYAN_BOLD);
@@ -202,13 +204,9 @@ void list_circuit(SessionRecord& s, Console& con, Platform& sys) {
     if (on_screen(s)) con.write_open(u, " ");
     con.write(u,
               " ===  ========   ++   -- " + std::string("   =============") + "   =============");
-    for (int j = job.firstRow; j <= job.lastRow; ++j) {
-      startLine(s, con);
-      if (on_screen(s)) con.write_open(u, listed_closed(c, c.branch(j)) ? CYAN_BOLD : " \x1b[0m");
-      con.write(u, branch_line(s, j));
-    }
-    endPage(job, s, con, PageClose::Listing);
-    if (job.finished()) return;
-    continuePage(job, s, con, sys);
-  }
+  };
+  write_pages(job, s, con, sys, PageClose::Listing, heading, [&](int j) {
+    if (!on_screen(s)) return branch_line(s, j);
+    return std::string(listed_closed(c, c.branch(j)) ? CYAN_BOLD : " \x1b[0m") + branch_line(s, j);
+  });
 }

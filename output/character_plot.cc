@@ -135,8 +135,7 @@ void write_plot_pages(SessionRecord& s, Console& con, Platform& sys, OutputJob& 
   const Unit u = s.currentOutput;
   const std::string ruler = std::string(14, ' ') + s.config.plotRuler.str();
   const std::string hertz(s.config.frequencyUnitLabel());
-  skipLines(s, con, s.topMargin);
-  for (;;) {
+  auto heading = [&] {
     write_summary_header(s, con, sys);
     if (plot.kind == 2) con.write(u, " ");
     for (int k = 1; k <= plot.count; ++k) {
@@ -148,15 +147,11 @@ void write_plot_pages(SessionRecord& s, Console& con, Platform& sys, OutputJob& 
     }
     startLine(s, con);
     con.write(u, ruler);
-    for (int i = job.firstRow; i <= job.lastRow; ++i) {
-      startLine(s, con);
-      con.write(u, format_value(s.sweep.frequencyList[i], Width::Wide, s.config.suffixes) + hertz +
-                       plot_row(s, plot, i).str());
-    }
-    endPage(job, s, con, PageClose::Plot);
-    if (job.finished()) return;
-    continuePage(job, s, con, sys);
-  }
+  };
+  write_pages(job, s, con, sys, PageClose::Plot, heading, [&](int i) {
+    return format_value(s.sweep.frequencyList[i], Width::Wide, s.config.suffixes) + hertz +
+           plot_row(s, plot, i).str();
+  });
 }
 
 void plot_solution(SessionRecord& s, Console& con, Platform& sys) {

@@ -85,3 +85,19 @@ void continuePage(OutputJob& job, const SessionRecord& s, Console& con, Platform
   con.write(u, format_time_stamp(take_time_stamp(sys)) + "  ");
   job.pageNumber = static_cast<std::int16_t>(job.pageNumber + 1);
 }
+
+void write_pages(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys,
+                 PageClose close, const std::function<void()>& heading,
+                 const std::function<std::string(int)>& row) {
+  skipLines(s, con, s.topMargin);
+  for (;;) {
+    heading();
+    for (int i = job.firstRow; i <= job.lastRow; ++i) {
+      startLine(s, con);
+      con.write(s.currentOutput, row(i));
+    }
+    endPage(job, s, con, close);
+    if (job.finished()) return;
+    continuePage(job, s, con, sys);
+  }
+}

@@ -6,10 +6,13 @@
 // holds at most L - 3 rows and every later page at most L rows. A caller runs:
 //   start_job; skipLines(topMargin); then for every page: its heading, the rows firstRow..lastRow
 //   each begun with startLine, endPage; when finished() the job is over, else continuePage.
+// write_pages runs that sequence after start_job.
 #ifndef CIRQ_OUTPUT_OUTPUT_JOB_H
 #define CIRQ_OUTPUT_OUTPUT_JOB_H
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 class Console;
 class Platform;
@@ -53,5 +56,12 @@ void endPage(OutputJob& job, const SessionRecord& s, Console& con, PageClose clo
 // Opens the next page: the top margin (printer only), the continuation line with the present
 // time, and the next page number.
 void continuePage(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys);
+
+// The pages of a started job: the top margin, then on every page the heading, each row's text
+// (1-based row number in, the line after the left margin out) and endPage, with continuePage
+// between pages.
+void write_pages(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys,
+                 PageClose close, const std::function<void()>& heading,
+                 const std::function<std::string(int)>& row);
 
 #endif  // CIRQ_OUTPUT_OUTPUT_JOB_H

@@ -16,27 +16,17 @@ void set_top_margin(SessionRecord& s, int top) {
   s.linesPerPage = static_cast<std::int16_t>(57 - 2 * top);
 }
 
-// A caller as listings, tables and plots are: every row is a line "row <i>".
+// Pages whose rows are lines "row <i>", without a heading; the row range of every page.
 std::vector<Range> run_job(OutputRun& r, int rows, PageClose close = PageClose::Table) {
   SessionRecord& s = *r.s;
-  Console& con = r.sc.con;
-  OutputJob job = start_job(s, con, rows);
+  OutputJob job = start_job(s, r.sc.con, rows);
+  const int page_count = job.pageCount;
   std::vector<Range> pages;
-  skipLines(s, con, s.topMargin);
-  for (;;) {
-    pages.emplace_back(job.firstRow, job.lastRow);
-    for (int i = job.firstRow; i <= job.lastRow; ++i) {
-      startLine(s, con);
-      con.write(s.currentOutput, "row " + std::to_string(i));
-    }
-    const int count_before = job.pageCount;
-    endPage(job, s, con, close);
-    EXPECT_EQ(job.pageCount, count_before);
-    if (job.finished()) break;
-    continuePage(job, s, con, r.sys);
-    if (pages.size() > 10) break;
-  }
-  EXPECT_EQ(static_cast<int>(pages.size()), job.pageCount) << rows << " rows";
+  write_pages(
+      job, s, r.sc.con, r.sys, close, [&] { pages.emplace_back(job.firstRow, job.lastRow); },
+      [](int i) { return "row " + std::to_string(i); });
+  EXPECT_EQ(job.pageCount, page_count);
+  EXPECT_EQ(static_cast<int>(pages.size()), page_count) << rows << " rows";
   return pages;
 }
 

@@ -46,8 +46,7 @@ void write_table_pages(SessionRecord& s, Console& con, Platform& sys, OutputJob&
   const int kind = s.quantityCode;
   std::string underline = "  ";
   for (int k = 0; k < 5; ++k) underline += "-----------  ";
-  skipLines(s, con, s.topMargin);
-  for (;;) {
+  auto heading = [&] {
     write_summary_header(s, con, sys);
     skipLines(s, con, 2);
     startLine(s, con);
@@ -58,14 +57,9 @@ void write_table_pages(SessionRecord& s, Console& con, Platform& sys, OutputJob&
     }
     startLine(s, con);
     con.write(u, underline);
-    for (int i = job.firstRow; i <= job.lastRow; ++i) {
-      startLine(s, con);
-      con.write(u, table_row(s, kind, i));
-    }
-    endPage(job, s, con, PageClose::Table);
-    if (job.finished()) return;
-    continuePage(job, s, con, sys);
-  }
+  };
+  write_pages(job, s, con, sys, PageClose::Table, heading,
+              [&](int i) { return table_row(s, kind, i); });
 }
 
 void print_table(SessionRecord& s, Console& con, Platform& sys) {
