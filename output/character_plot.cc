@@ -60,8 +60,8 @@ void place_symbol(FixedText<61>& row, int quantity, const PlotQuantity& q, float
 double plot_position(float v, float lower, float upper) {
   const double span = static_cast<double>(upper) - static_cast<double>(lower);
   if (span == 0.0) return 31.0;
-  return std::round((static_cast<double>(v) - lower) / span * 60.0 +
-                    1.49);  // halves away from zero
+  // std::round takes halves away from zero.
+  return std::round((static_cast<double>(v) - lower) / span * 60.0 + 1.49);
 }
 
 void choose_plot_form(SessionRecord& s, Console& con) {
@@ -73,28 +73,41 @@ PlotSetup plot_quantities(const SessionRecord& s) {
   const ConfigData& cf = s.config;
   const DisplayArrays& d = s.display;
   const float range = cf.plotRangeDefault;
+  auto quantity = [](const auto& values, std::string_view unit, std::string_view label,
+                     std::string_view title, float lower, float upper) {
+    PlotQuantity q;
+    q.values = values.data();
+    q.unit = unit;
+    q.label = label;
+    q.title = title;
+    q.lower = lower;
+    q.upper = upper;
+    return q;
+  };
   PlotSetup p;
   p.kind = s.quantityCode;
   if (p.kind == 1) {
     p.count = 3;
-    p.quantity[1] = {d.array1.data(),     1,           180.0f,         -180.0f,
-                     cf.levelUnitLabel(), LEVEL_LABEL, MAGNITUDE_TITLE};
-    p.quantity[2] = {d.array2.data(),     1,           s.phasePlotLower, s.phasePlotUpper,
-                     cf.phaseUnitLabel(), PHASE_LABEL, PHASE_TITLE};
-    p.quantity[3] = {d.array3.data(),     2,           range,      -range,
-                     cf.delayUnitLabel(), DELAY_LABEL, DELAY_TITLE};
+    p.quantity[1] =
+        quantity(d.array1, cf.levelUnitLabel(), LEVEL_LABEL, MAGNITUDE_TITLE, 180.0f, -180.0f);
+    p.quantity[2] = quantity(d.array2, cf.phaseUnitLabel(), PHASE_LABEL, PHASE_TITLE,
+                             s.phasePlotLower, s.phasePlotUpper);
+    p.quantity[3] =
+        quantity(d.array3, cf.delayUnitLabel(), DELAY_LABEL, DELAY_TITLE, range, -range);
+    p.quantity[3].firstRow = 2;
+    // The phase keeps its limits from plot to plot instead of following the data.
     take_extremes(s, p.quantity[1]);
     take_extremes(s, p.quantity[3]);
   } else {
     p.count = 2;
     const std::string_view ohm = cf.impedanceUnitLabel();
     if (s.polarForm) {
-      p.quantity[1] = {d.array1.data(), 1, range, -range, ohm, MAGNITUDE_LABEL, MAGNITUDE_TITLE};
-      p.quantity[2] = {d.array2.data(), 1,          range, -range, cf.phaseUnitLabel(),
-                       Z_PHASE_LABEL,   PHASE_TITLE};
+      p.quantity[1] = quantity(d.array1, ohm, MAGNITUDE_LABEL, MAGNITUDE_TITLE, range, -range);
+      p.quantity[2] =
+          quantity(d.array2, cf.phaseUnitLabel(), Z_PHASE_LABEL, PHASE_TITLE, range, -range);
     } else {
-      p.quantity[1] = {d.array3.data(), 1, range, -range, ohm, REAL_LABEL, REAL_TITLE};
-      p.quantity[2] = {d.array4.data(), 1, range, -range, ohm, IMAGINARY_LABEL, IMAGINARY_TITLE};
+      p.quantity[1] = quantity(d.array3, ohm, REAL_LABEL, REAL_TITLE, range, -range);
+      p.quantity[2] = quantity(d.array4, ohm, IMAGINARY_LABEL, IMAGINARY_TITLE, range, -range);
     }
     take_extremes(s, p.quantity[1]);
     take_extremes(s, p.quantity[2]);
@@ -106,6 +119,7 @@ void ask_plot_limits(SessionRecord& s, Console& con, PlotSetup& plot) {
   for (int k = 1; k <= plot.count; ++k) {
     PlotQuantity& q = plot.quantity[k];
     const std::string unit(q.unit);
+    // A new line with an empty line before it.
     con.say("0  " + std::string(q.label) + " extremes are" + narrow(s, q.lower) + unit + " and" +
             narrow(s, q.upper) + unit + " ");
     con.prompt(" Desired Plot Limits [Min,Max] : ");
