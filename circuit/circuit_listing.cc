@@ -1,10 +1,212 @@
 // The circuit listing and summary header.
 #include "circuit/circuit_listing.h"
 
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "circuit/circuit_record.h"
+#include "output/output_job.h"
 #include "session/console.h"
 #include "session/platform.h"
 #include "session/session_record.h"
+#include "session/text_format.h"
+#include "session/time_stamp.h"
+#include "session/value_display.h"
 
-void list_circuit(SessionRecord&, Console&, Platform&) {}
+namespace {
 
-void write_summary_header(SessionRecord&, Console&, Platform&) {}
+constexpr std::string_view CYAN_BOLD = " \x1b[40m\x1b[36m\x1b[1m";
+
+bool on_screen(const SessionRecord& s) { return s.currentOutput == Unit::Screen; }
+
+// Listed as closed only with a reference to a branch of the list: markers count as open.
+bool listed_closed(const CircuitRecord& c, const Branch& b) {
+  return b.dep_ref > 0 && b.dep_ref <= c.branch_count;
+}
+
+// The editor's unit texts: 1 resistance, 2 capacitance, 3 inductance, 4 source, 5 phase,
+// 6 the unit of the voltage-controlled source.
+std::string unit_text(const SessionRecord& s, int k) { return std::string(s.config.unitText(k)); }
+
+// The unit after value1, by base type.
+std::string first_unit(const SessionRecord& s, int base) {
+  switch (base) {
+    case Resistor:
+    case SeriesRL:
+    case SeriesRC:
+    case ParallelRC:
+    case ParallelRL:
+      return unit_text(s, 1);
+    case Capacitor:
+    case CapacitorWithQ:
+      return unit_text(s, 2);
+    case Inductor:
+    case InductorWithQ:
+      return unit_text(s, 3);
+    case AcCurrentSource:
+    case DcCurrentSource:
+      return unit_text(s, 4);
+    case VoltageControlledSource:
+      return unit_text(s, 6);
+    default:
+      return "   ";
+  }
+}
+
+// The unit after value2 of the two-value types 4 to 9.
+std::string second_unit(const SessionRecord& s, int base) {
+  switch (base) {
+    case InductorWithQ:
+    case CapacitorWithQ:
+      return "Q  ";
+    case SeriesRL:
+    case ParallelRL:
+      return unit_text(s, 3);
+    default:
+      return unit_text(s, 2);
+  }
+}
+
+// Members outside the list (only in a damaged circuit) read as empty branches.
+const Branch& member(const SessionRecord& s, int j) {
+  static const Branch NONE;
+  return j >= 1 && j <= s.circuit.branch_count ? s.circuit.branch(j) : NONE;
+}
+
+std::string medium(const SessionRecord& s, float v) {
+  return format_value(v, Width::Medium, s.config.suffixes);
+}
+
+std::string ordinary_line(const SessionRecord& s, int j, const std::string& m) {
+  const Branch& b = s.circuit.branch(j);
+  const std::string m1 = m.substr(0, 1);
+  const std::string m2 = m.substr(0, 2);
+  const int base = b.type_code;
+  std::string line = m1 + format_int(j, 3) + m2 + b.nomenclature.str() + m2 +
+                     format_int(b.plus_node, 3) + " " + m1 + format_int(b.minus_node, 3) + " " + m2;
+  line += medium(s, b.value1) + first_unit(s, base) + " " + m2;
+  if (base == AcCurrentSource && b.value2 != 0.0f) {
+    line += " " + format_fixed(b.value2, 7, 2) + " " + unit_text(s, 5) + " " + m2;
+  } else if (base >= InductorWithQ && base <= ParallelRL) {
+    line += " " + medium(s, b.value2) + second_unit(s, base) + " " + m2;
+  } else if (base == VoltageControlledSource || base == CurrentControlledSource) {
+    line += " Dep.Br.#" + format_int(std::abs(b.dep_ref), 3) + ", " + b.dep_nomenclature.str();
+  }
+  return line;
+}
+
+std::string member_line(const SessionRecord& s, int j, const std::string& m) {
+  const Branch& b = s.circuit.branch(j);
+  const SplitCode code = split_type_code(b.type_code);
+  const int first = j - code.position;  // the group's first member
+  const std::string m1 = m.substr(0, 1);
+  const std::string m2 = m.substr(0, 2);
+  const std::string name_part = m1 + format_int(j, 3) + m2 + b.nomenclature.str();
+  auto standard = [&](int node) {
+    const int label = 4 * code.kind + code.position - 3;
+    const std::string text =
+        label >= 1 && label <= 16 ? s.config.memberLabels[label].str() : "    ";
+    return name_part + m2 + format_int(node, 3) + " " + m1 + text + "  ";
+  };
+  const std::string narrow = format_value(b.value2, Width::Narrow, s.config.suffixes);
+  switch (10 * code.kind + code.position) {
+    case 10:
+      return standard(b.plus_node) + medium(s, b.value2) + "Hy Primary";
+    case 11:
+      return standard(member(s, first + 3).plus_node) + medium(s, b.value2) + "Hy Secondary";
+    case 12:
+      return standard(member(s, first).minus_node) +
+             "  Coefficient of Coupling =" + format_fixed(b.value2, 6, 3);
+    case 13:
+      return standard(b.minus_node) + narrow + ": 1  Pri:Sec turns Ratio";
+    case 20:
+      return standard(b.plus_node) + medium(s, b.value1) + "Ohm Zo, " +
+             format_fixed(b.value2, 5, 3) + " vel. prop.";
+    case 21:
+      return standard(b.minus_node) + medium(s, b.value1) + "Inch Length";
+    case 22:
+      return standard(b.minus_node) + medium(s, b.value1) + "db Atten. per 100 ft";
+    case 30:
+      return standard(b.plus_node) + medium(s, b.value2) + "    hfe";
+    case 31:
+      return standard(b.minus_node) + medium(s, b.value2) + "Hz  f-cutoff";
+    case 32:
+      return standard(b.plus_node) + medium(s, b.value2) + "Amp Ic";
+    case 33:
+      return name_part + m + std::string(10, ' ') + medium(s, b.value2) + "mho Hoe";
+    case 40:
+      return standard(b.plus_node) + format_fixed(b.value2, 6, 1) + " db open-loop Gain";
+    case 41:
+      return standard(b.plus_node) + medium(s, b.value2) + "Hz -3 db corner freq.";
+    case 42:
+      return standard(b.plus_node) + medium(s, member(s, first + 1).value1) +
+             "Ohm  R-input  [each]";
+    case 43:
+      return standard(b.minus_node) + medium(s, member(s, first + 2).value1) + "Ohm  R-output";
+    default:
+      return name_part + m;  // the op-amp's last member, and any unknown member
+  }
+}
+
+}  // namespace
+
+std::string branch_line(const SessionRecord& s, int j) {
+  const Branch& b = s.circuit.branch(j);
+  const std::string m = listed_closed(s.circuit, b) ? "   " : "***";
+  return b.type_code < 100 ? ordinary_line(s, j, m) : member_line(s, j, m);
+}
+
+void write_summary_header(SessionRecord& s, Console& con, Platform& sys) {
+  const Unit u = s.currentOutput;
+  const CircuitRecord& c = s.circuit;
+
+  startLine(s, con);
+  con.write_open(u, "Circuit filename: " + std::string(c.circuit_name.trimmed()) + ", ");
+  write_stored_stamp(con, u, c.circuit_stamp);
+
+  startLine(s, con);
+  con.write(u, "Remarks: " + c.remarks.str());
+
+  startLine(s, con);
+  con.write_open(u, "Node of Solution =" + format_int(c.solution_node, 3) + ",  Current");
+  write_present_time(con, u, sys);
+
+  startLine(s, con);
+  if (c.open_count == 0) {
+    con.write(u, "No Branches Open");
+  } else {
+    std::string line = format_int(c.open_count, 3) + " Open Branches: ";
+    for (int j = 1; j <= c.branch_count; ++j) {
+      if (c.branch(j).dep_ref < 0) line += format_int(j, 3) + " ";
+    }
+    con.write(u, line + "  ");
+  }
+
+  con.write(u, " ");
+}
+
+void list_circuit(SessionRecord& s, Console& con, Platform& sys) {
+  const Unit u = s.currentOutput;
+  const CircuitRecord& c = s.circuit;
+  OutputJob job = start_job(s, con, c.branch_count);
+  if (on_screen(s)) con.write_open(u, CYAN_BOLD);
+  // The summary header heads the first page only.
+  bool first_page = true;
+  auto heading = [&] {
+    if (first_page) write_summary_header(s, con, sys);
+    first_page = false;
+    skipLines(s, con, 2);
+    startLine(s, con);
+    if (on_screen(s)) con.write_open(u, CYAN_BOLD);
+    con.write(u, " Br#  Descr.   +Node -Node " + std::string(13, ' ') + "Values");
+    startLine(s, con);
+    if (on_screen(s)) con.write_open(u, " ");
+    con.write(u,
+              " ===  ========   ++   -- " + std::string("   =============") + "   =============");
+  };
+  write_pages(job, s, con, sys, PageClose::Listing, heading, [&](int j) {
+    if (!on_screen(s)) return branch_line(s, j);
+    return std::string(listed_closed(c, c.branch(j)) ? CYAN_BOLD : " \x1b[0m") + branch_line(s, j);
+  });
+}

@@ -1,8 +1,69 @@
 // Solution tables.
 #include "output/solution_table.h"
 
+#include <string>
+
+#include "analysis/solution_quantities.h"
+#include "circuit/circuit_listing.h"
+#include "output/output_job.h"
 #include "session/console.h"
 #include "session/platform.h"
 #include "session/session_record.h"
+#include "session/text_format.h"
+#include "session/value_display.h"
 
-void print_table(SessionRecord&, Console&, Platform&) {}
+namespace {
+
+std::string value(const SessionRecord& s, float v, Width w) {
+  return format_value(v, w, s.config.suffixes);
+}
+
+}  // namespace
+
+std::string table_row(const SessionRecord& s, int kind, int i) {
+  const ConfigData& cf = s.config;
+  const DisplayArrays& d = s.display;
+  std::string row =
+      value(s, s.sweep.frequencyList[i], Width::Wide) + std::string(cf.frequencyUnitLabel());
+  if (kind == 1) {
+    row += value(s, d.array4[i], Width::Medium) + std::string(cf.voltageUnitLabel());
+    row += format_fixed(d.array1[i], 8, 2) + " db";
+    row += format_fixed(d.array2[i], 10, 2) + " " + std::string(cf.phaseUnitLabel());
+    // The first frequency has no neighbour below it, hence no group delay.
+    row += i >= 2 ? value(s, d.array3[i], Width::Medium) + std::string(cf.delayUnitLabel()) : "  ";
+  } else {
+    const std::string ohm(cf.impedanceUnitLabel());
+    row += value(s, d.array1[i], Width::Narrow) + ohm + " ";
+    row += format_fixed(d.array2[i], 8, 2) + " " + std::string(cf.phaseUnitLabel()) + " ";
+    row += value(s, d.array3[i], Width::Narrow) + ohm + " ";
+    row += value(s, d.array4[i], Width::Narrow) + ohm;
+  }
+  return row;
+}
+
+void write_table_pages(SessionRecord& s, Console& con, Platform& sys, OutputJob& job) {
+  const Unit u = s.currentOutput;
+  const int kind = s.quantityCode;
+  std::string underline = "  ";
+  for (int k = 0; k < 5; ++k) underline += "-----------  ";
+  auto heading = [&] {
+    write_summary_header(s, con, sys);
+    skipLines(s, con, 2);
+    startLine(s, con);
+    if (kind == 1) {
+      con.write(u, "   Frequency      Output         db      Phase Angle  Group Delay");
+    } else {
+      con.write(u, "   Frequency    Magnitude   Phase Angle     Z Real    Z Imaginary");
+    }
+    startLine(s, con);
+    con.write(u, underline);
+  };
+  write_pages(job, s, con, sys, PageClose::Table, heading,
+              [&](int i) { return table_row(s, kind, i); });
+}
+
+void print_table(SessionRecord& s, Console& con, Platform& sys) {
+  OutputJob job = start_job(s, con, s.sweep.sweepCount);
+  compute_display_arrays(s);
+  write_table_pages(s, con, sys, job);
+}

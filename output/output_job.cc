@@ -1,0 +1,103 @@
+// The output job: page arithmetic and the lines every page shares.
+#include "output/output_job.h"
+
+#include <string>
+
+#include "session/console.h"
+#include "session/platform.h"
+#include "session/session_record.h"
+#include "session/text_format.h"
+#include "session/time_stamp.h"
+
+namespace {
+
+bool on_printer(const SessionRecord& s) { return s.currentOutput == Unit::Printer; }
+
+}  // namespace
+
+OutputJob start_job(const SessionRecord& s, Console& con, int rows) {
+  if (on_printer(s)) con.say("             \x1b[44m\x1b[5m PRINTING \x1b[0m\x1b[37m\x1b[1m");
+  const int lines = s.linesPerPage;
+  OutputJob job;
+  job.rowCount = static_cast<std::int16_t>(rows);
+  job.pageCount = static_cast<std::int16_t>((rows + 2) / lines + 1);
+  job.firstRow = 1;
+  job.pageNumber = 1;
+  job.morePages = rows > lines - 3;
+  job.lastRow = static_cast<std::int16_t>(job.morePages ? lines - 3 : rows);
+  return job;
+}
+
+void startLine(const SessionRecord& s, Console& con) {
+  const int margin = on_printer(s) ? s.leftMargin : 1;
+  con.write_open(s.currentOutput, " " + std::string(margin, ' '));
+}
+
+void skipLines(const SessionRecord& s, Console& con, int n) {
+  if (!on_printer(s)) return;
+  for (int i = 0; i < n; ++i) con.write(Unit::Printer, " ");
+}
+
+void endPage(OutputJob& job, const SessionRecord& s, Console& con, PageClose close) {
+  const Unit u = s.currentOutput;
+  const int lines = s.linesPerPage;
+  if (close == PageClose::Plot) {
+    startLine(s, con);
+    con.write(u, std::string(14, ' ') + s.config.plotRuler.str());
+  } else if (on_printer(s)) {
+    con.write(u, " ");
+  } else {
+    con.write(u, close == PageClose::Listing ? " \x1b[36m\x1b[1m" : " \x1b[1m");
+  }
+
+  // A last page that is not full is filled up so that its footer falls where a full page's does.
+  const int fill = job.morePages ? 0 : job.pageNumber * lines - job.lastRow - 3;
+  if (fill > 0) {
+    skipLines(s, con, fill);
+  } else {
+    job.firstRow = static_cast<std::int16_t>(job.lastRow + 1);
+    const int last = job.lastRow + lines;
+    if (last >= job.rowCount) {
+      job.lastRow = job.rowCount;
+      job.morePages = false;
+    } else {
+      job.lastRow = static_cast<std::int16_t>(last);
+    }
+  }
+
+  if (on_printer(s) || job.pageNumber > 1) {
+    con.write(u, " ");
+    con.write(u, " " + std::string(58, ' ') + "Page" + format_int(job.pageNumber, 3) + " of" +
+                     format_int(job.pageCount, 3));
+    skipLines(s, con, s.topMargin);
+  }
+  if (job.finished() && on_printer(s)) con.say("+" + std::string(30, ' '));
+}
+
+void continuePage(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys) {
+  const Unit u = s.currentOutput;
+  skipLines(s, con, s.topMargin);
+  startLine(s, con);
+  con.write_open(u, s.circuit.circuit_name.str() + " continued from Page" +
+                        format_int(job.pageNumber, 3) + "; ");
+  // The present time as the time display shows it, with the two blanks that end this line.
+  con.write_open(u, " Time is ");
+  con.write(u, format_time_stamp(take_time_stamp(sys)) + "  ");
+  job.pageNumber = static_cast<std::int16_t>(job.pageNumber + 1);
+}
+
+void write_pages(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys,
+                 PageClose close, const std::function<void()>& heading,
+                 const std::function<std::string(int)>& row) {
+  skipLines(s, con, s.topMargin);
+  for (;;) {
+    heading();
+    for (int i = job.firstRow; i <= job.lastRow; ++i) {
+      startLine(s, con);
+      con.write(s.currentOutput, row(i));
+    }
+    endPage(job, s, con, close);
+    if (job.finished()) return;
+    continuePage(job, s, con, sys);
+  }
+}

@@ -1,0 +1,67 @@
+// The output job that listings, tables and plots share: page arithmetic, the left margin,
+// printer-only empty lines, the end of a page with its fill lines and footer, the continuation
+// line that opens every following page, and the PRINTING banner on the screen.
+//
+// Pages are made by counting lines, never by form feeds. With L = linesPerPage, the first page
+// holds at most L - 3 rows and every later page at most L rows. A caller runs:
+//   start_job; skipLines(topMargin); then for every page: its heading, the rows firstRow..lastRow
+//   each begun with startLine, endPage; when finished() the job is over, else continuePage.
+// write_pages runs that sequence after start_job.
+#ifndef CIRQ_OUTPUT_OUTPUT_JOB_H
+#define CIRQ_OUTPUT_OUTPUT_JOB_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class Console;
+class Platform;
+struct SessionRecord;
+
+struct OutputJob {
+  std::int16_t rowCount = 0;    // rows of the whole output
+  std::int16_t pageNumber = 1;  // current page, from 1
+  std::int16_t pageCount = 1;
+  std::int16_t firstRow = 1;  // rows of the current page
+  std::int16_t lastRow = 0;
+  bool morePages = false;  // pages follow the current one
+
+  // The current page is the last one.
+  bool finished() const { return pageNumber == pageCount; }
+};
+
+// What closes a page before its fill lines and footer.
+enum class PageClose {
+  Table,    // printer: an empty line; screen: a line of bold attribute only
+  Listing,  // printer: an empty line; screen: a line of cyan bold attribute only
+  Plot,     // the scale line under the plot, on both units
+};
+
+// Starts a job of `rows` rows on s.currentOutput: the PRINTING banner on the screen when the
+// output is the printer, and the page arithmetic for s.linesPerPage.
+OutputJob start_job(const SessionRecord& s, Console& con, int rows);
+
+// Begins a new line on s.currentOutput with the left margin (one blank on the screen,
+// leftMargin blanks on the printer); the line is left open.
+void startLine(const SessionRecord& s, Console& con);
+
+// n empty lines on the printer; nothing on the screen.
+void skipLines(const SessionRecord& s, Console& con, int n);
+
+// Closes the current page: the closing line, the fill lines of a last page (printer only), the
+// footer (not after page 1 on the screen) with the bottom margin, and the next row range. At the
+// end of a printed job the banner line on the screen is overwritten.
+void endPage(OutputJob& job, const SessionRecord& s, Console& con, PageClose close);
+
+// Opens the next page: the top margin (printer only), the continuation line with the present
+// time, and the next page number.
+void continuePage(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys);
+
+// The pages of a started job: the top margin, then on every page the heading, each row's text
+// (1-based row number in, the line after the left margin out) and endPage, with continuePage
+// between pages.
+void write_pages(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys,
+                 PageClose close, const std::function<void()>& heading,
+                 const std::function<std::string(int)>& row);
+
+#endif  // CIRQ_OUTPUT_OUTPUT_JOB_H
