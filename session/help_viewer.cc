@@ -17,7 +17,8 @@ constexpr int MAX_PAGES = 6;
 using HelpLine = FixedText<80>;
 using PageBuffer = std::array<HelpLine, MAX_PAGES * LINES_PER_PAGE>;
 
-// Reads the pages into the buffer; lines past the end of the file stay blank.
+// Reads the pages into the buffer; lines past the end of the file stay blank. False when the
+// file cannot be opened or read (a folder of that name opens but cannot be read).
 bool read_pages(const char* name, int pages, PageBuffer& buffer) {
   std::ifstream file(name, std::ios::binary);
   if (!file) return false;
@@ -30,7 +31,7 @@ bool read_pages(const char* name, int pages, PageBuffer& buffer) {
       buffer[static_cast<std::size_t>(i)].clear();
     }
   }
-  return true;
+  return !file.bad();
 }
 
 // Shows the pages until the last one or until the user answers "n".

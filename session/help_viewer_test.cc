@@ -126,6 +126,10 @@ TEST_F(HelpViewerTest, MissingFileCancelsTheHelp) {
   run("hel\ndia\nexi\n");
   EXPECT_EQ(replies_to("hel"), (Records{"  ", CANCELLED}));
   EXPECT_EQ(replies_to("dia"), (Records{"  ", "  No diagnostics this time..."}));
+
+  std::filesystem::create_directory("CIRQMAIN.HLP");  // opens, but cannot be read
+  run("hel\ndia\nexi\n");
+  EXPECT_EQ(replies_to("hel"), (Records{"  ", CANCELLED}));
 }
 
 TEST_F(HelpViewerTest, HelpDuringEntryShowsTheCircuitFileAndRestoresTheEntryColours) {
