@@ -1,15 +1,68 @@
 // The session commands.
 #include "session/session_commands.h"
 
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <ostream>
 #include <string>
 
+#include "analysis/frequency_sweep.h"
+#include "circuit/branch_entry.h"
+#include "circuit/circuit_listing.h"
+#include "files/data_directory.h"
 #include "session/console.h"
+#include "session/number_entry.h"
 #include "session/platform.h"
 #include "session/session_record.h"
+#include "session/time_stamp.h"
 
-void show_date(SessionRecord&, Console&, Platform&) {}
+void show_date(SessionRecord& s, Console& con, Platform& sys) {
+  make_screen_only(s);
+  con.say(" \x1b[32m");
+  write_present_time(con, Unit::Screen, sys);
+}
 
-void escape_to_shell(SessionRecord&, Console&, Platform&) {}
+namespace {
+
+// The typed line without its trailing blanks and tabs.
+std::string without_trailing_blanks(std::string line) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  return line;
+}
+
+// The word COMMAND in any case, blanks before it allowed.
+bool is_nested_shell_word(const std::string& line) {
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos || line.size() - start != 7) return false;
+  for (std::size_t i = 0; i < 7; ++i) {
+    char c = line[start + i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != "COMMAND"[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void escape_to_shell(SessionRecord&, Console& con, Platform& sys) {
+  // The line is shown with its leading blank: it is written as text, not as a record whose
+  // first character would be taken for carriage control.
+  con.say("  Enter word COMMAND to stay in DOS, word EXIT to quit DOS and return to CIRQ");
+  // The note ends its line: the command is typed on the next one.
+  con.prompt("");
+  // The whole line, however long: a command cut at the length of a typed answer could do
+  // something else entirely (a path cut short names its parent), and a remainder left unread
+  // would answer the next prompt.
+  const std::string line = without_trailing_blanks(con.read_raw_line());
+  if (line.size() < 2) return;
+  con.flush();
+  if (is_nested_shell_word(line)) {
+    sys.run_nested_shell();
+  } else {
+    sys.run_command(line);
+  }
+}
 
 void exit_program(SessionRecord&, Console& con) {
   con.say(" \x1b[0m\x1b[2J\x1b[1m");
@@ -17,12 +70,58 @@ void exit_program(SessionRecord&, Console& con) {
   con.say(" " + std::string(26, ' ') + "Thank you for using CIRQ  :)");
 }
 
-void new_circuit(SessionRecord&, Console&, Platform&) {}
+void new_circuit(SessionRecord& s, Console& con, Platform& sys) {
+  make_screen_only(s);
+  s.circuit.branch_count = 0;
+  list_entry(s, con, sys, 1);
+}
 
-void show_settings(SessionRecord&, Console&, Platform&) {}
+void show_settings(SessionRecord& s, Console& con, Platform& sys) {
+  make_screen_only(s);
+  con.write(s.currentOutput, " \x1b[42m");
+  con.write(s.currentOutput, "  ");
+  write_summary_header(s, con, sys);
+  write_sweep_summary(s, con);
+  write_data_directory_setting(s, con);
+}
 
-void set_margins(SessionRecord&, Console&) {}
+void set_margins(SessionRecord& s, Console& con) {
+  for (;;) {
+    con.prompt(" Printer Top margin lines (1-6), Left margin columns (1-7): ");
+    const ThreeNumbers typed = read_three_numbers(con.read_line<48>(), s.config.suffixes);
+    // Fractions are dropped toward zero; the range is tested before any conversion, so that
+    // a huge typed value cannot overflow an integer.
+    const float top = std::trunc(typed.first);
+    const float left = std::trunc(typed.second);
+    if (top >= 1.0f && top <= 6.0f && left >= 1.0f && left <= 7.0f) {
+      s.topMargin = static_cast<std::int16_t>(top);
+      s.leftMargin = static_cast<std::int16_t>(left);
+      s.linesPerPage = static_cast<std::int16_t>(57 - 2 * s.topMargin);
+      return;
+    }
+    con.say(" \x1b[31mMargin limits exceeded" + s.config.messageSuffix.str());
+    con.say(" \x1b[37m");
+  }
+}
 
-void printer_on(SessionRecord&, Console&, Platform&) {}
+void printer_on(SessionRecord& s, Console& con, Platform& sys) {
+  // A printer already connected stays connected: opening it again would change nothing.
+  if (!con.printer_attached()) {
+    int error = 0;
+    std::unique_ptr<std::ostream> printer = sys.open_printer(error);
+    if (!printer) {
+      // Nothing may be lost silently: say so, and keep the screen as the output.
+      con.say(std::string(" \x1b[31m Error...unable to open printer file CIRQ.PRN (") +
+              std::strerror(error) + "), output stays on screen");
+      s.selectedOutput = Unit::Screen;
+      return;
+    }
+    con.attach_printer(std::move(printer));
+  }
+  s.selectedOutput = Unit::Printer;
+}
 
-void printer_off(SessionRecord&, Console&) {}
+void printer_off(SessionRecord& s, Console& con) {
+  s.selectedOutput = Unit::Screen;
+  con.detach_printer();
+}

@@ -6,13 +6,24 @@ class Console;
 class Platform;
 struct SessionRecord;
 
-void show_date(SessionRecord& s, Console& con, Platform& sys);                   // dat
-void escape_to_shell(SessionRecord& s, Console& con, Platform& sys);             // dos
-void exit_program(SessionRecord& s, Console& con);                               // exi, qui
-void new_circuit(SessionRecord& s, Console& con, Platform& sys);                 // new
-void show_settings(SessionRecord& s, Console& con, Platform& sys);               // set
-void set_margins(SessionRecord& s, Console& con);                                // mar
-void printer_on(SessionRecord& s, Console& con, Platform& sys);                  // on
-void printer_off(SessionRecord& s, Console& con);                                // off
+// dat: the present time, in green, on the screen (also while the printer is on).
+void show_date(SessionRecord& s, Console& con, Platform& sys);
+// dos: reads one whole line; two characters or more are run by the shell, the word COMMAND
+// starts a nested shell; a shorter line runs nothing.
+void escape_to_shell(SessionRecord& s, Console& con, Platform& sys);
+// exi, qui: clears the screen and takes leave; the caller ends the program.
+void exit_program(SessionRecord& s, Console& con);
+// new: an empty branch list, then list entry from branch 1 (name, remarks, sweep stay).
+void new_circuit(SessionRecord& s, Console& con, Platform& sys);
+// set: summary header, sweep, zero-dB reference and data directory, on the screen.
+void show_settings(SessionRecord& s, Console& con, Platform& sys);
+// mar: asks until the top margin is 1..6 and the left margin 1..7 (fractions dropped);
+// linesPerPage becomes 57 - 2 x topMargin.
+void set_margins(SessionRecord& s, Console& con);
+// on: the printer file becomes the default output; when it cannot be opened, a message says so
+// and the screen stays the output. Repeating it changes nothing.
+void printer_on(SessionRecord& s, Console& con, Platform& sys);
+// off: the screen becomes the default output and the printer file is closed.
+void printer_off(SessionRecord& s, Console& con);
 
 #endif  // CIRQ_SESSION_SESSION_COMMANDS_H
