@@ -56,8 +56,9 @@ class Console {
   void detach_printer();
   bool printer_attached() const { return printer_ != nullptr; }
 
-  // Emits owed line ends and flushes both units (end of program; before a shell command runs).
+  // Flushes both units (before a shell command runs).
   void flush();
+  // Emits owed line ends, closes the printer and flushes (end of program).
   void finish();
 
   // Every record and every line read, in order, for tests.

@@ -20,6 +20,8 @@ struct TranscriptCase {
   fs::path input;
 };
 
+void PrintTo(const TranscriptCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<TranscriptCase> find_cases() {
   std::vector<TranscriptCase> cases;
   const fs::path root = fs::path(CIRQ_SOURCE_DIR) / "tests" / "transcripts";
