@@ -1,6 +1,16 @@
-// Solution files (.CQA): sav and bri.
+// Solution files (.CQA): sav and bri, and the fixed-column layout they write and read.
 #ifndef CIRQ_FILES_SOLUTION_FILE_H
 #define CIRQ_FILES_SOLUTION_FILE_H
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "analysis/frequency_sweep.h"
+#include "files/fixed_columns.h"
+#include "session/fixed_text.h"
+#include "session/time_stamp.h"
 
 class Console;
 class Platform;
@@ -9,5 +19,40 @@ struct SessionRecord;
 // Each runs the file-name dialogue first and ends without change when it is cancelled.
 void bring_solution_file(SessionRecord& s, Console& con, Platform& sys);  // bri
 void save_solution_file(SessionRecord& s, Console& con, Platform& sys);   // sav
+
+// Everything a solution file holds.
+struct SolutionImage {
+  std::int16_t solutionNode = 0;
+  std::int16_t sweepCount = 0;
+  std::int16_t waveformFlag = 0;
+  std::int16_t circuitPending = 0;
+  std::int16_t waveformCheck = 0;
+  std::int16_t sweepPending = 0;
+  std::int16_t outputMode = 0;
+  std::int16_t quantityCode = 0;
+  FixedText<8> solutionName;
+  FixedText<8> circuitName;
+  FixedText<48> remarks;
+  TimeStamp stamp;
+  float zeroDbReference = 0.0f;
+  float phasePlotLower = 0.0f;
+  float phasePlotUpper = 0.0f;
+  double sweepStart = 0.0;
+  double sweepStop = 0.0;
+  double sweepStep = 0.0;
+  std::array<float, MAX_FREQUENCIES + 1> frequency{};  // 1..sweepCount
+  std::array<float, MAX_FREQUENCIES + 1> magnitude{};
+  std::array<float, MAX_FREQUENCIES + 1> phase{};
+};
+
+// The three lines of settings and one line per frequency of the session's present solution,
+// with the given save time, each ended by CR LF.
+std::string format_solution_file(const SessionRecord& s, const TimeStamp& stamp);
+
+enum class SolutionFileContent { Solution, Waveform, Malformed };
+// Reads a file's content into image. A waveform solution is told apart as soon as its marks on
+// line 1 can be read; anything else that does not follow the layout in every field, count,
+// node and value is Malformed, with error naming the line.
+SolutionFileContent parse_solution_file(std::string_view content, SolutionImage& image, LayoutError& error);
 
 #endif  // CIRQ_FILES_SOLUTION_FILE_H

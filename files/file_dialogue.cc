@@ -1,0 +1,193 @@
+// The file-name dialogue and the opening, reading and writing of data files.
+#include "files/file_dialogue.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "session/atomic_file.h"
+#include "session/console.h"
+#include "session/session_record.h"
+#include "session/text_format.h"
+
+namespace {
+
+enum class Direction { Read, Write };
+
+// No file the program writes comes near this; reading stops after it, so that a foreign file of
+// any size is refused by its layout without being held in memory whole.
+constexpr std::size_t READ_LIMIT = 1 << 16;
+
+constexpr std::string_view CANCELLED = "   Disk Operation cancelled";
+
+std::string kind_word(const SessionRecord& s, FileKind kind) {
+  return s.config.fileKindWord[static_cast<int>(kind)].str();
+}
+
+std::string_view extension(FileKind kind) { return kind == FileKind::Circuit ? ".CQI" : ".CQA"; }
+
+// Letters are upper-cased in place; a digit or "_" is proper after the first position.
+bool check_name(SessionRecord& s, Console& con) {
+  const std::size_t n = s.fileStem.length();
+  if (n == 0) {
+    con.say("0 No filename entered...cancelled");
+    s.fileStatus = -1;
+    return false;
+  }
+  bool proper = true;
+  for (std::size_t i = 0; i < n; ++i) {
+    char& c = s.fileStem[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const bool letter = c >= 'A' && c <= 'Z';
+    const bool later = i > 0 && ((c >= '0' && c <= '9') || c == '_');
+    if (!letter && !later) proper = false;
+  }
+  if (!proper) {
+    con.say("0 Improper character in name...cancelled");
+    s.fileStatus = -1;
+    return false;
+  }
+  return true;
+}
+
+// The name from the command line, the offered circuit name or the answer to the question.
+bool choose_name(SessionRecord& s, Console& con, FileKind kind, Direction direction) {
+  const std::string word = kind_word(s, kind);
+  if (s.secondWordPresent) {
+    s.fileStem = s.argumentText.columns(1, 8);
+    return check_name(s, con);
+  }
+  if (kind == FileKind::Circuit && !s.circuit.circuit_name.blank()) {
+    con.prompt(" " + word + " Filename \"");
+    con.prompt(s.circuit.circuit_name.trimmed());
+    con.prompt("\" presently exists, use it? [Y/n] ");
+    const int answer = con.read_answer_letter();
+    con.say("  ");
+    if (answer != 'N') {
+      s.fileStem = s.circuit.circuit_name;
+      return check_name(s, con);
+    }
+  }
+  con.say("  ");
+  if (direction == Direction::Read) {
+    con.prompt(" Filename for Reading " + word + " from disk: ");
+  } else {
+    con.prompt(" Filename for Writing " + word + " to disk: ");
+  }
+  s.fileStem = con.read_line<48>().columns(1, 8);
+  return check_name(s, con);
+}
+
+void report_disk_error(Console& con, int code) {
+  con.say(" Disk operations ERROR...code =" + format_int(code, 5));
+  con.say(" ");
+  con.say(CANCELLED);
+}
+
+void report_open_failure(SessionRecord& s, Console& con, FileKind kind, int code) {
+  s.fileStatus = static_cast<std::int16_t>(code);
+  // A plain file where a folder of the path belongs: that folder does not exist either.
+  if (code == ENOENT || code == ENOTDIR) {
+    con.prompt(" " + kind_word(s, kind) + " Filename \"" + std::string(s.fileStem.trimmed()) +
+               "\" or directory does not exist");
+    con.say(" ");
+    con.say(CANCELLED);
+  } else {
+    report_disk_error(con, code);
+  }
+}
+
+// The whole file, or the error number of the read.
+int read_all(int fd, std::string& content) {
+  content.clear();
+  char buffer[4096];
+  while (content.size() <= READ_LIMIT) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string directory_text(const FixedText<48>& directory) {
+  std::string text(directory.trimmed());
+  if (!text.empty() && text.back() != '/' && text.back() != '\\') text += '/';
+  return text;
+}
+
+std::string file_name_shown(const SessionRecord& s, FileKind kind) {
+  return directory_text(s.dataDirectory) + std::string(s.fileStem.trimmed()) + std::string(extension(kind));
+}
+
+std::string file_system_path(const SessionRecord& s, FileKind kind) {
+  std::string path = file_name_shown(s, kind);
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+bool read_through_dialogue(SessionRecord& s, Console& con, FileKind kind, std::string& content) {
+  if (!choose_name(s, con, kind, Direction::Read)) return false;
+  const int fd = ::open(file_system_path(s, kind).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    report_open_failure(s, con, kind, errno);
+    return false;
+  }
+  s.fileStatus = 0;
+  const int code = read_all(fd, content);
+  ::close(fd);
+  if (code != 0) {
+    s.fileStatus = static_cast<std::int16_t>(code);
+    report_disk_error(con, code);
+    return false;
+  }
+  return true;
+}
+
+bool open_through_dialogue(SessionRecord& s, Console& con, FileKind kind, AtomicFile& file) {
+  if (!choose_name(s, con, kind, Direction::Write)) return false;
+  const std::string path = file_system_path(s, kind);
+  int code = file.open(path, true);
+  while (code == EEXIST) {
+    s.fileStatus = static_cast<std::int16_t>(code);
+    con.prompt(" " + kind_word(s, kind) + " Filename \"");
+    con.prompt(std::string(s.fileStem.trimmed()) + "\" already exists; Over-Write? [y/N]");
+    if (con.read_answer_letter() != 'Y') {
+      con.say(" ");
+      con.say(CANCELLED);
+      return false;
+    }
+    s.fileStatus = 0;
+    code = file.open(path, false);
+  }
+  if (code != 0) {
+    report_open_failure(s, con, kind, code);
+    return false;
+  }
+  s.fileStatus = 0;
+  return true;
+}
+
+bool finish_writing(SessionRecord& s, Console& con, AtomicFile& file, std::string_view content) {
+  file.write(content);
+  const int code = file.commit();
+  if (code == 0) return true;
+  s.fileStatus = static_cast<std::int16_t>(code);
+  report_disk_error(con, code);
+  return false;
+}
+
+void report_layout_error(const SessionRecord& s, Console& con, FileKind kind, const LayoutError& error) {
+  con.say(" \x1b[31m " + std::string(s.config.fileKindWord[static_cast<int>(kind)].trimmed()) +
+          " file \"" + file_name_shown(s, kind) + "\" not read, line " + std::to_string(error.line) +
+          ": " + error.reason);
+  con.say(CANCELLED);
+}
