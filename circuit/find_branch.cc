@@ -1,0 +1,36 @@
+// The branch reference lookup.
+#include "circuit/find_branch.h"
+
+#include <string>
+
+#include "circuit/circuit_check.h"
+#include "session/command_table.h"
+#include "session/console.h"
+#include "session/number_entry.h"
+#include "session/session_record.h"
+#include "session/text_format.h"
+
+int find_branch(SessionRecord& s, Console& con, const FixedText<48>& reference) {
+  const CircuitRecord& c = s.circuit;
+  FixedText<8> name(reference.columns(1, 8));
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] >= 'a' && name[i] <= 'z') name[i] = static_cast<char>(name[i] - 'a' + 'A');
+  }
+  const int n = text_to_integer(reference, s.config.suffixes);
+  if (n >= 1 && n <= MAX_BRANCHES) {
+    if (s.commandIndex == cmd::ADD || s.commandIndex == cmd::NEW) return n;
+    if (n > c.branch_count) {
+      con.say(" \x1b[31mBranch Number" + format_int(n, 3) + " not in circuit" + std::string(s.config.messageSuffix.view()));
+      return 0;
+    }
+    return n;
+  }
+  int found = 0;
+  if (name[0] >= ')' && name[0] <= 'Z') {
+    for (int j = 1; j <= c.branch_count; ++j) {
+      if (c.branch(j).nomenclature == name) found = j;
+    }
+  }
+  if (found == 0) report_pair(s, con, 4, 0, 0, name.view());
+  return found;
+}
