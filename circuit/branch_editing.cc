@@ -157,7 +157,7 @@ void set_solution_node(SessionRecord& s, Console& con, Platform& sys) {
   const int n = text_to_integer(s.argumentText, s.config.suffixes);
   if (n < 1 || n > c.max_node) {
     con.say(" \x1b[31m Node Number must be in range 1 to" + format_int(c.max_node, 3) +
-            std::string(s.config.messageSuffix.view()));
+            message_suffix(s));
     return;
   }
   c.solution_node = static_cast<std::int16_t>(n);

@@ -9,19 +9,11 @@
 
 namespace {
 
-const std::string COLOURS = lit(R"( \e[40m\e[36m\e[1m)");
 const std::string DISREGARDED = lit(R"( \e[41m  Command disregarded \e[40m)");
 const std::string CANNOT_MODIFY = lit(R"( \e[35m Cannot Modify a Macromodel, \e[37mDEL\e[35mete it, then \e[37mINS\e[35mert new Macromodel \e[36m)");
 
-std::string three(int n) {
-  std::string t = std::to_string(n);
-  return std::string(3 - t.size(), ' ') + t;
-}
-std::string branch_prompt(int b) { return lit(R"( \e[36m Branch)") + three(b) + " Type, Plus-node, Minus-node: "; }
-std::string ended(int n) { return lit(R"( \e[32mList entry ended, Number of Branches =)") + three(n); }
-std::string solution_node(int n) { return lit(R"( \e[42m\e[37m Node of Solution set at)") + three(n) + lit(R"( \e[40m)"); }
 std::string lost_reference(const char* name, int j) {
-  return lit(R"( \e[31mError:  )") + name + " branch " + three(j) + " has dependent branch at \"<none>\" due";
+  return lit(R"( \e[31mError:  )") + name + " branch " + right3(j) + " has dependent branch at \"<none>\" due";
 }
 const std::string RESTORE = lit(R"(  to Deleted dependent branch.  Use \e[37mMOD\e[31mify to restore branch.)");
 
@@ -75,7 +67,7 @@ const char* const LADDER = "R1,1,0,1\nR2,1,2,1\nR3,2,0,1\nR4,2,3,1\nR5,3,0,1\nR6
 TEST(InsertDelete, InsertRenumbersTheReferenceOfAMovedBranch) {
   CircuitBench bench;
   bench.command("add", LADDER);
-  EXPECT_EQ(bench.command("ins 5", "C9,1,0,1u\n"), (Records{COLOURS, branch_prompt(5), solution_node(4)}));
+  EXPECT_EQ(bench.command("ins 5", "C9,1,0,1u\n"), (Records{ENTRY_COLOURS, branch_prompt(5), solution_node_line(4)}));
   EXPECT_EQ(bench.s.circuit.branch_count, 8);
   EXPECT_EQ(bench.branch(5).nomenclature.str(), "C9      ");
   EXPECT_EQ(bench.branch(8).nomenclature.str(), "G7      ");
@@ -87,7 +79,7 @@ TEST(InsertDelete, InsertRenumbersTheReferenceOfAMovedBranch) {
 TEST(InsertDelete, DeletingTheControllingBranchLosesTheReference) {
   CircuitBench bench;
   bench.command("add", LADDER);
-  EXPECT_EQ(bench.command("del 6"), (Records{COLOURS, lost_reference("G7      ", 6), RESTORE, COLOURS, solution_node(4)}));
+  EXPECT_EQ(bench.command("del 6"), (Records{ENTRY_COLOURS, lost_reference("G7      ", 6), RESTORE, ENTRY_COLOURS, solution_node_line(4)}));
   EXPECT_EQ(bench.s.circuit.branch_count, 6);
   const Branch& g = bench.branch(6);
   EXPECT_EQ(g.nomenclature.str(), "G7      ");
@@ -95,10 +87,10 @@ TEST(InsertDelete, DeletingTheControllingBranchLosesTheReference) {
   EXPECT_EQ(g.dep_nomenclature.str(), "<none>  ");
   EXPECT_EQ(bench.s.circuit.open_count, 1);
   // clo leaves a lost reference open; mod with a new reference restores the branch.
-  EXPECT_EQ(bench.command("clo 6"), (Records{lost_reference("G7      ", 6), RESTORE, COLOURS}));
+  EXPECT_EQ(bench.command("clo 6"), (Records{lost_reference("G7      ", 6), RESTORE, ENTRY_COLOURS}));
   EXPECT_EQ(g.dep_ref, -DELETED_REF);
   EXPECT_EQ(bench.command("mod 6", "2m,r5\n"),
-            (Records{COLOURS, COLOURS, " Transconductance (S), controlling branch: "}));
+            (Records{ENTRY_COLOURS, ENTRY_COLOURS, " Transconductance (S), controlling branch: "}));
   EXPECT_EQ(g.dep_ref, 5);
   EXPECT_EQ(g.dep_nomenclature.str(), "R5      ");
   EXPECT_FLOAT_EQ(g.value1, 2e-3f);
@@ -139,7 +131,7 @@ TEST(InsertDelete, MacromodelMembersFollowTheirGroup) {
   EXPECT_EQ(bench.branch(5).dep_ref, 4);
   EXPECT_EQ(bench.branch(6).dep_ref, 3);
   // del on any member removes the whole group.
-  EXPECT_EQ(bench.command("del 4"), (Records{COLOURS, solution_node(2)}));
+  EXPECT_EQ(bench.command("del 4"), (Records{ENTRY_COLOURS, solution_node_line(2)}));
   EXPECT_EQ(bench.s.circuit.branch_count, 2);
   EXPECT_EQ(bench.branch(2).nomenclature.str(), "R1      ");
   // A transformer added at 3..6, then another inserted in front of everything at 1..4.
@@ -161,8 +153,8 @@ TEST(InsertDelete, InsertBacksUpGroupByGroup) {
   bench.command("add", "R1,1,0,1\nK2,1,0,2,0\n1,2\n0.5\nR6,2,0,1\nend\n");
   // The insertion point is the start of the group that holds the branch named.
   const Records r = bench.command("ins", "5\n<\n<\n<\nR0,2,0,1\n");
-  EXPECT_EQ(r, (Records{COLOURS, "  Insert branch: ", branch_prompt(2), branch_prompt(1), branch_prompt(1),
-                        branch_prompt(1), solution_node(2)}));
+  EXPECT_EQ(r, (Records{ENTRY_COLOURS, "  Insert branch: ", branch_prompt(2), branch_prompt(1), branch_prompt(1),
+                        branch_prompt(1), solution_node_line(2)}));
   EXPECT_EQ(bench.branch(1).nomenclature.str(), "R0      ");
   EXPECT_EQ(bench.branch(2).nomenclature.str(), "R1      ");
 }
@@ -170,7 +162,7 @@ TEST(InsertDelete, InsertBacksUpGroupByGroup) {
 TEST(InsertDelete, InsertAcceptsEqualNodes) {
   CircuitBench bench;
   bench.command("add", resistors(2) + "end\n");
-  EXPECT_EQ(bench.command("ins 2", "R9,1,1,5\n"), (Records{COLOURS, branch_prompt(2), solution_node(1)}));
+  EXPECT_EQ(bench.command("ins 2", "R9,1,1,5\n"), (Records{ENTRY_COLOURS, branch_prompt(2), solution_node_line(1)}));
   EXPECT_EQ(bench.branch(2).plus_node, 1);
   EXPECT_EQ(bench.branch(2).minus_node, 1);
 }
@@ -178,13 +170,13 @@ TEST(InsertDelete, InsertAcceptsEqualNodes) {
 TEST(InsertDelete, EndWordAtTheInsertPromptInsertsNothing) {
   CircuitBench bench;
   bench.command("add", resistors(3) + "end\n");
-  EXPECT_EQ(bench.command("ins 2", "end\n"), (Records{COLOURS, branch_prompt(2), ended(3), solution_node(1)}));
+  EXPECT_EQ(bench.command("ins 2", "end\n"), (Records{ENTRY_COLOURS, branch_prompt(2), entry_ended(3), solution_node_line(1)}));
   EXPECT_EQ(bench.s.circuit.branch_count, 3);
   EXPECT_EQ(bench.branch(2).nomenclature.str(), "R2      ");
 }
 
 TEST(InsertDelete, InsertRefusedPast200Branches) {
-  const Records refused{COLOURS, branch_prompt(1), lit(R"( \e[35m Insufficient space for an Insert \e[36m)"),
+  const Records refused{ENTRY_COLOURS, branch_prompt(1), lit(R"( \e[35m Insufficient space for an Insert \e[36m)"),
                         DISREGARDED};
   CircuitBench bench;
   bench.new_circuit(resistors(200) + "end\n");
@@ -202,8 +194,8 @@ TEST(InsertDelete, InsertRefusedPast200Branches) {
 TEST(InsertDelete, DeleteRefusedOnOneBranch) {
   CircuitBench bench;
   bench.command("add", "R1,1,0,1\nend\n");
-  EXPECT_EQ(bench.command("del 1"), (Records{COLOURS, DISREGARDED}));
-  EXPECT_EQ(bench.command("del", "R1\n"), (Records{COLOURS, "  Delete branch: ", DISREGARDED}));
+  EXPECT_EQ(bench.command("del 1"), (Records{ENTRY_COLOURS, DISREGARDED}));
+  EXPECT_EQ(bench.command("del", "R1\n"), (Records{ENTRY_COLOURS, "  Delete branch: ", DISREGARDED}));
   EXPECT_EQ(bench.s.circuit.branch_count, 1);
 }
 
@@ -211,9 +203,9 @@ TEST(InsertDelete, ReferencesThatNameNothingChangeNothing) {
   CircuitBench bench;
   bench.command("add", resistors(3) + "end\n");
   const std::string not_in = lit(R"( \e[31mBranch Number  4 not in circuit...check and retry)");
-  EXPECT_EQ(bench.command("del 4"), (Records{COLOURS, not_in}));
-  EXPECT_EQ(bench.command("ins 4"), (Records{COLOURS, not_in}));
-  EXPECT_EQ(bench.command("mod 4"), (Records{COLOURS, not_in}));
+  EXPECT_EQ(bench.command("del 4"), (Records{ENTRY_COLOURS, not_in}));
+  EXPECT_EQ(bench.command("ins 4"), (Records{ENTRY_COLOURS, not_in}));
+  EXPECT_EQ(bench.command("mod 4"), (Records{ENTRY_COLOURS, not_in}));
   EXPECT_EQ(bench.command("ope 4"), (Records{not_in}));
   EXPECT_EQ(bench.s.circuit.branch_count, 3);
 }
@@ -223,8 +215,8 @@ TEST(Modify, ReentersTheValuesOnly) {
   bench.command("add", "R1,1,0,1k\nC2,1,2,1u\nR3,2,0,1\nend\n");
   bench.command("ope 2");
   EXPECT_EQ(bench.command("mod", "2\n0\n2.2u\n"),
-            (Records{COLOURS, "  Modify branch: ", COLOURS, " Capacitance, F: ",
-                     lit(R"( \e[31mCaution:  One or both values zero...check and retry)"), COLOURS,
+            (Records{ENTRY_COLOURS, "  Modify branch: ", ENTRY_COLOURS, " Capacitance, F: ",
+                     lit(R"( \e[31mCaution:  One or both values zero...check and retry)"), ENTRY_COLOURS,
                      " Capacitance, F: "}));
   const Branch& c = bench.branch(2);
   EXPECT_FLOAT_EQ(c.value1, 2.2e-6f);
@@ -235,14 +227,14 @@ TEST(Modify, ReentersTheValuesOnly) {
 TEST(Modify, RefusedOnAMacromodelMember) {
   CircuitBench bench;
   bench.command("add", "R1,1,0,1\nT2,1,2,0\n50,1\n12,1\nend\n");
-  EXPECT_EQ(bench.command("mod 3"), (Records{COLOURS, CANNOT_MODIFY, DISREGARDED}));
+  EXPECT_EQ(bench.command("mod 3"), (Records{ENTRY_COLOURS, CANNOT_MODIFY, DISREGARDED}));
   EXPECT_FLOAT_EQ(bench.branch(3).value1, 12.0f);
 }
 
 TEST(Modify, KeepsTheNodeOfSolution) {
   CircuitBench bench;
   bench.command("add", "R1,1,2,1\nR2,2,3,1\nR3,3,4,1\nR4,4,5,1\nR5,5,0,1\nend\n");
-  EXPECT_EQ(bench.command("nod 3"), (Records{solution_node(3)}));
+  EXPECT_EQ(bench.command("nod 3"), (Records{solution_node_line(3)}));
   bench.command("mod 4", "2\n");
   EXPECT_EQ(bench.s.circuit.solution_node, 3);
   // Nodes 3 and 5 stay exchanged for the solve.
@@ -288,13 +280,13 @@ TEST(SolutionNode, InRangeOrRefused) {
     Records written;
     int node;
   } cases[] = {
-      {"nod 2", "", {solution_node(2)}, 2},
+      {"nod 2", "", {solution_node_line(2)}, 2},
       {"nod 0", "", {refused}, 2},
       {"nod 4", "", {refused}, 2},
       {"nod 1e9", "", {refused}, 2},
       {"nod -1e9", "", {refused}, 2},
-      {"nod 1.4", "", {solution_node(1)}, 1},
-      {"nod x", "3\n", {"  Solution Node Number: ", solution_node(3)}, 3},
+      {"nod 1.4", "", {solution_node_line(1)}, 1},
+      {"nod x", "3\n", {"  Solution Node Number: ", solution_node_line(3)}, 3},
       {"nod", "G\n", {"  Solution Node Number: ", refused}, 3},
   };
   for (const auto& c : cases) {

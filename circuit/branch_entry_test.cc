@@ -9,19 +9,11 @@
 
 namespace {
 
-const std::string COLOURS = lit(R"( \e[40m\e[36m\e[1m)");
 const std::string RETRY = "...check and retry";
 
-std::string three(int n) {
-  std::string t = std::to_string(n);
-  return std::string(3 - t.size(), ' ') + t;
-}
-std::string branch_prompt(int b) { return lit(R"( \e[36m Branch)") + three(b) + " Type, Plus-node, Minus-node: "; }
 std::string node_prompt(int b, const std::string& name) {
-  return lit(R"( \e[36m Branch)") + three(b) + " Type \"" + name + "\" Plus-node, Minus-node: ";
+  return lit(R"( \e[36m Branch)") + right3(b) + " Type \"" + name + "\" Plus-node, Minus-node: ";
 }
-std::string ended(int n) { return lit(R"( \e[32mList entry ended, Number of Branches =)") + three(n); }
-std::string solution_node(int n) { return lit(R"( \e[42m\e[37m Node of Solution set at)") + three(n) + lit(R"( \e[40m)"); }
 
 // n resistors R1..Rn between node 1 and ground, typed one a line.
 std::string resistors(int n) {
@@ -52,11 +44,11 @@ TEST(ListEntry, NodesAndValuesOnTheLineOrAskedFor) {
   const Records r = bench.command("add", "r1,1,0,4.7k\nc2,1,2\n10n\nL3\n2,0\n1m\nrl4,2,3,10,1m\nC5,3\n3,0,,1p\nend\n");
   // A node line asked for holds the nodes in fields 1 and 2, and may hold the values in 4 and 5.
   const Records expected{branch_prompt(1),
-                         branch_prompt(2), COLOURS, " Capacitance, F: ",
-                         branch_prompt(3), node_prompt(3, "L3"), COLOURS, " Inductance, H: ",
+                         branch_prompt(2), ENTRY_COLOURS, " Capacitance, F: ",
+                         branch_prompt(3), node_prompt(3, "L3"), ENTRY_COLOURS, " Inductance, H: ",
                          branch_prompt(4),
                          branch_prompt(5), node_prompt(5, "C5"),
-                         branch_prompt(6), ended(5), solution_node(3)};
+                         branch_prompt(6), entry_ended(5), solution_node_line(3)};
   EXPECT_EQ(r, expected);
   const CircuitRecord& c = bench.s.circuit;
   EXPECT_EQ(c.branch_count, 5);
@@ -100,11 +92,11 @@ TEST(ListEntry, RefusalsAskTheSamePromptAgain) {
                          lit(R"( \e[35m Branch type unrecognized...check and retry \e[36m)"),
                          branch_prompt(1), above, node_prompt(1, "R1"), above, node_prompt(1, "R1"), equal,
                          node_prompt(1, "R1"), equal, node_prompt(1, "R1"),
-                         COLOURS, " Resistance, Ohm: ", caution, COLOURS, " Resistance, Ohm: ",
-                         branch_prompt(2), caution, COLOURS, " Inductance (H), Q: ",
-                         branch_prompt(3), lit(R"( \e[31mNo dependent branch entry)") + RETRY, COLOURS,
+                         ENTRY_COLOURS, " Resistance, Ohm: ", caution, ENTRY_COLOURS, " Resistance, Ohm: ",
+                         branch_prompt(2), caution, ENTRY_COLOURS, " Inductance (H), Q: ",
+                         branch_prompt(3), lit(R"( \e[31mNo dependent branch entry)") + RETRY, ENTRY_COLOURS,
                          " Transconductance (S), controlling branch: ",
-                         branch_prompt(4), ended(3), solution_node(2)};
+                         branch_prompt(4), entry_ended(3), solution_node_line(2)};
   EXPECT_EQ(r, expected);
   const CircuitRecord& c = bench.s.circuit;
   EXPECT_EQ(c.branch(1).plus_node, 0);
@@ -119,9 +111,9 @@ TEST(ListEntry, DependentBranchWithoutReferenceIsAskedAgain) {
   CircuitBench bench;
   const Records r = bench.command("add", "R1,1,0,1k\nF2,2,0\n5\n5,R1\n.\n");
   const std::string prompt = " Current gain, controlling branch: ";
-  const Records expected{branch_prompt(1), branch_prompt(2), COLOURS, prompt,
-                         lit(R"( \e[31mNo dependent branch entry)") + RETRY, COLOURS, prompt,
-                         branch_prompt(3), ended(2), solution_node(2)};
+  const Records expected{branch_prompt(1), branch_prompt(2), ENTRY_COLOURS, prompt,
+                         lit(R"( \e[31mNo dependent branch entry)") + RETRY, ENTRY_COLOURS, prompt,
+                         branch_prompt(3), entry_ended(2), solution_node_line(2)};
   EXPECT_EQ(r, expected);
   EXPECT_EQ(bench.branch(2).type_code, CurrentControlledSource);
   EXPECT_FLOAT_EQ(bench.branch(2).value1, 5.0f);
@@ -137,10 +129,10 @@ TEST(ListEntry, NomenclatureIsCutToEightAndUpperCased) {
 TEST(ListEntry, EndWordAtTheFirstPrompt) {
   CircuitBench bench;
   bench.command("add", resistors(3) + "end\n");
-  EXPECT_EQ(bench.command("add", "end\n"), (Records{branch_prompt(4), ended(3), solution_node(1)}));
+  EXPECT_EQ(bench.command("add", "end\n"), (Records{branch_prompt(4), entry_ended(3), solution_node_line(1)}));
   EXPECT_EQ(bench.s.circuit.branch_count, 3);
   // new at its first prompt leaves no branch at all, and so no circuit.
-  EXPECT_EQ(bench.new_circuit("\n"), (Records{branch_prompt(1), ended(0), solution_node(0)}));
+  EXPECT_EQ(bench.new_circuit("\n"), (Records{branch_prompt(1), entry_ended(0), solution_node_line(0)}));
   EXPECT_EQ(bench.s.circuit.branch_count, 0);
   EXPECT_EQ(bench.s.circuit.max_node, 0);
 }
@@ -151,7 +143,7 @@ TEST(ListEntry, NewEndsByItselfAfterBranch204) {
   EXPECT_EQ(bench.s.circuit.branch_count, 204);
   ASSERT_GE(r.size(), 3u);
   EXPECT_EQ(r[r.size() - 3], branch_prompt(204));
-  EXPECT_EQ(r[r.size() - 2], ended(204));
+  EXPECT_EQ(r[r.size() - 2], entry_ended(204));
   EXPECT_EQ(bench.branch(204).nomenclature.str(), "R204    ");
 }
 
@@ -169,7 +161,7 @@ TEST(ListEntry, AddOn199BranchesRunsOnTo204) {
   bench.new_circuit(resistors(199) + "end\n");
   const Records r = bench.command("add", "R,1,0,1\nR,1,0,1\nR,1,0,1\nR,1,0,1\nR,1,0,1\n");
   EXPECT_EQ(r.front(), branch_prompt(200));
-  EXPECT_EQ(r[r.size() - 2], ended(204));
+  EXPECT_EQ(r[r.size() - 2], entry_ended(204));
   EXPECT_EQ(bench.s.circuit.branch_count, 204);
 }
 
@@ -182,7 +174,7 @@ TEST(ListEntry, MacromodelPastBranch204IsRefused) {
   EXPECT_EQ(r[r.size() - 9], branch_prompt(202));
   EXPECT_EQ(r[r.size() - 8], no_room);
   EXPECT_EQ(r[r.size() - 7], branch_prompt(202));
-  EXPECT_EQ(r[r.size() - 2], ended(204));
+  EXPECT_EQ(r[r.size() - 2], entry_ended(204));
   EXPECT_EQ(bench.s.circuit.branch_count, 204);
   EXPECT_EQ(bench.branch(202).type_code, 2015);
   EXPECT_EQ(bench.branch(204).type_code, 2215);
@@ -192,7 +184,7 @@ TEST(ListEntry, BackingUpReentersTheBranchBeforeAndStopsAtOne) {
   CircuitBench bench;
   const Records r = bench.command("add", "<\nR1,1,0,1\nR2,1,0,2\n<\n<\nC1,1,0,1u\nend\n");
   const Records expected{branch_prompt(1), branch_prompt(1), branch_prompt(2), branch_prompt(3),
-                         branch_prompt(2), branch_prompt(1), branch_prompt(2), ended(2), solution_node(1)};
+                         branch_prompt(2), branch_prompt(1), branch_prompt(2), entry_ended(2), solution_node_line(1)};
   EXPECT_EQ(r, expected);
   // Branch 1 was typed again; branch 2 stays as first typed.
   EXPECT_EQ(bench.branch(1).type_code, Capacitor);
@@ -208,9 +200,9 @@ TEST(ListEntry, BackingUpNeverSplitsAMacromodel) {
   const std::string cannot = lit(R"( \e[35m Cannot Modify a Macromodel, \e[37mDEL\e[35mete it, then \e[37mINS\e[35mert new Macromodel \e[36m)");
   const Records r = bench.command("add", "<\nR9,1,0,1\n<\n<\n<\nK2,1,0,2,0\n2,4\n0.9\nend\n");
   const Records expected{branch_prompt(6), branch_prompt(5), cannot, branch_prompt(5), branch_prompt(4),
-                         branch_prompt(3), branch_prompt(2), COLOURS, " Primary L (H), turns ratio Pri:Sec:",
-                         COLOURS, " Coefficient of coupling k (0.001-0.999):", branch_prompt(6), ended(5),
-                         solution_node(2)};
+                         branch_prompt(3), branch_prompt(2), ENTRY_COLOURS, " Primary L (H), turns ratio Pri:Sec:",
+                         ENTRY_COLOURS, " Coefficient of coupling k (0.001-0.999):", branch_prompt(6), entry_ended(5),
+                         solution_node_line(2)};
   EXPECT_EQ(r, expected);
   EXPECT_EQ(bench.branch(2).nomenclature.str(), "K2      ");
   EXPECT_EQ(bench.branch(5).type_code, 1313);

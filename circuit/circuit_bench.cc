@@ -41,3 +41,18 @@ Branch make_branch(int type_code, const char* nomenclature, int plus, int minus,
   b.dep_nomenclature = dep_nomenclature;
   return b;
 }
+
+std::string right3(int n) {
+  const std::string digits = std::to_string(n);
+  return std::string(digits.size() < 3 ? 3 - digits.size() : 0, ' ') + digits;
+}
+
+std::string branch_prompt(int b) { return lit(R"( \e[36m Branch)") + right3(b) + " Type, Plus-node, Minus-node: "; }
+
+std::string entry_ended(int count) { return lit(R"( \e[32mList entry ended, Number of Branches =)") + right3(count); }
+
+std::string solution_node_line(int node) {
+  return lit(R"( \e[42m\e[37m Node of Solution set at)") + right3(node) + lit(R"( \e[40m)");
+}
+
+const std::string ENTRY_COLOURS = lit(R"( \e[40m\e[36m\e[1m)");

@@ -43,7 +43,7 @@ void write_report_line(SessionRecord& s, Console& con, int kind, int j, std::str
     case 6: text = nine + " Zero Values in" + branch_part(c, j, false); break;
     default:
       text = "  Branch nomenclature \"" + std::string(without_trailing_blanks(reference)) + "\" not in list" +
-             std::string(s.config.messageSuffix.view());
+             message_suffix(s);
       break;
   }
   con.write_open(Unit::Screen, " \x1b[31m");

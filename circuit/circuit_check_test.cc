@@ -3,21 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "circuit/circuit_bench.h"
 
 namespace {
 
-const std::string COLOURS = lit(R"( \e[40m\e[36m\e[1m)");
 const std::string RED = lit(R"( \e[31m)");
 const std::string CYAN = lit(R"( \e[36m)");
-
-std::string three(int n) {
-  std::string t = std::to_string(n);
-  return std::string(3 - t.size(), ' ') + t;
-}
-std::string ended(int n) { return lit(R"( \e[32mList entry ended, Number of Branches =)") + three(n); }
-std::string solution_node(int n) { return lit(R"( \e[42m\e[37m Node of Solution set at)") + three(n) + lit(R"( \e[40m)"); }
-std::string branch_prompt(int b) { return lit(R"( \e[36m Branch)") + three(b) + " Type, Plus-node, Minus-node: "; }
 
 // The records of list entry after the prompt of its last branch.
 Records after_prompt(const Records& r, int b) {
@@ -57,8 +50,8 @@ TEST(CircuitCheck, MissingNodeIsReportedAndTheCircuitInstalls) {
   CircuitBench bench;
   const Records r = bench.command("add", "R1,1,2,1\nR2,2,0,1\nR3,4,0,1\nend\n");
   EXPECT_EQ(after_prompt(r, 4),
-            (Records{ended(3), lit(R"(  \e[31mWARNING!... Node  3 missing in...  4-node-maximum circuit)"), COLOURS,
-                     solution_node(4)}));
+            (Records{entry_ended(3), lit(R"(  \e[31mWARNING!... Node  3 missing in...  4-node-maximum circuit)"), ENTRY_COLOURS,
+                     solution_node_line(4)}));
   EXPECT_EQ(bench.s.circuit.max_node, 4);
 }
 
@@ -86,9 +79,9 @@ TEST(CircuitCheck, ControllingBranchNotPassiveOpensTheDependentBranch) {
   // F5 names branch 2, the transistor's base capacitance: a macromodel member.
   const Records r = bench.command("add", "Q1,1,0,2\n100,1e6\n1m,1e-5\nF5,3,0,10,2\nR6,3,0,1\nend\n");
   EXPECT_EQ(after_prompt(r, 7),
-            (Records{ended(6), RED, " WARNING! Branch  5, \"F5\", is dependent on        ", CYAN,
+            (Records{entry_ended(6), RED, " WARNING! Branch  5, \"F5\", is dependent on        ", CYAN,
                      RED, "          non-passive Branch  2, \"Q1\"                         ", CYAN,
-                     "     Branch  5 remains in list but is NOT solved", "  ", solution_node(3)}));
+                     "     Branch  5 remains in list but is NOT solved", "  ", solution_node_line(3)}));
   EXPECT_EQ(bench.branch(5).dep_ref, -2);
   EXPECT_EQ(bench.branch(5).dep_nomenclature.str(), "2       ");  // as typed
   EXPECT_EQ(bench.s.circuit.open_count, 1);
@@ -98,9 +91,9 @@ TEST(CircuitCheck, DependentBranchAcrossTheNodesOfItsControl) {
   CircuitBench bench;
   const Records r = bench.command("add", "R1,1,0,1\nG2,0,1,1m,R1\nend\n");
   EXPECT_EQ(after_prompt(r, 3),
-            (Records{ended(2), "  ", RED, " WARNING! Nodes of Branch  2, \"G2\"                         ", CYAN,
+            (Records{entry_ended(2), "  ", RED, " WARNING! Nodes of Branch  2, \"G2\"                         ", CYAN,
                      RED, "          are the same as Branch  1, \"R1\"                         ", CYAN,
-                     solution_node(1)}));
+                     solution_node_line(1)}));
   EXPECT_EQ(bench.branch(2).dep_ref, 1);  // reported, still solved
 }
 
@@ -114,8 +107,8 @@ TEST(CircuitCheck, ReferenceResolvesToTheLastOfEqualNames) {
 TEST(CircuitCheck, NomenclatureNotInTheListStaysPending) {
   CircuitBench bench;
   const Records r = bench.command("add", "R1,1,0,1\nG2,1,0,1m,R9\nend\n");
-  EXPECT_EQ(after_prompt(r, 3), (Records{ended(2), RED, "  Branch nomenclature \"R9\" not in list...check and retry", CYAN,
-                                         solution_node(1)}));
+  EXPECT_EQ(after_prompt(r, 3), (Records{entry_ended(2), RED, "  Branch nomenclature \"R9\" not in list...check and retry", CYAN,
+                                         solution_node_line(1)}));
   EXPECT_EQ(bench.branch(2).dep_ref, PENDING_REF);
   EXPECT_EQ(bench.branch(2).dep_nomenclature.str(), "R9      ");
   EXPECT_EQ(bench.s.circuit.open_count, 0);  // pending, not open
@@ -130,12 +123,12 @@ TEST(CircuitCheck, NumberBeyondTheListStaysPending) {
   bench.branch(150) = make_branch(1, "OLD", 1, 0, 1.0f, 0.0f);
   const Records r = bench.command("add", "R1,1,0,1\nG2,1,0,1m,150\nend\n");
   // During add a number up to 204 is taken without a word; it stays pending with its text.
-  EXPECT_EQ(after_prompt(r, 3), (Records{ended(2), solution_node(1)}));
+  EXPECT_EQ(after_prompt(r, 3), (Records{entry_ended(2), solution_node_line(1)}));
   EXPECT_EQ(bench.branch(2).dep_ref, PENDING_REF);
   EXPECT_EQ(bench.branch(2).dep_nomenclature.str(), "150     ");
   // In any other command the pass says so.
   EXPECT_EQ(bench.command("mod 1", "2\n"),
-            (Records{COLOURS, COLOURS, " Resistance, Ohm: ",
+            (Records{ENTRY_COLOURS, ENTRY_COLOURS, " Resistance, Ohm: ",
                      lit(R"( \e[31mBranch Number150 not in circuit...check and retry)")}));
   EXPECT_EQ(bench.branch(2).dep_ref, PENDING_REF);
 }
@@ -172,7 +165,7 @@ TEST(CircuitCheck, BranchesWithoutValuesAreReportedAndContributeNothing) {
                      RED, "          Zero Values in Branch  2, \"C2\"                         ", CYAN,
                      RED, " WARNING! Branch  5, \"T3\", is dependent on        ", CYAN,
                      RED, "          Zero Values in Branch  5, \"T3\"                         ", CYAN,
-                     solution_node(3)}));
+                     solution_node_line(3)}));
   EXPECT_EQ(bench.s.working.workingValue1[2], 0.0);
   EXPECT_EQ(bench.s.working.workingValue2[2], 0.0);
   EXPECT_EQ(bench.s.circuit.branch(2).dep_ref, 1);  // reported, not opened
@@ -213,7 +206,7 @@ TEST(CircuitCheck, WhatEachKindOfChangeRecountsStampsAndReports) {
     }
     EXPECT_NE(bench.s.circuitPending, 0) << mode;
     Records expected;
-    if (c.node_line) expected.push_back(solution_node(r.solution_node));
+    if (c.node_line) expected.push_back(solution_node_line(r.solution_node));
     EXPECT_EQ(sc.records(), expected) << mode;
   }
 }

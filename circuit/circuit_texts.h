@@ -2,7 +2,10 @@
 #ifndef CIRQ_CIRCUIT_CIRCUIT_TEXTS_H
 #define CIRQ_CIRCUIT_CIRCUIT_TEXTS_H
 
+#include <string>
 #include <string_view>
+
+#include "session/session_record.h"
 
 namespace circuit_texts {
 
@@ -13,5 +16,8 @@ constexpr std::string_view CAUTION_ZERO_VALUES = " \x1b[31mCaution:  One or both
 constexpr std::string_view NODE_ABOVE_56 = " \x1b[31m Node number cannot exceed 56";
 
 }  // namespace circuit_texts
+
+// The configured text written after many of the editor's messages.
+inline std::string message_suffix(const SessionRecord& s) { return std::string(s.config.messageSuffix.view()); }
 
 #endif  // CIRQ_CIRCUIT_CIRCUIT_TEXTS_H

@@ -12,16 +12,6 @@
 
 namespace {
 
-std::string suffix(const SessionRecord& s) { return std::string(s.config.messageSuffix.view()); }
-
-FixedText<8> typed_nomenclature(const FixedText<48>& field) {
-  FixedText<8> name(field.columns(1, 8));
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (name[i] >= 'a' && name[i] <= 'z') name[i] = static_cast<char>(name[i] - 'a' + 'A');
-  }
-  return name;
-}
-
 // A typed node number: a field that does not begin with a digit is node 0.
 int typed_node(const FixedText<48>& field, const SuffixTable& suffixes) {
   return std::max<int>(0, text_to_integer(field, suffixes));
@@ -50,10 +40,10 @@ EntryLine read_entry_line(SessionRecord& s, Console& con, int b) {
     con.prompt(" \x1b[36m Branch" + format_int(b, 3) + " Type, Plus-node, Minus-node: ");
     EntryLine line;
     line.fields = split_fields(con.read_line<64>());
-    line.nomenclature = typed_nomenclature(line.fields[1]);
+    line.nomenclature = typed_nomenclature(line.fields[1].view());
     const int word = recognise_type(s.config, line.nomenclature);
     if (word == 0) {
-      con.say(" \x1b[35m Branch type unrecognized" + suffix(s) + " \x1b[36m");
+      con.say(" \x1b[35m Branch type unrecognized" + message_suffix(s) + " \x1b[36m");
       continue;
     }
     if (word == entry_word::HELP) {
@@ -100,11 +90,11 @@ void enter_element(SessionRecord& s, Console& con, const EntryLine& line, int b,
     const int plus = typed_node((*nodes)[first_node_field], s.config.suffixes);
     const int minus = typed_node((*nodes)[first_node_field + 1], s.config.suffixes);
     if (plus > MAX_NODES || minus > MAX_NODES) {
-      con.say(std::string(circuit_texts::NODE_ABOVE_56) + suffix(s) + " \x1b[36m");
+      con.say(std::string(circuit_texts::NODE_ABOVE_56) + message_suffix(s) + " \x1b[36m");
       continue;
     }
     if (plus == minus && !inserting) {
-      con.say(" \x1b[31m Entered Nodes may not be equal" + suffix(s) + " \x1b[36m");
+      con.say(" \x1b[31m Entered Nodes may not be equal" + message_suffix(s) + " \x1b[36m");
       continue;
     }
     branch.plus_node = static_cast<std::int16_t>(plus);
@@ -134,11 +124,11 @@ void enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Br
     // as a number still counts in the zero test (a name without digits reads as zero).
     const float value2 = parse_number(second, s.config.suffixes);
     if (dependent(t) && second.blank()) {
-      con.say(" \x1b[31mNo dependent branch entry" + suffix(s));
+      con.say(" \x1b[31mNo dependent branch entry" + message_suffix(s));
       continue;
     }
     if ((value1 == 0.0f && value2 == 0.0f) || (needs_both_values(t) && (value1 == 0.0f || value2 == 0.0f))) {
-      con.say(std::string(circuit_texts::CAUTION_ZERO_VALUES) + suffix(s));
+      con.say(std::string(circuit_texts::CAUTION_ZERO_VALUES) + message_suffix(s));
       continue;
     }
     branch.value1 = value1;

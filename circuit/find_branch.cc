@@ -4,6 +4,7 @@
 #include <string>
 
 #include "circuit/circuit_check.h"
+#include "circuit/circuit_texts.h"
 #include "session/command_table.h"
 #include "session/console.h"
 #include "session/number_entry.h"
@@ -12,15 +13,12 @@
 
 int find_branch(SessionRecord& s, Console& con, const FixedText<48>& reference) {
   const CircuitRecord& c = s.circuit;
-  FixedText<8> name(reference.columns(1, 8));
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (name[i] >= 'a' && name[i] <= 'z') name[i] = static_cast<char>(name[i] - 'a' + 'A');
-  }
+  const FixedText<8> name = typed_nomenclature(reference.view());
   const int n = text_to_integer(reference, s.config.suffixes);
   if (n >= 1 && n <= MAX_BRANCHES) {
     if (s.commandIndex == cmd::ADD || s.commandIndex == cmd::NEW) return n;
     if (n > c.branch_count) {
-      con.say(" \x1b[31mBranch Number" + format_int(n, 3) + " not in circuit" + std::string(s.config.messageSuffix.view()));
+      con.say(" \x1b[31mBranch Number" + format_int(n, 3) + " not in circuit" + message_suffix(s));
       return 0;
     }
     return n;

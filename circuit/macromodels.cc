@@ -12,8 +12,6 @@ namespace {
 
 constexpr float THERMAL_VOLTAGE = 0.027f;  // volt, at the working temperature of the transistor
 
-std::string suffix(const SessionRecord& s) { return std::string(s.config.messageSuffix.view()); }
-
 std::int16_t to_node(int n) { return static_cast<std::int16_t>(n); }
 
 void set_member(Branch& m, std::int16_t plus, std::int16_t minus, float value1, float value2,
@@ -35,12 +33,12 @@ void ask_parameters(SessionRecord& s, Console& con, int entry, bool coupling_onl
     a = n.first;
     b = coupling_only ? 1.0f : n.second;
     if (a == 0.0f || b == 0.0f) {
-      con.say(std::string(circuit_texts::CAUTION_ZERO_VALUES) + suffix(s));
+      con.say(std::string(circuit_texts::CAUTION_ZERO_VALUES) + message_suffix(s));
       continue;
     }
     // Compared as 32-bit reals: 0.001 and 0.999999 typed are themselves refused.
     if (coupling_only && !(a > 0.001f && a < 0.999999f)) {
-      con.say(" \x1b[31mCoefficient of Coupling must be within 0.001 and 0.999" + suffix(s));
+      con.say(" \x1b[31mCoefficient of Coupling must be within 0.001 and 0.999" + message_suffix(s));
       continue;
     }
     return;
@@ -142,11 +140,11 @@ void enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const F
       in.nodes[k] = to_node(n);
     }
     if (too_high) {
-      con.say(std::string(circuit_texts::NODE_ABOVE_56) + suffix(s) + " \x1b[36m");
+      con.say(std::string(circuit_texts::NODE_ABOVE_56) + message_suffix(s) + " \x1b[36m");
       continue;
     }
     if (above_ground < 2) {
-      con.say(" \x1b[31m At least 2 Nodes must be non-zero" + suffix(s) + " \x1b[36m");
+      con.say(" \x1b[31m At least 2 Nodes must be non-zero" + message_suffix(s) + " \x1b[36m");
       continue;
     }
     break;

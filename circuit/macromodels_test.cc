@@ -102,13 +102,7 @@ TEST(Macromodels, OpAmpOf100dBWithTenKilohmOutput) {
 }
 
 // The macromodel dialogue, typed into add on an empty circuit.
-const std::string COLOURS = lit(R"( \e[40m\e[36m\e[1m)");
 const std::string RETRY = "...check and retry";
-
-std::string branch_prompt(int b) {
-  return lit(R"( \e[36m Branch)") + (b < 10 ? "  " : b < 100 ? " " : "") + std::to_string(b) +
-         " Type, Plus-node, Minus-node: ";
-}
 
 TEST(MacromodelEntry, CouplingMustLieStrictlyWithinItsBounds) {
   CircuitBench bench;
@@ -116,11 +110,11 @@ TEST(MacromodelEntry, CouplingMustLieStrictlyWithinItsBounds) {
   const std::string coupling = " Coefficient of coupling k (0.001-0.999):";
   const std::string refused = lit(R"( \e[31mCoefficient of Coupling must be within 0.001 and 0.999)") + RETRY;
   const Records expected{branch_prompt(1),
-                         COLOURS, " Primary L (H), turns ratio Pri:Sec:",
-                         COLOURS, coupling, refused,
-                         COLOURS, coupling, refused,
-                         COLOURS, coupling, lit(R"( \e[31mCaution:  One or both values zero)") + RETRY,
-                         COLOURS, coupling,
+                         ENTRY_COLOURS, " Primary L (H), turns ratio Pri:Sec:",
+                         ENTRY_COLOURS, coupling, refused,
+                         ENTRY_COLOURS, coupling, refused,
+                         ENTRY_COLOURS, coupling, lit(R"( \e[31mCaution:  One or both values zero)") + RETRY,
+                         ENTRY_COLOURS, coupling,
                          branch_prompt(5),
                          lit(R"( \e[32mList entry ended, Number of Branches =  4)"),
                          lit(R"( \e[42m\e[37m Node of Solution set at  4 \e[40m)")};
@@ -141,11 +135,11 @@ TEST(MacromodelEntry, NodesAreCheckedAndAskedAgain) {
       nodes,
       lit(R"( \e[31m At least 2 Nodes must be non-zero...check and retry \e[36m)"),
       nodes,
-      COLOURS, " hfe, f-cutoff (Hz) = fT/hfe:",
-      COLOURS, " Ic (A), hoe (mho):",
+      ENTRY_COLOURS, " hfe, f-cutoff (Hz) = fT/hfe:",
+      ENTRY_COLOURS, " Ic (A), hoe (mho):",
       branch_prompt(5),
-      COLOURS, " Open-loop gain (dB), corner freq (Hz):",
-      COLOURS, " R-input each (Ohm), R-output (Ohm):",
+      ENTRY_COLOURS, " Open-loop gain (dB), corner freq (Hz):",
+      ENTRY_COLOURS, " R-input each (Ohm), R-output (Ohm):",
       branch_prompt(10),
       lit(R"( \e[32mList entry ended, Number of Branches =  9)"),
       lit(R"( \e[42m\e[37m Node of Solution set at  4 \e[40m)")};
@@ -165,8 +159,8 @@ TEST(MacromodelEntry, ZeroParametersAreAskedAgain) {
   const std::string first = " Zo (Ohm), velocity factor (0 = 0.75):";
   const std::string second = " Length (inch), loss (dB per 100 ft):";
   const Records expected{branch_prompt(1), " Nodes Input, Output, Common: ",
-                         COLOURS, first, caution, COLOURS, first,
-                         COLOURS, second, caution, COLOURS, second,
+                         ENTRY_COLOURS, first, caution, ENTRY_COLOURS, first,
+                         ENTRY_COLOURS, second, caution, ENTRY_COLOURS, second,
                          branch_prompt(4),
                          lit(R"( \e[32mList entry ended, Number of Branches =  3)"),
                          lit(R"( \e[42m\e[37m Node of Solution set at  2 \e[40m)")};
