@@ -146,6 +146,7 @@ void report_pair(SessionRecord& s, Console& con, int k, int first, int second, s
 
 void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode) {
   CircuitRecord& c = s.circuit;
+  s.editMode = mode;
   if (recounts(mode)) recount_nodes(s, con, mode);
 
   // Nothing of an earlier circuit may linger in the working values.

@@ -205,6 +205,7 @@ TEST(CircuitCheck, WhatEachKindOfChangeRecountsStampsAndReports) {
       EXPECT_EQ(r.circuit_stamp.year, 1994) << mode;
     }
     EXPECT_NE(bench.s.circuitPending, 0) << mode;
+    EXPECT_EQ(bench.s.editMode, c.mode) << mode;
     Records expected;
     if (c.node_line) expected.push_back(solution_node_line(r.solution_node));
     EXPECT_EQ(sc.records(), expected) << mode;
