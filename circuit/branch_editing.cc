@@ -1,16 +1,165 @@
 // The editing commands.
 #include "circuit/branch_editing.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "circuit/circuit_check.h"
+#include "circuit/circuit_texts.h"
+#include "circuit/entry_dialogue.h"
+#include "circuit/find_branch.h"
+#include "session/argument_fetch.h"
 #include "session/console.h"
+#include "session/number_entry.h"
 #include "session/platform.h"
 #include "session/session_record.h"
+#include "session/session_texts.h"
+#include "session/text_format.h"
 
-void modify_branch(SessionRecord&, Console&, Platform&) {}
+namespace {
 
-void insert_branch(SessionRecord&, Console&, Platform&) {}
+struct Group {
+  int first = 0;
+  int size = 0;
+};
 
-void delete_branch(SessionRecord&, Console&, Platform&) {}
+// The group holding branch j, kept inside the list.
+Group group_of(const CircuitRecord& c, int j) {
+  const SplitCode code = split_type_code(c.branch(j).type_code);
+  Group g;
+  g.first = std::max(1, j - code.position);
+  g.size = std::min<int>(group_size(code.kind), c.branch_count - g.first + 1);
+  return g;
+}
 
-void open_close_branch(SessionRecord&, Console&, Platform&, bool) {}
+// The branch the command's argument names, 0 when none (reported).
+int referenced_branch(SessionRecord& s, Console& con) {
+  fetch_argument(s, con);
+  return find_branch(s, con, s.argumentText);
+}
 
-void set_solution_node(SessionRecord&, Console&, Platform&) {}
+// Follows a group of size branches inserted at p (shift > 0) or removed from p (shift < 0) in
+// the references of every dependent branch and controlled member of the list, moved or not.
+// Only references to branches of the old list change; the markers and pending numbers beyond
+// the list stay as they are.
+void renumber_references(CircuitRecord& c, int p, int size, int shift, int old_count) {
+  for (int k = 1; k <= c.branch_count; ++k) {
+    Branch& b = c.branch(k);
+    const SplitCode code = split_type_code(b.type_code);
+    if (code.base != VoltageControlledSource && code.base != CurrentControlledSource) continue;
+    const int r = std::abs(b.dep_ref);
+    if (r < 1 || r > old_count || r < p) continue;
+    const int sign = b.dep_ref < 0 ? -1 : 1;
+    if (shift < 0 && r < p + size) {
+      b.dep_ref = static_cast<std::int16_t>(-DELETED_REF);
+      b.dep_nomenclature = "<none>";
+    } else {
+      b.dep_ref = static_cast<std::int16_t>(sign * (r + shift));
+    }
+  }
+}
+
+}  // namespace
+
+void modify_branch(SessionRecord& s, Console& con, Platform& sys) {
+  make_screen_only(s);
+  con.say(circuit_texts::ENTRY_COLOURS);
+  const int j = referenced_branch(s, con);
+  if (j == 0) return;
+  Branch& b = s.circuit.branch(j);
+  if (b.type_code > CurrentControlledSource || b.type_code < Resistor) {
+    con.say(circuit_texts::CANNOT_MODIFY_MACROMODEL);
+    con.say(texts::COMMAND_DISREGARDED);
+    return;
+  }
+  Branch changed = b;
+  enter_values(s, con, b.type_code, nullptr, changed);
+  b = changed;
+  circuit_check(s, con, sys, EditMode::Modify);
+}
+
+void insert_branch(SessionRecord& s, Console& con, Platform& sys) {
+  make_screen_only(s);
+  CircuitRecord& c = s.circuit;
+  con.say(circuit_texts::ENTRY_COLOURS);
+  const int j = referenced_branch(s, con);
+  if (j == 0) return;
+  int p = group_of(c, j).first;
+  EntryLine line;
+  for (;;) {
+    line = read_entry_line(s, con, p);
+    if (line.word == entry_word::END) {
+      con.say(" \x1b[32mList entry ended, Number of Branches =" + format_int(c.branch_count, 3));
+      circuit_check(s, con, sys, EditMode::InsertDelete);
+      return;
+    }
+    if (line.word != entry_word::BACK_UP) break;
+    // Backing up moves to the first member of the group in front, never into a group.
+    p = p > 1 ? group_of(c, p - 1).first : 1;
+  }
+  const int size = element_size(line.word);
+  if (c.branch_count + size > MAX_GROWTH_BRANCHES) {
+    con.say(" \x1b[35m Insufficient space for an Insert \x1b[36m");
+    con.say(texts::COMMAND_DISREGARDED);
+    return;
+  }
+  MemberGroup members;
+  enter_element(s, con, line, p, true, members);
+
+  const int old_count = c.branch_count;
+  c.branch_count = static_cast<std::int16_t>(old_count + size);
+  for (int k = old_count; k >= p; --k) c.branch(k + size) = c.branch(k);
+  renumber_references(c, p, size, size, old_count);
+  std::copy_n(members.begin(), size, c.branches.begin() + p);
+  circuit_check(s, con, sys, EditMode::InsertDelete);
+}
+
+void delete_branch(SessionRecord& s, Console& con, Platform& sys) {
+  make_screen_only(s);
+  CircuitRecord& c = s.circuit;
+  con.say(circuit_texts::ENTRY_COLOURS);
+  const int j = referenced_branch(s, con);
+  if (j == 0) return;
+  if (c.branch_count <= 1) {
+    con.say(texts::COMMAND_DISREGARDED);
+    return;
+  }
+  const Group g = group_of(c, j);
+  const int old_count = c.branch_count;
+  c.branch_count = static_cast<std::int16_t>(old_count - g.size);
+  for (int k = g.first + g.size; k <= old_count; ++k) c.branch(k - g.size) = c.branch(k);
+  renumber_references(c, g.first, g.size, -g.size, old_count);
+  circuit_check(s, con, sys, EditMode::InsertDelete);
+}
+
+void open_close_branch(SessionRecord& s, Console& con, Platform& sys, bool close) {
+  make_screen_only(s);
+  CircuitRecord& c = s.circuit;
+  const int j = referenced_branch(s, con);
+  if (j == 0) return;
+  const Group g = group_of(c, j);
+  for (int k = g.first; k < g.first + g.size; ++k) {
+    Branch& b = c.branch(k);
+    const SplitCode code = split_type_code(b.type_code);
+    const int magnitude = std::abs(b.dep_ref);
+    // A pending or lost reference stays as it is: only mod can restore it.
+    if ((code.base == VoltageControlledSource || code.base == CurrentControlledSource) && magnitude > 205) continue;
+    b.dep_ref = static_cast<std::int16_t>(close ? magnitude : -magnitude);
+  }
+  circuit_check(s, con, sys, EditMode::OpenClose);
+}
+
+void set_solution_node(SessionRecord& s, Console& con, Platform& sys) {
+  make_screen_only(s);
+  CircuitRecord& c = s.circuit;
+  fetch_argument(s, con);
+  const int n = text_to_integer(s.argumentText, s.config.suffixes);
+  if (n < 1 || n > c.max_node) {
+    con.say(" \x1b[31m Node Number must be in range 1 to" + format_int(c.max_node, 3) +
+            message_suffix(s));
+    return;
+  }
+  c.solution_node = static_cast<std::int16_t>(n);
+  circuit_check(s, con, sys, EditMode::SolutionNode);
+}

@@ -1,10 +1,211 @@
 // The check pass.
 #include "circuit/circuit_check.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "analysis/branch_admittance.h"
+#include "circuit/circuit_texts.h"
+#include "circuit/find_branch.h"
 #include "session/console.h"
 #include "session/platform.h"
 #include "session/session_record.h"
+#include "session/text_format.h"
+#include "session/time_stamp.h"
 
-void circuit_check(SessionRecord& s, Console&, Platform&, EditMode) { s.circuitPending = -99; }
+namespace {
 
-void rebuild_working_nodes(SessionRecord&) {}
+// " Branch nnn, \"NAME\"" padded, or with the dependent ending "\", is dependent on".
+std::string branch_part(const CircuitRecord& c, int j, bool dependent_ending) {
+  std::string text = std::string(c.branch(j).nomenclature.trimmed()) + (dependent_ending ? "\", is dependent on" : "\"");
+  if (text.size() < 28) text.resize(28, ' ');
+  return " Branch" + format_int(j, 3) + ", \"" + text;
+}
+
+std::string_view without_trailing_blanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+void write_report_line(SessionRecord& s, Console& con, int kind, int j, std::string_view reference) {
+  const CircuitRecord& c = s.circuit;
+  const std::string warning = " " + std::string(s.config.warningWord.view());
+  const std::string nine(9, ' ');
+  std::string text;
+  switch (kind) {
+    case 1: text = warning + " Nodes of" + branch_part(c, j, false); break;
+    case 2: text = nine + " are the same as" + branch_part(c, j, false); break;
+    case 3: text = warning + branch_part(c, j, true); break;
+    case 4: text = nine + " non-passive" + branch_part(c, j, false); break;
+    case 5: text = nine + " switched-open" + branch_part(c, j, false); break;
+    case 6: text = nine + " Zero Values in" + branch_part(c, j, false); break;
+    default:
+      text = "  Branch nomenclature \"" + std::string(without_trailing_blanks(reference)) + "\" not in list" +
+             message_suffix(s);
+      break;
+  }
+  con.write_open(Unit::Screen, " \x1b[31m");
+  con.write(Unit::Screen, text);
+  con.say(" \x1b[36m");
+}
+
+bool recounts(EditMode mode) {
+  return mode == EditMode::ListEntry || mode == EditMode::InsertDelete || mode == EditMode::FileRead ||
+         mode == EditMode::Modify;
+}
+
+void recount_nodes(SessionRecord& s, Console& con, EditMode mode) {
+  CircuitRecord& c = s.circuit;
+  std::array<bool, MAX_NODES + 1> used{};
+  int highest = 0;
+  for (int j = 1; j <= c.branch_count; ++j) {
+    for (const int n : {c.branch(j).plus_node, c.branch(j).minus_node}) {
+      if (n < 0 || n > MAX_NODES) continue;
+      used[n] = true;
+      highest = std::max(highest, n);
+    }
+  }
+  c.max_node = static_cast<std::int16_t>(highest);
+  if (mode != EditMode::Modify) c.solution_node = c.max_node;
+  for (int n = 1; n <= highest; ++n) {
+    if (used[n]) continue;
+    con.say("  \x1b[31m" + std::string(s.config.warningWord.view()) + "... Node" + format_int(n, 3) + " missing in..." +
+            format_int(highest, 3) + "-node-maximum circuit");
+    con.say(circuit_texts::ENTRY_COLOURS);
+  }
+}
+
+// A dependent branch across the same two nodes as its controlling branch is reported.
+void test_same_nodes(SessionRecord& s, Console& con, int j, int r) {
+  const Branch& d = s.circuit.branch(j);
+  const Branch& k = s.circuit.branch(r);
+  const int score = (d.plus_node == k.plus_node || d.plus_node == k.minus_node ? 1 : 0) +
+                    (d.minus_node == k.plus_node || d.minus_node == k.minus_node ? 1 : 0);
+  if (score != 2) return;
+  con.say("  ");
+  report_pair(s, con, 5, j, r);
+}
+
+// Resolves and validates the reference of a dependent branch entered by the user. False when
+// the branch was opened here (it then needs no working values).
+bool check_dependent_branch(SessionRecord& s, Console& con, int j) {
+  CircuitRecord& c = s.circuit;
+  Branch& d = c.branch(j);
+  int r = std::abs(d.dep_ref);
+  if (r < 1 || r > c.branch_count) {
+    if (d.dep_ref < 0) {
+      con.say(" \x1b[31mError:  " + d.nomenclature.str() + " branch" + format_int(j, 4) +
+              " has dependent branch at \"<none>\" due");
+      con.say("  to Deleted dependent branch.  Use \x1b[37mMOD\x1b[31mify to restore branch.");
+      con.say(circuit_texts::ENTRY_COLOURS);
+      return true;
+    }
+    // Pending: resolved by its typed text. A number still beyond the list (typed during add or
+    // new for a branch to come) stays pending and is never used as a branch number.
+    const int found = find_branch(s, con, FixedText<48>(d.dep_nomenclature.view()));
+    if (found < 1 || found > c.branch_count) return true;
+    d.dep_ref = static_cast<std::int16_t>(found);
+    r = found;
+  }
+  const Branch& k = c.branch(r);
+  bool opened = false;
+  if (k.dep_ref < 0) {
+    report_pair(s, con, 3, j, r);
+    opened = true;
+  }
+  if (k.type_code > ParallelRL) {
+    report_pair(s, con, 2, j, r);
+    opened = true;
+  }
+  if (opened) {
+    con.say("     Branch" + format_int(j, 3) + " remains in list but is NOT solved");
+    con.say("  ");
+    d.dep_ref = static_cast<std::int16_t>(-r);
+    return false;
+  }
+  d.dep_nomenclature = k.nomenclature;
+  test_same_nodes(s, con, j, r);
+  return true;
+}
+
+bool transmission_line_member_1_or_2(const SplitCode& code) {
+  return code.base == TransmissionLine && (code.position == 1 || code.position == 2);
+}
+
+}  // namespace
+
+void report_pair(SessionRecord& s, Console& con, int k, int first, int second, std::string_view reference) {
+  static constexpr int FIRST_KIND[6] = {0, 3, 3, 3, 7, 1};
+  static constexpr int SECOND_KIND[6] = {0, 6, 4, 5, 0, 2};
+  if (k < 1 || k > 5) return;
+  write_report_line(s, con, FIRST_KIND[k], first, reference);
+  if (SECOND_KIND[k] != 0) write_report_line(s, con, SECOND_KIND[k], second, reference);
+}
+
+void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode) {
+  CircuitRecord& c = s.circuit;
+  s.editMode = mode;
+  if (recounts(mode)) recount_nodes(s, con, mode);
+
+  // Nothing of an earlier circuit may linger in the working values.
+  s.working.workingValue1.fill(0.0);
+  s.working.workingValue2.fill(0.0);
+  c.open_count = 0;
+  for (int j = 1; j <= c.branch_count; ++j) {
+    Branch& b = c.branch(j);
+    const SplitCode code = split_type_code(b.type_code);
+    const bool controlled = code.base == VoltageControlledSource || code.base == CurrentControlledSource;
+    bool needs_values = true;
+    if (controlled && b.type_code < 100) {
+      needs_values = check_dependent_branch(s, con, j);
+    } else if (controlled) {
+      const int r = std::abs(b.dep_ref);
+      if (r >= 1 && r <= c.branch_count) test_same_nodes(s, con, j, r);
+    } else {
+      b.dep_nomenclature.clear();
+    }
+    if (needs_values) {
+      if (b.value1 == 0.0f && b.value2 == 0.0f) {
+        report_pair(s, con, 1, j, j);
+        // A branch without values contributes nothing, except the members of a line whose
+        // share member 0 prepares.
+        if (!transmission_line_member_1_or_2(code)) {
+          s.working.workingValue1[j] = 0.0;
+          s.working.workingValue2[j] = 0.0;
+        }
+      } else {
+        prepare_working_values(c, j, s.config, s.working);
+      }
+    }
+    if (b.dep_ref < 0) ++c.open_count;
+  }
+
+  rebuild_working_nodes(s);
+  s.circuitPending = -99;
+  if (mode == EditMode::ListEntry || mode == EditMode::InsertDelete || mode == EditMode::Modify) {
+    c.circuit_stamp = take_time_stamp(sys);
+  }
+  if (mode == EditMode::ListEntry || mode == EditMode::InsertDelete || mode == EditMode::FileRead ||
+      mode == EditMode::SolutionNode) {
+    con.say(" \x1b[42m\x1b[37m Node of Solution set at" + format_int(c.solution_node, 3) + " \x1b[40m");
+  }
+}
+
+void rebuild_working_nodes(SessionRecord& s) {
+  const CircuitRecord& c = s.circuit;
+  const std::int16_t last = c.max_node;
+  const std::int16_t solved = c.solution_node >= 1 && c.solution_node <= last ? c.solution_node : last;
+  // The solve always takes the highest node for the node of solution.
+  const auto exchanged = [&](std::int16_t n) -> std::int16_t {
+    if (n == solved) return last;
+    if (n == last) return solved;
+    return n;
+  };
+  const int count = std::clamp<int>(c.branch_count, 0, MAX_BRANCHES);
+  for (int j = 1; j <= MAX_BRANCHES; ++j) {
+    s.working.plus[j] = j <= count ? exchanged(c.branch(j).plus_node) : 0;
+    s.working.minus[j] = j <= count ? exchanged(c.branch(j).minus_node) : 0;
+  }
+}

@@ -15,3 +15,11 @@ std::int16_t group_size(std::int16_t kind) {
 }
 
 int group_start(const CircuitRecord& c, int j) { return j - split_type_code(c.branch(j).type_code).position; }
+
+FixedText<8> typed_nomenclature(std::string_view typed) {
+  FixedText<8> name(typed.substr(0, 8));
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] >= 'a' && name[i] <= 'z') name[i] = static_cast<char>(name[i] - 'a' + 'A');
+  }
+  return name;
+}

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "session/fixed_text.h"
 #include "session/time_stamp.h"
@@ -66,5 +67,7 @@ std::int16_t group_size(std::int16_t kind);
 // The first branch of the group that holds branch j.
 int group_start(const CircuitRecord& c, int j);
 inline bool is_open(const Branch& b) { return b.dep_ref < 0; }
+// A typed name as nomenclatures are kept: the first 8 characters, letters a to z upper-cased.
+FixedText<8> typed_nomenclature(std::string_view typed);
 
 #endif  // CIRQ_CIRCUIT_CIRCUIT_RECORD_H

@@ -1,0 +1,142 @@
+// The branch entry dialogue.
+#include "circuit/entry_dialogue.h"
+
+#include <algorithm>
+#include <string>
+
+#include "circuit/circuit_texts.h"
+#include "session/console.h"
+#include "session/help_viewer.h"
+#include "session/session_record.h"
+#include "session/text_format.h"
+
+namespace {
+
+// A typed node number: a field that does not begin with a digit is node 0.
+int typed_node(const FixedText<48>& field, const SuffixTable& suffixes) {
+  return std::max<int>(0, text_to_integer(field, suffixes));
+}
+
+bool dependent(int t) { return t == VoltageControlledSource || t == CurrentControlledSource; }
+
+// Types whose two values must both be given.
+bool needs_both_values(int t) { return t >= InductorWithQ && t <= ParallelRL; }
+
+}  // namespace
+
+int recognise_type(const ConfigData& config, const FixedText<8>& nomenclature) {
+  for (int i = 21; i >= 1; --i) {
+    const TypeWord& w = config.typeWords[i];
+    if (w.word.view() == nomenclature.columns(1, 3) || w.code2.view() == nomenclature.columns(1, 2) ||
+        w.code1 == nomenclature[0]) {
+      return i;
+    }
+  }
+  return 0;
+}
+
+EntryLine read_entry_line(SessionRecord& s, Console& con, int b) {
+  for (;;) {
+    con.prompt(" \x1b[36m Branch" + format_int(b, 3) + " Type, Plus-node, Minus-node: ");
+    EntryLine line;
+    line.fields = split_fields(con.read_line<64>());
+    line.nomenclature = typed_nomenclature(line.fields[1].view());
+    const int word = recognise_type(s.config, line.nomenclature);
+    if (word == 0) {
+      con.say(" \x1b[35m Branch type unrecognized" + message_suffix(s) + " \x1b[36m");
+      continue;
+    }
+    if (word == entry_word::HELP) {
+      // The viewer shows the circuit-entry help and restores the entry colours itself.
+      s.helpEntryFlag = true;
+      show_help(s, con);
+      continue;
+    }
+    line.word = std::min(word, entry_word::END);
+    return line;
+  }
+}
+
+int element_size(int type) { return type >= Transformer ? group_size(static_cast<std::int16_t>(type - 13)) : 1; }
+
+void enter_element(SessionRecord& s, Console& con, const EntryLine& line, int b, bool inserting,
+                   MemberGroup& members) {
+  const auto t = static_cast<std::int16_t>(line.word);
+  if (t >= Transformer) {
+    enter_macromodel(s, con, t, line.nomenclature, line.fields, b, members);
+    return;
+  }
+  Branch& branch = members[0];
+  branch.type_code = t;
+  branch.nomenclature = line.nomenclature;
+  branch.dep_nomenclature.clear();
+  branch.dep_ref = 1;  // a dependent branch gets its reference with its values
+
+  // Nodes typed on the entry line are its fields 2 and 3; a line asked for holds them in
+  // fields 1 and 2. Either way, fields 4 and 5 of that line may carry the values.
+  const Fields* nodes = &line.fields;
+  int first_node_field = 2;
+  Fields asked;
+  bool from_entry_line = !line.fields[2].blank() && !line.fields[3].blank();
+  for (;;) {
+    if (!from_entry_line) {
+      con.prompt(" \x1b[36m Branch" + format_int(b, 3) + " Type \"" + std::string(line.nomenclature.trimmed()) +
+                 "\" Plus-node, Minus-node: ");
+      asked = split_fields(con.read_line<64>());
+      nodes = &asked;
+      first_node_field = 1;
+    }
+    from_entry_line = false;
+    const int plus = typed_node((*nodes)[first_node_field], s.config.suffixes);
+    const int minus = typed_node((*nodes)[first_node_field + 1], s.config.suffixes);
+    if (plus > MAX_NODES || minus > MAX_NODES) {
+      con.say(std::string(circuit_texts::NODE_ABOVE_56) + message_suffix(s) + " \x1b[36m");
+      continue;
+    }
+    if (plus == minus && !inserting) {
+      con.say(" \x1b[31m Entered Nodes may not be equal" + message_suffix(s) + " \x1b[36m");
+      continue;
+    }
+    branch.plus_node = static_cast<std::int16_t>(plus);
+    branch.minus_node = static_cast<std::int16_t>(minus);
+    break;
+  }
+  enter_values(s, con, t, nodes, branch);
+}
+
+void enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Branch& branch) {
+  bool from_given = given != nullptr && !(*given)[4].blank();
+  for (;;) {
+    FixedText<48> first, second;
+    if (from_given) {
+      first = (*given)[4];
+      second = (*given)[5];
+    } else {
+      con.say(circuit_texts::ENTRY_COLOURS);
+      con.prompt(std::string(s.config.promptTable[t].trimmed()) + " ");
+      const Fields f = split_fields(con.read_line<64>());
+      first = f[1];
+      second = f[2];
+    }
+    from_given = false;
+    const float value1 = parse_number(first, s.config.suffixes);
+    // For a dependent branch the second field is the controlling branch's reference; its value
+    // as a number still counts in the zero test (a name without digits reads as zero).
+    const float value2 = parse_number(second, s.config.suffixes);
+    if (dependent(t) && second.blank()) {
+      con.say(" \x1b[31mNo dependent branch entry" + message_suffix(s));
+      continue;
+    }
+    if ((value1 == 0.0f && value2 == 0.0f) || (needs_both_values(t) && (value1 == 0.0f || value2 == 0.0f))) {
+      con.say(std::string(circuit_texts::CAUTION_ZERO_VALUES) + message_suffix(s));
+      continue;
+    }
+    branch.value1 = value1;
+    branch.value2 = value2;
+    if (dependent(t)) {
+      branch.dep_nomenclature = second.columns(1, 8);
+      branch.dep_ref = PENDING_REF;
+    }
+    return;
+  }
+}
