@@ -156,7 +156,7 @@ TEST(MacromodelEntry, ZeroParametersAreAskedAgain) {
   CircuitBench bench;
   const Records r = bench.command("add", "TL1\n1,2,0\n50,0\n50,0.66\n0,1\n12,0.5\nend\n");
   const std::string caution = lit(R"( \e[31mCaution:  One or both values zero)") + RETRY;
-  const std::string first = " Zo (Ohm), velocity factor (0 = 0.75):";
+  const std::string first = " Zo (Ohm), velocity factor (e.g. 0.66):";
   const std::string second = " Length (inch), loss (dB per 100 ft):";
   const Records expected{branch_prompt(1), " Nodes Input, Output, Common: ",
                          ENTRY_COLOURS, first, caution, ENTRY_COLOURS, first,

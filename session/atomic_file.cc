@@ -81,8 +81,22 @@ int AtomicFile::commit() {
   fd_ = -1;
   if (e == 0) {
     if (must_not_exist_) {
-      // link fails if a file of that name appeared meanwhile: nothing is overwritten.
-      if (link(temp_.c_str(), target_.c_str()) != 0) e = errno;
+      // link fails if a file of that name appeared meanwhile: nothing is overwritten. File
+      // systems without hard links refuse link itself; there the name is checked, then renamed.
+      if (link(temp_.c_str(), target_.c_str()) != 0) {
+        e = errno;
+        if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK) {
+          struct stat existing {};
+          if (stat(target_.c_str(), &existing) == 0) {
+            e = EEXIST;
+          } else if (rename(temp_.c_str(), target_.c_str()) != 0) {
+            e = errno;
+          } else {
+            e = 0;
+            temp_.clear();
+          }
+        }
+      }
     } else if (rename(temp_.c_str(), target_.c_str()) != 0) {
       e = errno;
     } else {
