@@ -1,4 +1,250 @@
-// Branch admittances.
+// Branch admittances: working values by type and member, and the per-frequency contributions.
 #include "analysis/branch_admittance.h"
 
-void prepare_working_values(const CircuitRecord&, int, const ConfigData&, WorkingData&) {}
+#include <cmath>
+
+namespace {
+
+constexpr double DC_SHORT_CONDUCTANCE = 1.0e6;  // an inductive branch at 0 Hz
+constexpr double DEFAULT_VELOCITY_FACTOR = 0.75;
+constexpr double PHASE_PER_INCH_PER_HZ = 5.323446e-10;  // 2 pi x 0.0254 m / speed of light
+constexpr double NEPERS_PER_DB_PER_INCH = 9.594105e-05;  // (ln 10 / 20) / 1200 inches
+constexpr double LOSS_FLOOR = 1.0e-18;
+// Below this |Zo sinh(gamma l)| the line's series arm is the same short an inductor is at 0 Hz.
+constexpr double LINE_SHORT_IMPEDANCE = 1.0 / DC_SHORT_CONDUCTANCE;
+
+bool both_values_zero(const Branch& b) { return b.value1 == 0.0f && b.value2 == 0.0f; }
+
+// The stored value1 of branch j, or 0 when j lies outside the list.
+double value1_of(const CircuitRecord& c, int j) {
+  return j >= 1 && j <= c.branch_count ? static_cast<double>(c.branch(j).value1) : 0.0;
+}
+
+// The total attenuation in nepers of the line whose member 0 is branch start.
+double line_attenuation(const CircuitRecord& c, int start) {
+  const double length = value1_of(c, start + 1);
+  const double loss = value1_of(c, start + 2);
+  return loss * length * NEPERS_PER_DB_PER_INCH + LOSS_FLOOR;
+}
+
+void set(WorkingData& w, int j, double v1, double v2) {
+  if (j < 1 || j > MAX_BRANCHES) return;
+  w.workingValue1[j] = v1;
+  w.workingValue2[j] = v2;
+}
+
+}  // namespace
+
+void prepare_working_values(const CircuitRecord& c, int j, const ConfigData& config, WorkingData& w) {
+  const Branch& br = c.branch(j);
+  const SplitCode sc = split_type_code(br.type_code);
+  const double a = br.value1;
+  const double b = br.value2;
+  const double k = config.fullTurn;
+  const double degrees_per_radian = config.degreesPerRadian;
+
+  if (sc.kind == 2 && sc.base == TransmissionLine) {
+    const int start = j - sc.position;
+    const double attenuation = line_attenuation(c, start);
+    if (sc.position == 0) {
+      const double velocity = b != 0.0 ? b : DEFAULT_VELOCITY_FACTOR;
+      set(w, j, a, value1_of(c, start + 1) * PHASE_PER_INCH_PER_HZ / velocity);
+      // sinh and cosh taken whole in 64 bits: with halves rounded to 32 bits first, a short
+      // low-loss line would lose its attenuation altogether.
+      set(w, start + 1, std::sinh(attenuation), std::cosh(attenuation));
+      set(w, start + 2, attenuation, 0.0);
+    } else if (sc.position == 2) {
+      set(w, j, attenuation, 0.0);
+    }
+    return;
+  }
+  if (sc.kind == 1 && sc.base != Inductor) {
+    // The coupling gains are stored with the sign they show; they act the other way round.
+    set(w, j, -a, 0.0);
+    return;
+  }
+  if (sc.kind == 3 && sc.position == 3) {
+    set(w, j, b, 0.0);  // the output conductance is kept as entered
+    return;
+  }
+  if (sc.kind == 4 && sc.position >= 3) {
+    set(w, j, a, b);  // gain and frequency coefficient, used at every frequency
+    return;
+  }
+
+  double v1 = 0.0;
+  double v2 = 0.0;
+  switch (sc.base) {
+    case Resistor:
+      v1 = 1.0 / a;
+      break;
+    case Capacitor:
+      v2 = k * a;
+      break;
+    case Inductor:
+      v2 = -1.0 / (k * a);
+      break;
+    case InductorWithQ:
+      v1 = b / (k * a * (1.0 + b * b));
+      v2 = -b * v1;
+      break;
+    case CapacitorWithQ:
+      v1 = (k * a) / b;
+      v2 = k * a;
+      break;
+    case SeriesRL:
+      v1 = a;
+      v2 = -k * b;
+      break;
+    case SeriesRC:
+      v1 = a;
+      v2 = k * b;
+      break;
+    case ParallelRC:
+      v1 = 1.0 / a;
+      v2 = k * b;
+      break;
+    case ParallelRL:
+      v1 = 1.0 / a;
+      v2 = -1.0 / (k * b);
+      break;
+    case AcCurrentSource:
+      v1 = a * std::cos(b / degrees_per_radian);
+      v2 = a * std::sin(b / degrees_per_radian);
+      break;
+    case DcCurrentSource:
+    case VoltageControlledSource:
+    case CurrentControlledSource:
+      v1 = a;
+      break;
+    default:
+      break;
+  }
+  set(w, j, v1, v2);
+}
+
+FrequencyStep::FrequencyStep(const CircuitRecord& c, const WorkingData& w, double f)
+    : c_(c), w_(w), f_(f), r_(f == 0.0 ? 0.0 : 1.0 / f) {}
+
+std::complex<double> FrequencyStep::passive_admittance(int base, int j) const {
+  const double v1 = w_.workingValue1[j];
+  const double v2 = w_.workingValue2[j];
+  const double f = f_;
+  const double r = r_;
+  const bool dc = f == 0.0;
+  switch (base) {
+    case Resistor:
+      return {v1, v2};
+    case Capacitor:
+    case ParallelRC:
+      return {v1, f * v2};
+    case Inductor:
+    case ParallelRL:
+      return {dc ? DC_SHORT_CONDUCTANCE : v1, r * v2};
+    case InductorWithQ:
+      return {dc ? DC_SHORT_CONDUCTANCE : r * v1, r * v2};
+    case CapacitorWithQ:
+      return {f * v1, f * v2};
+    case SeriesRL: {
+      const double b = f * v2;
+      const double d = v1 * v1 + b * b;
+      return {v1 / d, b / d};
+    }
+    case SeriesRC: {
+      const double b = f * v2;
+      const double d = b * b * v1 * v1 + 1.0;
+      return {v1 * b * b / d, b / d};
+    }
+    default:
+      return {0.0, 0.0};
+  }
+}
+
+// A branch that is open, or whose values were both entered as zero, takes no part.
+bool FrequencyStep::contributes_nothing(int j) const {
+  const Branch& b = c_.branch(j);
+  return b.dep_ref <= 0 || both_values_zero(b);
+}
+
+Contribution FrequencyStep::contribution(int j) {
+  const Branch& br = c_.branch(j);
+  if (br.dep_ref <= 0) return {};
+  const SplitCode sc = split_type_code(br.type_code);
+  const double v1 = w_.workingValue1[j];
+  const double v2 = w_.workingValue2[j];
+
+  if (sc.kind == 2 && sc.base == TransmissionLine) {
+    const int start = j - sc.position;
+    if (sc.position == 0) {
+      lineStart_ = 0;
+      if (both_values_zero(br) || start + 2 > c_.branch_count) return {};
+      // The exact pi-equivalent: shunt, series, shunt.
+      const double theta = f_ * v2;
+      const double sh = w_.workingValue1[start + 1];
+      const double ch = w_.workingValue2[start + 1];
+      const double zo = v1;
+      const std::complex<double> sinh_gl(std::cos(theta) * sh, std::sin(theta) * ch);
+      const double sinh_sq = std::norm(sinh_gl);
+      const double sinh_abs = std::sqrt(sinh_sq);
+      // Where the series arm would pass 1 MS (no loss at 0 Hz, theta a multiple of pi) it is
+      // the short an inductor is at 0 Hz, kept in the direction of conj(sinh gamma l). A
+      // negative Zo negates the line; it does not short it.
+      if (std::fabs(zo) * sinh_abs < LINE_SHORT_IMPEDANCE) {
+        lineSeries_ = sinh_abs == 0.0 ? std::complex<double>(DC_SHORT_CONDUCTANCE, 0.0)
+                                      : DC_SHORT_CONDUCTANCE * std::conj(sinh_gl) / sinh_abs;
+      } else {
+        lineSeries_ = std::conj(sinh_gl) / (zo * sinh_sq);
+      }
+      const std::complex<double> cosh_gl_less_one(std::cos(theta) * ch - 1.0, std::sin(theta) * sh);
+      lineShunt_ = cosh_gl_less_one * lineSeries_;
+      lineStart_ = start;
+      return {ContributionKind::Admittance, lineShunt_, 0};
+    }
+    if (lineStart_ != start || start < 1) return {};
+    return {ContributionKind::Admittance, sc.position == 1 ? lineSeries_ : lineShunt_, 0};
+  }
+
+  if (both_values_zero(br)) return {};
+  switch (sc.base) {
+    case Resistor:
+    case Capacitor:
+    case Inductor:
+    case InductorWithQ:
+    case CapacitorWithQ:
+    case SeriesRL:
+    case SeriesRC:
+    case ParallelRC:
+    case ParallelRL:
+      return {ContributionKind::Admittance, passive_admittance(sc.base, j), 0};
+    case AcCurrentSource:
+      return {ContributionKind::Current, {v1, v2}, 0};
+    case DcCurrentSource:
+      if (f_ != 0.0) return {};
+      return {ContributionKind::Current, {v1, v2}, 0};
+    case VoltageControlledSource:
+    case CurrentControlledSource: {
+      // A reference still pending, or lost by deletion, names no branch.
+      const int k = br.dep_ref;
+      if (k > c_.branch_count) return {};
+      const Branch& controller = c_.branch(k);
+      if (controller.dep_ref <= 0) return {};
+      std::complex<double> g(v1, v2);
+      if (sc.kind == 4) {
+        // The op-amp's single lagging pole, whichever sign its frequency coefficient is stored
+        // with: gain / (1 + j f / fc).
+        const double b = -f_ * std::fabs(v2);
+        const double d = b * b + 1.0;
+        g = {v1 / d, v1 * b / d};
+      }
+      if (sc.base == CurrentControlledSource) {
+        // The current through the controller: only a passive branch that takes part carries one.
+        const SplitCode kc = split_type_code(controller.type_code);
+        if (kc.base < Resistor || kc.base > ParallelRL || contributes_nothing(k)) return {};
+        g = g.real() * passive_admittance(kc.base, k);
+      }
+      return {ContributionKind::Controlled, g, k};
+    }
+    default:
+      return {};
+  }
+}

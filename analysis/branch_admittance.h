@@ -3,11 +3,51 @@
 #ifndef CIRQ_ANALYSIS_BRANCH_ADMITTANCE_H
 #define CIRQ_ANALYSIS_BRANCH_ADMITTANCE_H
 
+#include <complex>
+
 #include "analysis/working_data.h"
 #include "circuit/circuit_record.h"
 #include "session/config_image.h"
 
-// Computes workingValue1 and workingValue2 of branch j from its type, values and group.
+// Computes workingValue1 and workingValue2 of branch j from its type, values and group, in
+// 64-bit reals from the stored 32-bit values. Member 0 of a transmission line also writes the
+// working values of members 1 and 2 (the line's sinh and cosh of the attenuation, and the
+// attenuation); member 1 is left alone in its own turn.
 void prepare_working_values(const CircuitRecord& c, int j, const ConfigData& config, WorkingData& w);
+
+// What one branch adds to the nodal equations at one frequency.
+enum class ContributionKind {
+  None,        // nothing: open, zero-valued, a DC source away from 0 Hz, a lost reference...
+  Admittance,  // value between the branch's plus and minus node
+  Current,     // value driven into the plus node
+  Controlled,  // value times the voltage across the controller, driven into the plus node
+};
+
+struct Contribution {
+  ContributionKind kind = ContributionKind::None;
+  std::complex<double> value;
+  int controller = 0;  // Controlled: the controlling branch, 1..branch_count
+};
+
+// The contributions of all branches at one frequency f (Hz). Branches must be asked for in list
+// order: the members of a transmission line take what their member 0 worked out.
+class FrequencyStep {
+ public:
+  FrequencyStep(const CircuitRecord& c, const WorkingData& w, double f);
+  Contribution contribution(int j);
+
+ private:
+  std::complex<double> passive_admittance(int base, int j) const;
+  bool contributes_nothing(int j) const;
+
+  const CircuitRecord& c_;
+  const WorkingData& w_;
+  double f_;
+  double r_;  // 1/f, 0 at 0 Hz
+  // The line whose member 0 was met last at this frequency, and what it worked out.
+  int lineStart_ = 0;
+  std::complex<double> lineSeries_;
+  std::complex<double> lineShunt_;
+};
 
 #endif  // CIRQ_ANALYSIS_BRANCH_ADMITTANCE_H
