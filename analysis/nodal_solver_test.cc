@@ -372,7 +372,7 @@ TEST(NodalSolver, SecondRequestReusesTheSolution) {
   t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
   t.add(Resistor, 1, 0, 1000.0f);
   prepare_for_solve(*s);
-  ScriptedConsole sc;
+  ScriptedConsole sc("\n\n\n\n\n\n");  // the plots' form question and limits, taken as offered
   FakePlatform sys;
   const auto solves_for = [&](const char* line) {
     const std::size_t before = sc.records().size();
