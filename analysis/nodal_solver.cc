@@ -159,7 +159,10 @@ bool solve_sweep(SessionRecord& s, Console& con) {
   const float quarter_turn = s.config.quarterTurn;
   NodalMatrix m;
   bool driven = false;
-  Solution& out = s.solution;
+  // The results take the place of the last solution only once every frequency has solved: a
+  // failed solve leaves a solution brought back from a file (whose flags say it is current)
+  // as it was.
+  Solution out = s.solution;
   for (int k = 1; k <= count; ++k) {
     con.say(std::string("+") + s.config.progressCharacters[k % 8 + 1]);
     const double f = s.sweep.frequencyList[k];
@@ -203,6 +206,7 @@ bool solve_sweep(SessionRecord& s, Console& con) {
     write_analysis_error(con);
     return false;
   }
+  s.solution = out;
   s.circuitPending = 0;
   s.sweepPending = 0;
   return true;

@@ -235,6 +235,21 @@ TEST(NodalSolver, NodeNotDrivenFails) {
   EXPECT_NE(s->sweepPending, 0);
 }
 
+TEST(NodalSolver, FailedSolveKeepsTheLastSolution) {
+  auto s = fresh_session();
+  TestCircuit t(*s);
+  t.add(Resistor, 1, 0, 1000.0f);  // nothing drives the node
+  set_frequencies(*s, {10.0f, 20.0f});
+  s->solution.outputMagnitude[1] = 0.5f;  // as a solution brought back from a file left it
+  s->solution.outputPhase[2] = -1.0f;
+  s->circuitPending = 0;
+  s->sweepPending = 0;
+  EXPECT_FALSE(solve(*s).ok);
+  EXPECT_EQ(s->solution.outputMagnitude[1], 0.5f);
+  EXPECT_EQ(s->solution.outputPhase[2], -1.0f);
+  EXPECT_EQ(s->solution.drivingPointMagnitude[1], 0.0f);
+}
+
 TEST(NodalSolver, ValidResultsTheOldRulesRefused) {
   const struct {
     const char* name;
