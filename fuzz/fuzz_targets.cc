@@ -228,8 +228,10 @@ std::string record_invariant_violations(const SessionRecord& s) {
       if (k.type_code < 1 || k.type_code > 9 || k.dep_ref < 0) return at + "closed on a non-passive or open controller";
     }
     if (!std::isfinite(b.value1) || !std::isfinite(b.value2)) return at + "value not finite";
-    if (!std::isfinite(s.working.workingValue1[j]) || !std::isfinite(s.working.workingValue2[j])) {
-      return at + "working value not finite";
+    // A zero resistance or inductance typed with a non-zero second value has an infinite
+    // working value; the solve ends with the analysis error when it meets it. NaN never.
+    if (std::isnan(s.working.workingValue1[j]) || std::isnan(s.working.workingValue2[j])) {
+      return at + "working value NaN";
     }
   }
   if (c.max_node != highest) return "max_node " + std::to_string(c.max_node) + " but nodes reach " + std::to_string(highest);
