@@ -151,7 +151,17 @@ void enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const F
   }
 
   const int entry = 2 * (type - 5);
-  ask_parameters(s, con, entry, false, in.p1, in.p2);
-  ask_parameters(s, con, entry + 1, type == Transformer, in.p3, in.p4);
-  lay_down_macromodel(in, first, s.config.fullTurn, members);
+  for (;;) {
+    ask_parameters(s, con, entry, false, in.p1, in.p2);
+    ask_parameters(s, con, entry + 1, type == Transformer, in.p3, in.p4);
+    lay_down_macromodel(in, first, s.config.fullTurn, members);
+    // Parameters such as a gain of 1e12 dB or a collector current of 1e-40 A would store
+    // infinite member values: they are refused and asked again.
+    bool finite = true;
+    for (int i = 0; i < group_size(static_cast<std::int16_t>(type - 13)); ++i) {
+      finite = finite && std::isfinite(members[i].value1) && std::isfinite(members[i].value2);
+    }
+    if (finite) return;
+    con.say(" \x1b[31m Values out of range for this Macromodel" + message_suffix(s));
+  }
 }

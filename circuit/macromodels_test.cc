@@ -172,3 +172,28 @@ TEST(MacromodelEntry, ZeroParametersAreAskedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MacromodelEntry, ParametersGivingInfiniteMembersAreAskedAgain) {
+  CircuitBench bench;
+  // A gain of 1e12 dB overflows the output transconductance; 100 dB is then accepted.
+  const Records r = bench.command("add", "U1,1,2,3,0\n1T,10\n1e6,75\n100,10\n1e6,75\nend\n");
+  const std::string gain = " Open-loop gain (dB), corner freq (Hz):";
+  const std::string resistances = " R-input each (Ohm), R-output (Ohm):";
+  const Records expected{branch_prompt(1),
+                         ENTRY_COLOURS, gain, ENTRY_COLOURS, resistances,
+                         lit(R"( \e[31m Values out of range for this Macromodel)") + RETRY,
+                         ENTRY_COLOURS, gain, ENTRY_COLOURS, resistances,
+                         branch_prompt(6),
+                         lit(R"( \e[32mList entry ended, Number of Branches =  5)"),
+                         lit(R"( \e[42m\e[37m Node of Solution set at  3 \e[40m)")};
+  EXPECT_EQ(r, expected);
+  EXPECT_FLOAT_EQ(bench.branch(4).value1, 1e5f / 75.0f);
+  // A transistor whose collector current is too small for a finite base resistance.
+  CircuitBench transistor;
+  transistor.command("add", "Q1,1,0,2\n100,1e6\n1e-40,1e-5\n100,1e6\n1m,1e-5\nend\n");
+  EXPECT_FLOAT_EQ(transistor.branch(1).value1, 2700.0f);
+}
+
+}  // namespace
