@@ -16,8 +16,6 @@ constexpr int HEADER_LENGTH = 84;
 constexpr int BRANCH_LENGTH = 56;
 constexpr int VALUE_WIDTH = 15;
 constexpr int VALUE_DECIMALS = 7;
-constexpr long INT16_LOW = -32768;
-constexpr long INT16_HIGH = 32767;
 
 // The member codes of each macromodel kind in position order, and what each member refers to:
 // ONE for an ordinary member, otherwise the offset of the referred member from the group start.

@@ -12,6 +12,10 @@
 // Every line a program file holds ends with carriage return and line feed.
 constexpr std::string_view LINE_END = "\r\n";
 
+// The range of the 16-bit integer fields.
+constexpr long INT16_LOW = -32768;
+constexpr long INT16_HIGH = 32767;
+
 // An integer right-aligned in width characters (asterisks when it does not fit).
 std::string integer_field(long value, int width);
 // A real in scientific form, one digit before the point and the given number of decimals,

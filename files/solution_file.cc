@@ -17,8 +17,6 @@ constexpr int SETTINGS_LENGTH = 116;
 constexpr int NUMBERS_LENGTH = 51;
 constexpr int REAL_WIDTH = 17;
 constexpr int REAL_DECIMALS = 9;
-constexpr long INT16_LOW = -32768;
-constexpr long INT16_HIGH = 32767;
 
 // A line of three 32-bit reals; ten digits give each of them back exactly.
 std::string reals(float a, float b, float c) {
