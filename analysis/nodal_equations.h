@@ -65,8 +65,8 @@ class NodalEquations {
   // and which entries the elimination can fill. The record must stay unchanged until the last
   // solve of the sweep.
   void prepare(const CircuitRecord& c, const WorkingData& w);
-  // Assembles and reduces the equations at the frequencies f[0..count-1] (Hz); out[count..]
-  // are left failed.
+  // Assembles and reduces the equations at the frequencies f[0..count-1] (Hz) into
+  // out[0..count-1]; the lanes after them may be solved too, at whatever frequencies they hold.
   void solve(const std::array<double, SOLVE_LANES>& f, int count,
              std::array<PointSolution, SOLVE_LANES>& out);
 

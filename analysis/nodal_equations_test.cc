@@ -46,8 +46,9 @@ class CircuitMaker {
         std::pow(10.0, centre + std::uniform_real_distribution<double>(-spread, spread)(rng_)));
   }
 
-  // Lays a circuit on the node numbers 1..nodes, some of them left unused.
-  void lay(SessionRecord& s, int nodes) {
+  // Lays a circuit on the node numbers 1..nodes, some of them left unused; a dense one has its
+  // first node tied to every other, which fills the whole matrix.
+  void lay(SessionRecord& s, int nodes, bool dense = false) {
     std::vector<int> used;
     for (int k = 1; k <= nodes; ++k) {
       if (k == nodes || !chance(0.1)) used.push_back(k);
@@ -63,7 +64,12 @@ class CircuitMaker {
       t.add(chance(0.5) ? SeriesRL : Resistor, used[k - 1], used[k], magnitude(2, 1),
             magnitude(-5, 2));
     }
-    const int extra = uniform(1, std::min(150, 3 * nodes + 4));
+    if (dense) {
+      for (std::size_t k = 1; k < used.size(); ++k) {
+        t.add(SeriesRL, used[0], used[k], magnitude(2, 1), magnitude(-5, 2));
+      }
+    }
+    const int extra = uniform(1, std::min(dense ? 40 : 150, 3 * nodes + 4));
     std::vector<int> controlled;
     for (int e = 0; e < extra && s.circuit.branch_count < MAX_GROWTH_BRANCHES - 5; ++e) {
       const int a = node();
@@ -240,7 +246,7 @@ TEST(NodalEquations, RandomCircuitsGiveThePlainEliminationsBits) {
   for (unsigned seed = 1; seed <= 400; ++seed) {
     CircuitMaker maker(seed);
     const int nodes = seed % 10 == 0 ? maker.uniform(30, MAX_NODES) : maker.uniform(1, 12);
-    maker.lay(*s, nodes);
+    maker.lay(*s, nodes, seed % 20 == 0);
     prepare_for_solve(*s);
     if (seed % 8 == 0) maker.unleash(*s);
     set_frequencies(*s, maker.frequencies());
