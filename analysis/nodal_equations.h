@@ -143,7 +143,9 @@ class NodalEquations {
 
   // The matrix: only entries that can become non-zero have a slot, row by row, left to right.
   int slot_count_ = 0;
-  std::array<std::array<Lanes, POOL>, GROUPS> pool_{};
+  // Every lane is written before it is read: left unset, so that the memory a small circuit
+  // never uses is never touched.
+  std::array<std::array<Lanes, POOL>, GROUPS> pool_;
   std::array<std::int16_t, MAX_SLOTS> slot_column_{};
   // The slot of each entry that has one (the others are never asked for).
   std::array<std::array<std::int16_t, MAX_COLUMNS + 1>, MAX_NODES + 1> slot_of_{};
