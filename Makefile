@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test sanitize fuzz clean
+.PHONY: all build run test bench sanitize fuzz clean
 
 all: build
 
@@ -15,6 +15,12 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The solver benchmark (needs Google Benchmark); BENCH_ARGS go to the benchmark program.
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true
+bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target solver_bench
+	$(BUILD)/bench/solver_bench $(BENCH_ARGS)
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

@@ -1,0 +1,161 @@
+// The nodal equations of a prepared circuit, assembled and reduced for several frequencies side
+// by side, doing only the work the circuit's structure leaves.
+//
+// The equations are assembled and reduced in 64-bit reals: in 32 bits a 1 MS DC short beside
+// ordinary conductances swallows them and the last pivot cancels to zero.
+//
+// Each matrix entry holds SOLVE_LANES values, one per frequency, and every lane goes through
+// exactly the operations of the plain elimination (natural order, no pivot search, zero pivots,
+// multipliers and pivot-row entries skipped) in exactly the same order: the lanes only let the
+// processor do the same operation for several frequencies at once. Which entries can become
+// non-zero is worked out once per sweep, so the loops never visit an entry that cannot hold
+// anything; a lane where a value is zero keeps its old value as the plain elimination would.
+#ifndef CIRQ_ANALYSIS_NODAL_EQUATIONS_H
+#define CIRQ_ANALYSIS_NODAL_EQUATIONS_H
+
+#include <array>
+#include <complex>
+#include <cstdint>
+
+#include "analysis/working_data.h"
+#include "circuit/circuit_record.h"
+
+// Frequencies solved side by side.
+constexpr int SOLVE_LANES = 16;
+
+// The solution at the node of solution at one frequency, in 64-bit reals.
+struct PointSolution {
+  bool ok = false;  // false: the analysis error (a failed rule or a value that is not finite)
+  std::complex<double> voltage;
+  std::complex<double> impedance;  // 1/P, the impedance seen at the node of solution
+};
+
+namespace nodal_lanes {
+
+// How a branch's value is worked out at each frequency.
+enum class Formula : std::uint8_t {
+  Constant,        // (v1, v2): resistor, sources, plain controlled source
+  FrequencyImag,   // (v1, f v2): capacitor, parallel R-C
+  ReciprocalImag,  // (v1, v2 / f), 1 MS at 0 Hz: inductor, parallel R-L
+  InductorQ,       // (v1 / f, v2 / f), 1 MS at 0 Hz
+  CapacitorQ,      // (f v1, f v2)
+  SeriesRL,
+  SeriesRC,
+  OpAmpGain,   // v1 / (1 + j f |v2|)
+  LineMember,  // taken from the per-frequency step, one frequency at a time
+};
+
+struct Item {  // one contributing branch
+  Formula formula;
+  bool dc_only;       // a DC source: it contributes at 0 Hz only
+  bool current_gain;  // scaled by the controller's admittance
+  Formula controller_formula;
+  double v1, v2;    // working values
+  double cv1, cv2;  // the controller's working values (current gain)
+  int branch;
+};
+
+}  // namespace nodal_lanes
+
+class NodalEquations {
+ public:
+  NodalEquations();
+
+  // Works out, once before a sweep, which branches take part, where each lands in the matrix
+  // and which entries the elimination can fill. The record must stay unchanged until the last
+  // solve of the sweep.
+  void prepare(const CircuitRecord& c, const WorkingData& w);
+  // Assembles and reduces the equations at the frequencies f[0..count-1] (Hz) into
+  // out[0..count-1]; the lanes after them may be solved too, at whatever frequencies they hold.
+  void solve(const std::array<double, SOLVE_LANES>& f, int count,
+             std::array<PointSolution, SOLVE_LANES>& out);
+
+  // Processors with AVX2 take four lanes to an instruction instead of two; the operations and
+  // so the results are the same. On by default where available; tests switch it off to hold
+  // the baseline code to the same results.
+  static bool wide_registers_available();
+  void use_wide_registers(bool on) { wide_ = on && wide_registers_available(); }
+
+ private:
+  using Formula = nodal_lanes::Formula;
+  using Item = nodal_lanes::Item;
+  // Eight lanes of one matrix entry, value or reciprocal: the real parts, then the imaginary
+  // parts; aligned for the widest registers.
+  struct alignas(32) Lanes {
+    std::array<double, 16> v;
+  };
+  using LaneBits = std::array<std::int64_t, SOLVE_LANES>;  // all ones or zero per lane
+
+  struct Term {          // one addition into a matrix entry, in the order the branches are stamped
+    std::int16_t value;  // an item, or MAX_ITEMS + the item for its negated value
+  };
+  struct Pivot {                   // what a finished row gives the rows below it
+    alignas(32) LaneBits nonzero;  // where the pivot is not zero
+    bool any_zero;
+    bool all_zero;
+    bool full;  // no lane has a zero pivot or a zero entry right of it
+  };
+  static constexpr int MAX_ITEMS = MAX_BRANCHES;
+  static constexpr int MAX_COLUMNS = MAX_NODES + 1;  // the source column is N + 1
+  static constexpr int MAX_SLOTS = MAX_NODES * MAX_COLUMNS;
+  static constexpr int MAX_TERMS = 4 * MAX_BRANCHES;
+  // Every lane array lies in one pool, eight lanes at a time: lanes 8g..8g+7 of array k are
+  // pool_[g][k]. A pass over eight lanes of a large matrix thus reads the memory of its own
+  // group only. The arrays: every item's value, then the negated values of those subtracted
+  // somewhere; the matrix entries; the pivots' reciprocals.
+  static constexpr int GROUPS = SOLVE_LANES / 8;
+  static constexpr int VALUES = 0;
+  static constexpr int SLOTS = VALUES + 2 * MAX_ITEMS;
+  static constexpr int RECIPROCALS = SLOTS + MAX_SLOTS;
+  static constexpr int POOL = RECIPROCALS + MAX_NODES + 1;
+
+  // Above this many entries, lanes are solved eight at a time.
+  static constexpr int LARGE_MATRIX = 1000;
+
+  template <typename Register, int PassLanes>
+  void solve_lanes(int first, const std::array<double, SOLVE_LANES>& f,
+                   std::array<PointSolution, SOLVE_LANES>& out);
+  void solve_baseline(const std::array<double, SOLVE_LANES>& f, int count,
+                      std::array<PointSolution, SOLVE_LANES>& out);
+  void solve_wide(const std::array<double, SOLVE_LANES>& f, int count,
+                  std::array<PointSolution, SOLVE_LANES>& out);
+
+  const CircuitRecord* c_ = nullptr;
+  const WorkingData* w_ = nullptr;
+  bool wide_ = false;
+  int n_ = 0;
+  bool valid_ = false;  // false: every frequency fails (a node outside the matrix)
+
+  int item_count_ = 0;
+  std::array<Item, MAX_ITEMS> items_{};
+  // Items whose value depends on the frequency, worked out for every group of frequencies.
+  int varying_count_ = 0;
+  std::array<std::int16_t, MAX_ITEMS> varying_{};
+  // Items that add nothing to the matrix (every node is the reference) but whose values must
+  // still be finite.
+  int unstamped_count_ = 0;
+  std::array<std::int16_t, MAX_ITEMS> unstamped_{};
+  // Line members come from the per-frequency step, which needs them in list order.
+  int line_count_ = 0;
+  std::array<std::int16_t, MAX_ITEMS> line_items_{};
+  int negated_count_ = 0;
+  std::array<std::int16_t, MAX_ITEMS> negated_{};  // items negated at every group of frequencies
+
+  // The matrix: only entries that can become non-zero have a slot, row by row, left to right.
+  int slot_count_ = 0;
+  // Every lane is written before it is read: left unset, so that the memory a small circuit
+  // never uses is never touched.
+  std::array<std::array<Lanes, POOL>, GROUPS> pool_;
+  std::array<std::int16_t, MAX_SLOTS> slot_column_{};
+  // The slot of each entry that has one (the others are never asked for).
+  std::array<std::array<std::int16_t, MAX_COLUMNS + 1>, MAX_NODES + 1> slot_of_{};
+  // Slots of row i: row_start_[i] .. row_start_[i + 1] - 1; its pivot is diagonal_[i].
+  std::array<std::int16_t, MAX_NODES + 2> row_start_{};
+  std::array<std::int16_t, MAX_NODES + 1> diagonal_{};
+  // Terms of slot k: terms_[term_start_[k] .. term_start_[k + 1] - 1].
+  std::array<std::int16_t, MAX_SLOTS + 1> term_start_{};
+  std::array<Term, MAX_TERMS> terms_{};
+  std::array<Pivot, MAX_NODES + 1> pivots_{};
+};
+
+#endif  // CIRQ_ANALYSIS_NODAL_EQUATIONS_H
