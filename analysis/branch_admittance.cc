@@ -3,9 +3,11 @@
 
 #include <cmath>
 
+#include "analysis/admittance_formulas.h"
+
 namespace {
 
-constexpr double DC_SHORT_CONDUCTANCE = 1.0e6;  // an inductive branch at 0 Hz
+using admittance::DC_SHORT_CONDUCTANCE;
 constexpr double DEFAULT_VELOCITY_FACTOR = 0.75;
 constexpr double PHASE_PER_INCH_PER_HZ = 5.323446e-10;  // 2 pi x 0.0254 m / speed of light
 constexpr double NEPERS_PER_DB_PER_INCH = 9.594105e-05;  // (ln 10 / 20) / 1200 inches
@@ -127,37 +129,39 @@ FrequencyStep::FrequencyStep(const CircuitRecord& c, const WorkingData& w, doubl
     : c_(c), w_(w), f_(f), r_(f == 0.0 ? 0.0 : 1.0 / f) {}
 
 std::complex<double> FrequencyStep::passive_admittance(int base, int j) const {
+  namespace a = admittance;
   const double v1 = w_.workingValue1[j];
   const double v2 = w_.workingValue2[j];
-  const double f = f_;
-  const double r = r_;
-  const bool dc = f == 0.0;
+  const bool dc = f_ == 0.0;
+  a::Value<double> y{0.0, 0.0};
   switch (base) {
     case Resistor:
-      return {v1, v2};
+      y = a::constant<double>(v1, v2);
+      break;
     case Capacitor:
     case ParallelRC:
-      return {v1, f * v2};
+      y = a::frequency_imag(v1, v2, f_);
+      break;
     case Inductor:
     case ParallelRL:
-      return {dc ? DC_SHORT_CONDUCTANCE : v1, r * v2};
+      y = a::reciprocal_imag(v1, v2, r_, dc);
+      break;
     case InductorWithQ:
-      return {dc ? DC_SHORT_CONDUCTANCE : r * v1, r * v2};
+      y = a::inductor_q(v1, v2, r_, dc);
+      break;
     case CapacitorWithQ:
-      return {f * v1, f * v2};
-    case SeriesRL: {
-      const double b = f * v2;
-      const double d = v1 * v1 + b * b;
-      return {v1 / d, b / d};
-    }
-    case SeriesRC: {
-      const double b = f * v2;
-      const double d = b * b * v1 * v1 + 1.0;
-      return {v1 * b * b / d, b / d};
-    }
+      y = a::capacitor_q(v1, v2, f_);
+      break;
+    case SeriesRL:
+      y = a::series_rl(v1, v2, f_);
+      break;
+    case SeriesRC:
+      y = a::series_rc(v1, v2, f_);
+      break;
     default:
-      return {0.0, 0.0};
+      break;
   }
+  return {y.re, y.im};
 }
 
 // A branch that is open, or whose values were both entered as zero, takes no part.
@@ -230,11 +234,8 @@ Contribution FrequencyStep::contribution(int j) {
       if (controller.dep_ref <= 0) return {};
       std::complex<double> g(v1, v2);
       if (sc.kind == 4) {
-        // The op-amp's single lagging pole, whichever sign its frequency coefficient is stored
-        // with: gain / (1 + j f / fc).
-        const double b = -f_ * std::fabs(v2);
-        const double d = b * b + 1.0;
-        g = {v1 / d, v1 * b / d};
+        const admittance::Value<double> y = admittance::op_amp_gain(v1, v2, f_);
+        g = {y.re, y.im};
       }
       if (sc.base == CurrentControlledSource) {
         // The current through the controller: only a passive branch that takes part carries one.

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "analysis/admittance_formulas.h"
 #include "analysis/branch_admittance.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -33,8 +34,6 @@ using nodal_lanes::Item;
 namespace {
 
 using Cx = std::complex<double>;
-
-constexpr double DC_SHORT_CONDUCTANCE = 1.0e6;  // an inductive branch at 0 Hz
 
 bool finite(Cx v) { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
 
@@ -119,12 +118,7 @@ LANE_INLINE void store_mask(std::int64_t* p, MaskOf<V> m) {
   std::memcpy(p, &m, sizeof m);
 }
 
-template <typename V>
-LANE_INLINE V splat(double x) {
-  V v;
-  for (int k = 0; k < WIDTH<V>; ++k) v[k] = x;
-  return v;
-}
+using admittance::splat;
 
 // The lanes of a mask as the bits of an integer, lane 0 lowest (on x86, two lanes at a time
 // by the baseline's movmskpd, which every compilation of the solve may use).
@@ -177,67 +171,42 @@ LANE_INLINE MaskOf<V> not_finite(V x) {
   return ~(x - x == 0.0);
 }
 
+template <typename V, typename P>
+LANE_INLINE void put(P y, int q, const admittance::Value<V>& value) {
+  store(y.re(WIDTH<V> * q), value.re);
+  store(y.im(WIDTH<V> * q), value.im);
+}
+
 // The value of a branch by its formula at the frequencies f (r = 1/f, 0 at 0 Hz; dc: f = 0),
-// into y: the formulas of the per-frequency step (branch_admittance.cc), operation for
-// operation, for all lanes at once. The tests hold the two to the same bits.
+// into y: the per-frequency step's own formulas, for all lanes at once.
 template <typename V, int K, typename P>
 LANE_INLINE void formula_value(Formula formula, double v1, double v2, const V* f, const V* r,
                                const MaskOf<V>* dc, P y) {
-  constexpr int W = WIDTH<V>;
+  namespace a = admittance;
   switch (formula) {
     case Formula::Constant:
-      for (int q = 0; q < K; ++q) {
-        store(y.re(W * q), splat<V>(v1));
-        store(y.im(W * q), splat<V>(v2));
-      }
+      for (int q = 0; q < K; ++q) put(y, q, a::constant<V>(v1, v2));
       break;
     case Formula::FrequencyImag:
-      for (int q = 0; q < K; ++q) {
-        store(y.re(W * q), splat<V>(v1));
-        store(y.im(W * q), f[q] * v2);
-      }
+      for (int q = 0; q < K; ++q) put(y, q, a::frequency_imag(v1, v2, f[q]));
       break;
     case Formula::ReciprocalImag:
-      for (int q = 0; q < K; ++q) {
-        store(y.re(W * q), dc[q] ? splat<V>(DC_SHORT_CONDUCTANCE) : splat<V>(v1));
-        store(y.im(W * q), r[q] * v2);
-      }
+      for (int q = 0; q < K; ++q) put(y, q, a::reciprocal_imag(v1, v2, r[q], dc[q]));
       break;
     case Formula::InductorQ:
-      for (int q = 0; q < K; ++q) {
-        store(y.re(W * q), dc[q] ? splat<V>(DC_SHORT_CONDUCTANCE) : r[q] * v1);
-        store(y.im(W * q), r[q] * v2);
-      }
+      for (int q = 0; q < K; ++q) put(y, q, a::inductor_q(v1, v2, r[q], dc[q]));
       break;
     case Formula::CapacitorQ:
-      for (int q = 0; q < K; ++q) {
-        store(y.re(W * q), f[q] * v1);
-        store(y.im(W * q), f[q] * v2);
-      }
+      for (int q = 0; q < K; ++q) put(y, q, a::capacitor_q(v1, v2, f[q]));
       break;
     case Formula::SeriesRL:
-      for (int q = 0; q < K; ++q) {
-        const V b = f[q] * v2;
-        const V d = v1 * v1 + b * b;
-        store(y.re(W * q), v1 / d);
-        store(y.im(W * q), b / d);
-      }
+      for (int q = 0; q < K; ++q) put(y, q, a::series_rl(v1, v2, f[q]));
       break;
     case Formula::SeriesRC:
-      for (int q = 0; q < K; ++q) {
-        const V b = f[q] * v2;
-        const V d = b * b * v1 * v1 + 1.0;
-        store(y.re(W * q), v1 * b * b / d);
-        store(y.im(W * q), b / d);
-      }
+      for (int q = 0; q < K; ++q) put(y, q, a::series_rc(v1, v2, f[q]));
       break;
     case Formula::OpAmpGain:
-      for (int q = 0; q < K; ++q) {
-        const V b = -f[q] * std::fabs(v2);
-        const V d = b * b + 1.0;
-        store(y.re(W * q), v1 / d);
-        store(y.im(W * q), v1 * b / d);
-      }
+      for (int q = 0; q < K; ++q) put(y, q, a::op_amp_gain(v1, v2, f[q]));
       break;
     case Formula::LineMember:
       break;
