@@ -164,50 +164,21 @@ std::complex<double> FrequencyStep::passive_admittance(int base, int j) const {
   return {y.re, y.im};
 }
 
-// A branch that is open, or whose values were both entered as zero, takes no part.
-bool FrequencyStep::contributes_nothing(int j) const {
-  const Branch& b = c_.branch(j);
-  return b.dep_ref <= 0 || both_values_zero(b);
-}
-
-Contribution FrequencyStep::contribution(int j) {
-  const Branch& br = c_.branch(j);
+Participation participation(const CircuitRecord& c, int j, int& line_start) {
+  const Branch& br = c.branch(j);
   if (br.dep_ref <= 0) return {};
   const SplitCode sc = split_type_code(br.type_code);
-  const double v1 = w_.workingValue1[j];
-  const double v2 = w_.workingValue2[j];
-
   if (sc.kind == 2 && sc.base == TransmissionLine) {
     const int start = j - sc.position;
     if (sc.position == 0) {
-      lineStart_ = 0;
-      if (both_values_zero(br) || start + 2 > c_.branch_count) return {};
-      // The exact pi-equivalent: shunt, series, shunt.
-      const double theta = f_ * v2;
-      const double sh = w_.workingValue1[start + 1];
-      const double ch = w_.workingValue2[start + 1];
-      const double zo = v1;
-      const std::complex<double> sinh_gl(std::cos(theta) * sh, std::sin(theta) * ch);
-      const double sinh_sq = std::norm(sinh_gl);
-      const double sinh_abs = std::sqrt(sinh_sq);
-      // Where the series arm would pass 1 MS (no loss at 0 Hz, theta a multiple of pi) it is
-      // the short an inductor is at 0 Hz, kept in the direction of conj(sinh gamma l). A
-      // negative Zo negates the line; it does not short it.
-      if (std::fabs(zo) * sinh_abs < LINE_SHORT_IMPEDANCE) {
-        lineSeries_ = sinh_abs == 0.0 ? std::complex<double>(DC_SHORT_CONDUCTANCE, 0.0)
-                                      : DC_SHORT_CONDUCTANCE * std::conj(sinh_gl) / sinh_abs;
-      } else {
-        lineSeries_ = std::conj(sinh_gl) / (zo * sinh_sq);
-      }
-      const std::complex<double> cosh_gl_less_one(std::cos(theta) * ch - 1.0, std::sin(theta) * sh);
-      lineShunt_ = cosh_gl_less_one * lineSeries_;
-      lineStart_ = start;
-      return {ContributionKind::Admittance, lineShunt_, 0};
+      line_start = 0;
+      if (both_values_zero(br) || start + 2 > c.branch_count) return {};
+      line_start = start;
+    } else if (line_start != start || start < 1) {
+      return {};
     }
-    if (lineStart_ != start || start < 1) return {};
-    return {ContributionKind::Admittance, sc.position == 1 ? lineSeries_ : lineShunt_, 0};
+    return {ContributionKind::Admittance, 0};
   }
-
   if (both_values_zero(br)) return {};
   switch (sc.base) {
     case Resistor:
@@ -219,31 +190,78 @@ Contribution FrequencyStep::contribution(int j) {
     case SeriesRC:
     case ParallelRC:
     case ParallelRL:
-      return {ContributionKind::Admittance, passive_admittance(sc.base, j), 0};
+      return {ContributionKind::Admittance, 0};
     case AcCurrentSource:
-      return {ContributionKind::Current, {v1, v2}, 0};
     case DcCurrentSource:
-      if (f_ != 0.0) return {};
-      return {ContributionKind::Current, {v1, v2}, 0};
+      return {ContributionKind::Current, 0};
     case VoltageControlledSource:
     case CurrentControlledSource: {
       // A reference still pending, or lost by deletion, names no branch.
       const int k = br.dep_ref;
-      if (k > c_.branch_count) return {};
-      const Branch& controller = c_.branch(k);
+      if (k > c.branch_count) return {};
+      const Branch& controller = c.branch(k);
       if (controller.dep_ref <= 0) return {};
+      if (sc.base == CurrentControlledSource) {
+        // Only a passive branch that takes part carries a current.
+        const int base = split_type_code(controller.type_code).base;
+        if (base < Resistor || base > ParallelRL || both_values_zero(controller)) return {};
+      }
+      return {ContributionKind::Controlled, k};
+    }
+    default:
+      return {};
+  }
+}
+
+Contribution FrequencyStep::contribution(int j) {
+  const Participation p = participation(c_, j, lineStart_);
+  if (p.kind == ContributionKind::None) return {};
+  const SplitCode sc = split_type_code(c_.branch(j).type_code);
+  const double v1 = w_.workingValue1[j];
+  const double v2 = w_.workingValue2[j];
+
+  if (sc.kind == 2 && sc.base == TransmissionLine) {
+    if (sc.position != 0) return {p.kind, sc.position == 1 ? lineSeries_ : lineShunt_, 0};
+    // The exact pi-equivalent: shunt, series, shunt.
+    const double theta = f_ * v2;
+    const double sh = w_.workingValue1[j + 1];
+    const double ch = w_.workingValue2[j + 1];
+    const double zo = v1;
+    const std::complex<double> sinh_gl(std::cos(theta) * sh, std::sin(theta) * ch);
+    const double sinh_sq = std::norm(sinh_gl);
+    const double sinh_abs = std::sqrt(sinh_sq);
+    // Where the series arm would pass 1 MS (no loss at 0 Hz, theta a multiple of pi) it is
+    // the short an inductor is at 0 Hz, kept in the direction of conj(sinh gamma l). A
+    // negative Zo negates the line; it does not short it.
+    if (std::fabs(zo) * sinh_abs < LINE_SHORT_IMPEDANCE) {
+      lineSeries_ = sinh_abs == 0.0 ? std::complex<double>(DC_SHORT_CONDUCTANCE, 0.0)
+                                    : DC_SHORT_CONDUCTANCE * std::conj(sinh_gl) / sinh_abs;
+    } else {
+      lineSeries_ = std::conj(sinh_gl) / (zo * sinh_sq);
+    }
+    const std::complex<double> cosh_gl_less_one(std::cos(theta) * ch - 1.0, std::sin(theta) * sh);
+    lineShunt_ = cosh_gl_less_one * lineSeries_;
+    return {p.kind, lineShunt_, 0};
+  }
+
+  switch (p.kind) {
+    case ContributionKind::Admittance:
+      return {p.kind, passive_admittance(sc.base, j), 0};
+    case ContributionKind::Current:
+      if (sc.base == DcCurrentSource && f_ != 0.0) return {};  // a DC source acts at 0 Hz only
+      return {p.kind, {v1, v2}, 0};
+    case ContributionKind::Controlled: {
       std::complex<double> g(v1, v2);
       if (sc.kind == 4) {
         const admittance::Value<double> y = admittance::op_amp_gain(v1, v2, f_);
         g = {y.re, y.im};
       }
       if (sc.base == CurrentControlledSource) {
-        // The current through the controller: only a passive branch that takes part carries one.
-        const SplitCode kc = split_type_code(controller.type_code);
-        if (kc.base < Resistor || kc.base > ParallelRL || contributes_nothing(k)) return {};
-        g = g.real() * passive_admittance(kc.base, k);
+        // The current through the controller: its admittance times the voltage across it.
+        const int k = p.controller;
+        g = g.real() * passive_admittance(split_type_code(c_.branch(k).type_code).base, k);
       }
-      return {ContributionKind::Controlled, g, k};
+      return {p.kind, g, p.controller};
     }
     default:
       return {};

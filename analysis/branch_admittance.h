@@ -23,6 +23,16 @@ enum class ContributionKind {
   Controlled,  // value times the voltage across the controller, driven into the plus node
 };
 
+// Whether and how branch j takes part in the equations, at every frequency (a DC source only
+// at 0 Hz): open branches, branches whose values are both zero, line members without their
+// member 0 and controlled sources whose controller cannot control take no part. Branches must
+// be asked for in list order; line_start keeps the line whose member 0 was met last.
+struct Participation {
+  ContributionKind kind = ContributionKind::None;
+  int controller = 0;  // Controlled: the controlling branch, 1..branch_count
+};
+Participation participation(const CircuitRecord& c, int j, int& line_start);
+
 struct Contribution {
   ContributionKind kind = ContributionKind::None;
   std::complex<double> value;
@@ -38,7 +48,6 @@ class FrequencyStep {
 
  private:
   std::complex<double> passive_admittance(int base, int j) const;
-  bool contributes_nothing(int j) const;
 
   const CircuitRecord& c_;
   const WorkingData& w_;

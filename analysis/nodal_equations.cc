@@ -39,8 +39,6 @@ bool finite(Cx v) { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
 
 bool node_in_range(int node, int n) { return node >= 0 && node <= n; }
 
-bool both_values_zero(const Branch& b) { return b.value1 == 0.0f && b.value2 == 0.0f; }
-
 // A code below 100 is a plain branch, its own base type: most branches need no splitting.
 SplitCode split(std::int16_t code) {
   return code < 100 ? SplitCode{code, 0, 0} : split_type_code(code);
@@ -309,66 +307,12 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
                              static_cast<std::int16_t>(item), negative};
     columns[row] |= std::uint64_t{1} << column;
   };
-  // Which branches take part, and how, by the rules of the per-frequency step: open branches,
-  // branches whose values are both zero, lines without their member 0 and controlled sources
-  // whose controller cannot control add nothing. Only the DC source answers differently at
-  // 0 Hz and at other frequencies.
+  // Which branches take part, and how, by the rules of the per-frequency step.
   int line_start = 0;  // the line whose member 0 was met last
   for (int j = 1; j <= c.branch_count; ++j) {
-    const Branch& br = c.branch(j);
-    if (br.dep_ref <= 0) continue;
-    const SplitCode sc = split(br.type_code);
-    struct {
-      ContributionKind kind = ContributionKind::None;
-      int controller = 0;
-    } k;
-    if (sc.kind == 2 && sc.base == TransmissionLine) {
-      const int start = j - sc.position;
-      if (sc.position == 0) {
-        line_start = 0;
-        if (both_values_zero(br) || start + 2 > c.branch_count) continue;
-        line_start = start;
-      } else if (line_start != start || start < 1) {
-        continue;
-      }
-      k.kind = ContributionKind::Admittance;
-    } else {
-      if (both_values_zero(br)) continue;
-      switch (sc.base) {
-        case Resistor:
-        case Capacitor:
-        case Inductor:
-        case InductorWithQ:
-        case CapacitorWithQ:
-        case SeriesRL:
-        case SeriesRC:
-        case ParallelRC:
-        case ParallelRL:
-          k.kind = ContributionKind::Admittance;
-          break;
-        case AcCurrentSource:
-        case DcCurrentSource:
-          k.kind = ContributionKind::Current;
-          break;
-        case VoltageControlledSource:
-        case CurrentControlledSource: {
-          // A reference still pending, or lost by deletion, names no branch; only a passive
-          // branch that takes part carries a current.
-          if (br.dep_ref > c.branch_count) continue;
-          const Branch& controller = c.branch(br.dep_ref);
-          if (controller.dep_ref <= 0) continue;
-          if (sc.base == CurrentControlledSource) {
-            const int base = split(controller.type_code).base;
-            if (base < Resistor || base > ParallelRL || both_values_zero(controller)) continue;
-          }
-          k.kind = ContributionKind::Controlled;
-          k.controller = br.dep_ref;
-          break;
-        }
-        default:
-          continue;
-      }
-    }
+    const Participation k = participation(c, j, line_start);
+    if (k.kind == ContributionKind::None) continue;
+    const SplitCode sc = split(c.branch(j).type_code);
     Item item{};
     item.branch = j;
     item.v1 = w.workingValue1[j];
