@@ -34,7 +34,11 @@ Group group_of(const CircuitRecord& c, int j) {
 }
 
 // The branch the command's argument names, 0 when none (reported).
-int referenced_branch(SessionRecord& s, Console& con) {
+// The branch an editing command names (0 for none). Every one of them writes on the screen;
+// mod, ins and del show the entry colours before the reference is fetched, ope and clo do not.
+int referenced_branch(SessionRecord& s, Console& con, bool entry_colours) {
+  make_screen_only(s);
+  if (entry_colours) con.say(circuit_texts::ENTRY_COLOURS);
   fetch_argument(s, con);
   return find_branch(s, con, s.argumentText);
 }
@@ -63,9 +67,7 @@ void renumber_references(CircuitRecord& c, int p, int size, int shift, int old_c
 }  // namespace
 
 void modify_branch(SessionRecord& s, Console& con, Platform& sys) {
-  make_screen_only(s);
-  con.say(circuit_texts::ENTRY_COLOURS);
-  const int j = referenced_branch(s, con);
+  const int j = referenced_branch(s, con, true);
   if (j == 0) return;
   Branch& b = s.circuit.branch(j);
   if (b.type_code > CurrentControlledSource || b.type_code < Resistor) {
@@ -80,10 +82,8 @@ void modify_branch(SessionRecord& s, Console& con, Platform& sys) {
 }
 
 void insert_branch(SessionRecord& s, Console& con, Platform& sys) {
-  make_screen_only(s);
   CircuitRecord& c = s.circuit;
-  con.say(circuit_texts::ENTRY_COLOURS);
-  const int j = referenced_branch(s, con);
+  const int j = referenced_branch(s, con, true);
   if (j == 0) return;
   int p = group_of(c, j).first;
   EntryLine line;
@@ -116,10 +116,8 @@ void insert_branch(SessionRecord& s, Console& con, Platform& sys) {
 }
 
 void delete_branch(SessionRecord& s, Console& con, Platform& sys) {
-  make_screen_only(s);
   CircuitRecord& c = s.circuit;
-  con.say(circuit_texts::ENTRY_COLOURS);
-  const int j = referenced_branch(s, con);
+  const int j = referenced_branch(s, con, true);
   if (j == 0) return;
   if (c.branch_count <= 1) {
     con.say(texts::COMMAND_DISREGARDED);
@@ -134,9 +132,8 @@ void delete_branch(SessionRecord& s, Console& con, Platform& sys) {
 }
 
 void open_close_branch(SessionRecord& s, Console& con, Platform& sys, bool close) {
-  make_screen_only(s);
   CircuitRecord& c = s.circuit;
-  const int j = referenced_branch(s, con);
+  const int j = referenced_branch(s, con, false);
   if (j == 0) return;
   const Group g = group_of(c, j);
   for (int k = g.first; k < g.first + g.size; ++k) {
