@@ -7,7 +7,7 @@
 
 #include "analysis/working_data.h"
 #include "circuit/circuit_record.h"
-#include "session/config_image.h"
+#include "common/config_image.h"
 
 // Computes workingValue1 and workingValue2 of branch j from its type, values and group, in
 // 64-bit reals from the stored 32-bit values. Member 0 of a transmission line also writes the

@@ -7,8 +7,8 @@
 #include <complex>
 #include <numbers>
 
-#include "analysis/test_circuit.h"
 #include "tests/session_fixture.h"
+#include "tests/support/test_circuit.h"
 
 namespace {
 

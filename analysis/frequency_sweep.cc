@@ -6,11 +6,11 @@
 #include <limits>
 #include <string>
 
-#include "session/console.h"
-#include "session/number_entry.h"
+#include "common/console.h"
+#include "common/number_entry.h"
+#include "common/text_format.h"
+#include "common/value_display.h"
 #include "session/session_record.h"
-#include "session/text_format.h"
-#include "session/value_display.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "analysis/nodal_solver.h"
-#include "analysis/reference_solve.h"
 #include "analysis/saturating_real.h"
-#include "analysis/test_circuit.h"
 #include "tests/session_fixture.h"
+#include "tests/support/reference_solve.h"
+#include "tests/support/test_circuit.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "analysis/nodal_equations.h"
 #include "analysis/saturating_real.h"
-#include "session/console.h"
+#include "common/console.h"
+#include "common/shared_texts.h"
 #include "session/session_record.h"
-#include "session/session_texts.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "analysis/frequency_sweep.h"
 #include "analysis/nodal_solver.h"
 #include "analysis/solution_quantities.h"
-#include "analysis/test_circuit.h"
 #include "tests/session_fixture.h"
+#include "tests/support/test_circuit.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "analysis/saturating_real.h"
-#include "session/argument_fetch.h"
-#include "session/console.h"
-#include "session/number_entry.h"
+#include "common/argument_fetch.h"
+#include "common/console.h"
+#include "common/number_entry.h"
 #include "session/session_record.h"
 
 void set_zero_db_reference(SessionRecord& s, Console& con) {
-  fetch_argument(s, con);
+  fetch_argument(command_argument(s), con);
   const float reference = parse_number(s.argumentText, s.config.suffixes);
   if (reference > 0.0f) {
     s.zeroDbReference = reference;

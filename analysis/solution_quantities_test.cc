@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "session/command_table.h"
+#include "common/command_table.h"
 #include "tests/session_fixture.h"
 
 namespace {

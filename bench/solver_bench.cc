@@ -21,11 +21,11 @@
 #include "analysis/frequency_sweep.h"
 #include "analysis/nodal_equations.h"
 #include "analysis/nodal_solver.h"
-#include "analysis/reference_solve.h"
-#include "analysis/test_circuit.h"
-#include "session/config_image.h"
-#include "session/console.h"
+#include "common/config_image.h"
+#include "common/console.h"
 #include "session/start_up.h"
+#include "tests/support/reference_solve.h"
+#include "tests/support/test_circuit.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "circuit/circuit_texts.h"
 #include "circuit/entry_dialogue.h"
 #include "circuit/find_branch.h"
-#include "session/argument_fetch.h"
-#include "session/console.h"
-#include "session/number_entry.h"
-#include "session/platform.h"
+#include "common/argument_fetch.h"
+#include "common/console.h"
+#include "common/number_entry.h"
+#include "common/platform.h"
+#include "common/shared_texts.h"
+#include "common/text_format.h"
 #include "session/session_record.h"
-#include "session/session_texts.h"
-#include "session/text_format.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ Group group_of(const CircuitRecord& c, int j) {
 int referenced_branch(SessionRecord& s, Console& con, bool entry_colours) {
   make_screen_only(s);
   if (entry_colours) con.say(circuit_texts::ENTRY_COLOURS);
-  fetch_argument(s, con);
+  fetch_argument(command_argument(s), con);
   return find_branch(s, con, s.argumentText);
 }
 
@@ -150,7 +150,7 @@ void open_close_branch(SessionRecord& s, Console& con, Platform& sys, bool close
 void set_solution_node(SessionRecord& s, Console& con, Platform& sys) {
   make_screen_only(s);
   CircuitRecord& c = s.circuit;
-  fetch_argument(s, con);
+  fetch_argument(command_argument(s), con);
   const int n = text_to_integer(s.argumentText, s.config.suffixes);
   if (n < 1 || n > c.max_node) {
     con.say(" \x1b[31m Node Number must be in range 1 to" + format_int(c.max_node, 3) +

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "circuit/circuit_bench.h"
 #include "circuit/find_branch.h"
-#include "session/command_table.h"
+#include "common/command_table.h"
+#include "tests/support/circuit_bench.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "circuit/circuit_check.h"
 #include "circuit/circuit_texts.h"
 #include "circuit/entry_dialogue.h"
-#include "session/console.h"
-#include "session/platform.h"
+#include "common/console.h"
+#include "common/platform.h"
+#include "common/text_format.h"
 #include "session/session_record.h"
-#include "session/text_format.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "analysis/branch_admittance.h"
 #include "circuit/circuit_texts.h"
 #include "circuit/find_branch.h"
-#include "session/console.h"
-#include "session/platform.h"
+#include "common/console.h"
+#include "common/platform.h"
+#include "common/text_format.h"
+#include "common/time_stamp.h"
 #include "session/session_record.h"
-#include "session/text_format.h"
-#include "session/time_stamp.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "circuit/circuit_bench.h"
+#include "tests/support/circuit_bench.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "circuit/circuit_record.h"
+#include "common/console.h"
+#include "common/platform.h"
+#include "common/text_format.h"
+#include "common/time_stamp.h"
+#include "common/value_display.h"
 #include "output/output_job.h"
-#include "session/console.h"
-#include "session/platform.h"
 #include "session/session_record.h"
-#include "session/text_format.h"
-#include "session/time_stamp.h"
-#include "session/value_display.h"
 
 namespace {
 

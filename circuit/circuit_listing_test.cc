@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "output/output_test_support.h"
+#include "tests/support/output_test_support.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "session/fixed_text.h"
-#include "session/time_stamp.h"
+#include "common/fixed_text.h"
+#include "common/time_stamp.h"
 
 constexpr int MAX_BRANCHES = 204;  // capacity of the branch table
 constexpr int MAX_GROWTH_BRANCHES = 200;  // add and ins refuse to grow a circuit past this

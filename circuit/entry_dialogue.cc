@@ -5,10 +5,10 @@
 #include <string>
 
 #include "circuit/circuit_texts.h"
-#include "session/console.h"
-#include "session/help_viewer.h"
+#include "common/console.h"
+#include "common/help_viewer.h"
+#include "common/text_format.h"
 #include "session/session_record.h"
-#include "session/text_format.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ EntryLine read_entry_line(SessionRecord& s, Console& con, int b) {
     }
     if (word == entry_word::HELP) {
       // The viewer shows the circuit-entry help and restores the entry colours itself.
-      s.helpEntryFlag = true;
-      show_help(s, con);
+      show_help(con, HelpBook::Circuit);
       continue;
     }
     line.word = std::min(word, entry_word::END);

@@ -6,8 +6,8 @@
 
 #include "circuit/circuit_record.h"
 #include "circuit/macromodels.h"
-#include "session/config_image.h"
-#include "session/number_entry.h"
+#include "common/config_image.h"
+#include "common/number_entry.h"
 
 class Console;
 struct SessionRecord;

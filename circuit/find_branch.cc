@@ -5,11 +5,11 @@
 
 #include "circuit/circuit_check.h"
 #include "circuit/circuit_texts.h"
-#include "session/command_table.h"
-#include "session/console.h"
-#include "session/number_entry.h"
+#include "common/command_table.h"
+#include "common/console.h"
+#include "common/number_entry.h"
+#include "common/text_format.h"
 #include "session/session_record.h"
-#include "session/text_format.h"
 
 int find_branch(SessionRecord& s, Console& con, const FixedText<48>& reference) {
   const CircuitRecord& c = s.circuit;

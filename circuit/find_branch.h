@@ -2,7 +2,7 @@
 #ifndef CIRQ_CIRCUIT_FIND_BRANCH_H
 #define CIRQ_CIRCUIT_FIND_BRANCH_H
 
-#include "session/fixed_text.h"
+#include "common/fixed_text.h"
 
 class Console;
 struct SessionRecord;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "circuit/circuit_texts.h"
-#include "session/console.h"
+#include "common/console.h"
 #include "session/session_record.h"
 
 namespace {

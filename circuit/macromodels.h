@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "circuit/circuit_record.h"
-#include "session/number_entry.h"
+#include "common/number_entry.h"
 
 class Console;
 struct SessionRecord;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "circuit/circuit_bench.h"
+#include "tests/support/circuit_bench.h"
 
 namespace {
 

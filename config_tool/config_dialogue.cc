@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/console.h"
+#include "common/platform.h"
+#include "common/shared_texts.h"
+#include "common/text_format.h"
 #include "config_tool/config_writer.h"
-#include "session/console.h"
-#include "session/platform.h"
-#include "session/session_texts.h"
-#include "session/text_format.h"
 
 namespace {
 

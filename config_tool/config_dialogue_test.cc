@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "session/start_up.h"
 #include "tests/session_fixture.h"
 
 namespace fs = std::filesystem;

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "common/config_layout.h"
+#include "common/scramble.h"
 #include "config_tool/config_source.h"
-#include "session/config_layout.h"
-#include "session/scramble.h"
 
 namespace cl = config_layout;
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "session/config_layout.h"
+#include "common/config_layout.h"
 
 namespace cl = config_layout;
 

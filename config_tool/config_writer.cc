@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "session/atomic_file.h"
+#include "common/atomic_file.h"
 
 namespace cl = config_layout;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "session/config_layout.h"
+#include "common/config_layout.h"
 
 using ConfigFileBytes = std::array<std::uint8_t, config_layout::FILE_SIZE>;
 

@@ -3,8 +3,8 @@
 
 #include <iostream>
 
+#include "common/platform.h"
 #include "config_tool/config_dialogue.h"
-#include "session/platform.h"
 
 int main() {
   SystemPlatform sys;

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "common/config_layout.h"
+#include "common/scramble.h"
 #include "config_tool/config_source.h"
-#include "session/config_layout.h"
-#include "session/scramble.h"
 
 namespace cl = config_layout;
 

@@ -4,10 +4,10 @@
 #include <array>
 
 #include "circuit/circuit_check.h"
+#include "common/atomic_file.h"
+#include "common/console.h"
+#include "common/platform.h"
 #include "files/file_dialogue.h"
-#include "session/atomic_file.h"
-#include "session/console.h"
-#include "session/platform.h"
 #include "session/session_record.h"
 
 namespace {

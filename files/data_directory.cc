@@ -1,8 +1,8 @@
 // The data directory.
 #include "files/data_directory.h"
 
+#include "common/console.h"
 #include "files/file_dialogue.h"
-#include "session/console.h"
 #include "session/session_record.h"
 
 void show_data_directory(SessionRecord& s, Console& con) {

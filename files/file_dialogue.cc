@@ -6,10 +6,10 @@
 
 #include <cerrno>
 
-#include "session/atomic_file.h"
-#include "session/console.h"
+#include "common/atomic_file.h"
+#include "common/console.h"
+#include "common/text_format.h"
 #include "session/session_record.h"
-#include "session/text_format.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/fixed_text.h"
 #include "files/fixed_columns.h"
-#include "session/fixed_text.h"
 
 class AtomicFile;
 class Console;

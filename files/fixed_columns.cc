@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "session/text_format.h"
+#include "common/text_format.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "circuit/circuit_check.h"
+#include "common/atomic_file.h"
+#include "common/console.h"
+#include "common/platform.h"
+#include "common/shared_texts.h"
 #include "files/file_dialogue.h"
-#include "session/atomic_file.h"
-#include "session/console.h"
-#include "session/platform.h"
 #include "session/session_record.h"
-#include "session/session_texts.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "analysis/frequency_sweep.h"
+#include "common/fixed_text.h"
+#include "common/time_stamp.h"
 #include "files/fixed_columns.h"
-#include "session/fixed_text.h"
-#include "session/time_stamp.h"
 
 class Console;
 class Platform;

@@ -13,14 +13,14 @@
 #include <streambuf>
 
 #include "circuit/circuit_record.h"
+#include "common/config_image.h"
+#include "common/console.h"
+#include "common/number_entry.h"
+#include "common/platform.h"
+#include "common/value_display.h"
 #include "session/command_loop.h"
-#include "session/config_image.h"
-#include "session/console.h"
-#include "session/number_entry.h"
-#include "session/platform.h"
 #include "session/session_record.h"
 #include "session/start_up.h"
-#include "session/value_display.h"
 
 namespace fs = std::filesystem;
 

@@ -6,12 +6,12 @@
 
 #include "analysis/solution_quantities.h"
 #include "circuit/circuit_listing.h"
+#include "common/console.h"
+#include "common/number_entry.h"
+#include "common/platform.h"
+#include "common/value_display.h"
 #include "output/output_job.h"
-#include "session/console.h"
-#include "session/number_entry.h"
-#include "session/platform.h"
 #include "session/session_record.h"
-#include "session/value_display.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "session/fixed_text.h"
+#include "common/fixed_text.h"
 
 class Console;
 class Platform;

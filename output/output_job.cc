@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "session/console.h"
-#include "session/platform.h"
+#include "common/console.h"
+#include "common/platform.h"
+#include "common/text_format.h"
+#include "common/time_stamp.h"
 #include "session/session_record.h"
-#include "session/text_format.h"
-#include "session/time_stamp.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "output/output_test_support.h"
+#include "tests/support/output_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "output/output_job.h"
-#include "output/output_test_support.h"
+#include "tests/support/output_test_support.h"
 
 namespace {
 

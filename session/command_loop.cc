@@ -8,15 +8,15 @@
 #include "circuit/branch_editing.h"
 #include "circuit/branch_entry.h"
 #include "circuit/circuit_listing.h"
+#include "common/argument_fetch.h"
+#include "common/command_table.h"
+#include "common/console.h"
+#include "common/help_viewer.h"
 #include "files/circuit_file.h"
 #include "files/data_directory.h"
 #include "files/solution_file.h"
 #include "output/character_plot.h"
 #include "output/solution_table.h"
-#include "session/argument_fetch.h"
-#include "session/command_table.h"
-#include "session/console.h"
-#include "session/help_viewer.h"
 #include "session/session_commands.h"
 #include "session/session_record.h"
 #include "session/session_texts.h"
@@ -136,8 +136,13 @@ void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, co
     case cmd::DRI:
     case cmd::DIR:
       if (s.secondWordPresent) s.argumentText = rest_of_line(s.commandLine, second);
-      fetch_argument(s, con);
-      if (idx == cmd::DRI || idx == cmd::DIR) show_data_directory(s, con);
+      fetch_argument(command_argument(s), con);
+      if (idx == cmd::REM) s.circuit.remarks = s.argumentText;
+      if (idx == cmd::NAM) s.circuit.circuit_name = s.argumentText.columns(1, 8);
+      if (idx == cmd::DRI || idx == cmd::DIR) {
+        s.dataDirectory = s.argumentText;
+        show_data_directory(s, con);
+      }
       return;
     case cmd::MOD:
     case cmd::CHA:
@@ -234,7 +239,7 @@ bool carry_out_command(SessionRecord& s, Console& con, Platform& sys) {
       escape_to_shell(s, con, sys);
       return true;
     case cmd::HEL:
-      show_help(s, con);
+      show_help(con, HelpBook::Commands);
       return true;
     case cmd::EXI:
     case cmd::QUI:

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "session/command_table.h"
+#include <algorithm>
+
+#include "analysis/nodal_solver.h"
+#include "common/command_table.h"
 #include "tests/session_fixture.h"
+#include "tests/support/test_circuit.h"
 
 namespace {
 
@@ -165,6 +169,38 @@ TEST(CarryOutCommand, IndicesOfBothWords) {
   c.reply("prt");
   EXPECT_EQ(c.s->outputMode, 1);
   EXPECT_EQ(c.s->quantityCode, 4);
+}
+
+// Output requests through the command loop: a second identical request uses the solution.
+TEST(NodalSolver, SecondRequestReusesTheSolution) {
+  auto s = fresh_session();
+  TestCircuit t(*s);
+  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
+  t.add(Resistor, 1, 0, 1000.0f);
+  prepare_for_solve(*s);
+  ScriptedConsole sc("\n\n\n\n\n\n");  // the plots' form question and limits, taken as offered
+  FakePlatform sys;
+  const auto solves_for = [&](const char* line) {
+    const std::size_t before = sc.records().size();
+    s->commandLine = line;
+    carry_out_command(*s, sc.con, sys);
+    const Records r = sc.records();
+    return std::count(r.begin() + static_cast<long>(before), r.end(), "  Working!");
+  };
+  EXPECT_EQ(solves_for("fre 10,100,10"), 0);
+  EXPECT_EQ(solves_for("prf"), 1);
+  EXPECT_EQ(solves_for("prf"), 0);
+  EXPECT_EQ(solves_for("plz"), 0);
+  EXPECT_EQ(solves_for("dbr 0.5"), 0);
+  EXPECT_EQ(solves_for("prf"), 0);
+  EXPECT_EQ(solves_for("fre 10,100,20"), 0);
+  EXPECT_EQ(solves_for("prf"), 1);
+  s->circuitPending = -99;  // as the check pass leaves it after an edit
+  EXPECT_EQ(solves_for("pri imp"), 1);
+  s->circuitPending = -99;
+  EXPECT_EQ(solves_for("prs"), 0);  // answered before any solving
+  EXPECT_EQ(sc.records().back(), lit(R"( \e[44m Command not implemented this version \e[40m)"));
+  EXPECT_EQ(solves_for("plf"), 1);
 }
 
 }  // namespace

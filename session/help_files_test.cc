@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "session/command_table.h"
+#include "common/command_table.h"
 #include "tests/session_fixture.h"
 
 namespace {

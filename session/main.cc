@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-#include "session/platform.h"
+#include "common/platform.h"
 #include "session/start_up.h"
 
 int main() {

@@ -10,12 +10,12 @@
 #include "analysis/frequency_sweep.h"
 #include "circuit/branch_entry.h"
 #include "circuit/circuit_listing.h"
+#include "common/console.h"
+#include "common/number_entry.h"
+#include "common/platform.h"
+#include "common/time_stamp.h"
 #include "files/data_directory.h"
-#include "session/console.h"
-#include "session/number_entry.h"
-#include "session/platform.h"
 #include "session/session_record.h"
-#include "session/time_stamp.h"
 
 void show_date(SessionRecord& s, Console& con, Platform& sys) {
   make_screen_only(s);

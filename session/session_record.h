@@ -9,10 +9,11 @@
 #include "analysis/solution_quantities.h"
 #include "analysis/working_data.h"
 #include "circuit/circuit_record.h"
-#include "session/config_image.h"
-#include "session/console.h"
-#include "session/fixed_text.h"
-#include "session/time_stamp.h"
+#include "common/argument_fetch.h"
+#include "common/config_image.h"
+#include "common/console.h"
+#include "common/fixed_text.h"
+#include "common/time_stamp.h"
 
 struct SessionRecord {
   ConfigData config;
@@ -41,7 +42,6 @@ struct SessionRecord {
   // file carries none): an impedance output solves again first.
   bool impedanceStale = false;
   EditMode editMode = EditMode::None;
-  bool helpEntryFlag = false;  // help asked for during branch entry
 
   // Printer pages.
   std::int16_t topMargin = 3;
@@ -66,5 +66,10 @@ struct SessionRecord {
 // The screen-only commands (set, dat, nod, new, add, mod, ins, del, ope, clo, rea) write on the
 // screen for the rest of the command; the next prompt restores the selected output.
 inline void make_screen_only(SessionRecord& s) { s.currentOutput = Unit::Screen; }
+
+// The command line's argument fields, for the argument fetch.
+inline CommandArgument command_argument(SessionRecord& s) {
+  return {s.commandIndex, s.secondWordPresent, s.secondWordIndex, s.argumentText};
+}
 
 #endif  // CIRQ_SESSION_SESSION_RECORD_H

@@ -1,19 +1,15 @@
-// Texts that several parts of the session write.
+// Texts that only the top of CIRQ writes.
 #ifndef CIRQ_SESSION_SESSION_TEXTS_H
 #define CIRQ_SESSION_SESSION_TEXTS_H
 
 #include <string_view>
 
+#include "common/shared_texts.h"
+
 namespace texts {
 
 constexpr std::string_view IMPROPER_COMMAND = "   \x1b[31m Improper command";
-constexpr std::string_view NO_CIRCUIT = "   \x1b[35mNo circuit installed...";
-constexpr std::string_view NO_FREQUENCIES = "   \x1b[35mNo frequencies set...";
-constexpr std::string_view NOT_IMPLEMENTED = " \x1b[44m Command not implemented this version \x1b[40m";
-constexpr std::string_view SEPARATE_PROGRAM = "  SIGSHAPE program must be used separately.";
-constexpr std::string_view COMMAND_DISREGARDED = " \x1b[41m  Command disregarded \x1b[40m";
 constexpr std::string_view NORMAL_COLOURS = " \x1b[0m\x1b[37m\x1b[1m";
-constexpr std::string_view PROGRAM_STOPPED = "Stop - Program terminated.";
 
 }  // namespace texts
 

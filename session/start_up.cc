@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/config_layout.h"
+#include "common/console.h"
+#include "common/platform.h"
 #include "session/command_loop.h"
-#include "session/config_layout.h"
-#include "session/console.h"
-#include "session/platform.h"
 #include "session/session_commands.h"
 #include "session/session_record.h"
 #include "session/session_texts.h"

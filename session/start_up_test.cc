@@ -6,7 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "session/config_layout.h"
+#include "common/config_layout.h"
 #include "tests/session_fixture.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "session/config_image.h"
-#include "session/console.h"
-#include "session/platform.h"
+#include "common/config_image.h"
+#include "common/console.h"
+#include "common/platform.h"
 #include "session/session_record.h"
 
 using Records = std::vector<std::string>;

@@ -1,0 +1,59 @@
+// Files take their name only once completely written.
+#include "common/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "tests/session_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using AtomicFileTest = SessionTest;
+
+TEST_F(AtomicFileTest, NewFileReplacementAndRefusal) {
+  AtomicFile f;
+  ASSERT_EQ(f.open("A.TXT", true), 0);
+  f.write("first\r\n");
+  EXPECT_EQ(file("A.TXT"), "");  // not there before commit
+  ASSERT_EQ(f.commit(), 0);
+  EXPECT_EQ(file("A.TXT"), "first\r\n");
+
+  EXPECT_EQ(f.open("A.TXT", true), EEXIST);
+  chmod("A.TXT", 0640);
+  ASSERT_EQ(f.open("A.TXT", false), 0);
+  f.write("second");
+  ASSERT_EQ(f.commit(), 0);
+  EXPECT_EQ(file("A.TXT"), "second");
+  struct stat st {};
+  ASSERT_EQ(stat("A.TXT", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  // No temporary file is left behind.
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(dir)) entries += e.path().filename().string().rfind(".cirq_", 0) == 0;
+  EXPECT_EQ(entries, 0);
+}
+
+TEST_F(AtomicFileTest, AbandonedWriteLeavesTheOldFile) {
+  write_file("B.TXT", "old");
+  {
+    AtomicFile f;
+    ASSERT_EQ(f.open("B.TXT", false), 0);
+    f.write("half");
+  }  // never committed
+  EXPECT_EQ(file("B.TXT"), "old");
+  AtomicFile missing;
+  EXPECT_EQ(missing.open("no/such/folder/C.TXT", false), ENOENT);
+  if (geteuid() != 0) {  // root writes anywhere
+    fs::create_directory("ro");
+    chmod("ro", 0555);
+    AtomicFile ro;
+    EXPECT_EQ(ro.open("ro/D.TXT", true), EACCES);
+  }
+}
+
+}  // namespace

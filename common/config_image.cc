@@ -1,0 +1,132 @@
+// Unscrambling and distribution of the configuration image.
+#include "common/config_image.h"
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "common/config_layout.h"
+#include "common/scramble.h"
+
+namespace cl = config_layout;
+
+namespace {
+
+std::string_view region(const std::uint8_t* image, std::size_t offset, std::size_t width) {
+  return std::string_view(reinterpret_cast<const char*>(image) + offset, width);
+}
+
+}  // namespace
+
+long read_int_field(std::string_view field) {
+  long value = 0;
+  int sign = 1;
+  for (char c : field) {
+    if (c == '-') sign = -1;
+    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+  }
+  return sign * value;
+}
+
+double read_real_field(std::string_view field, int implied_decimals, int scale_factor) {
+  std::string digits;  // mantissa digits, blanks dropped
+  int sign = 1;
+  int point_digits = -1;  // digits after the point; -1: no point
+  bool has_exponent = false;
+  long exponent = 0;
+  int exponent_sign = 1;
+  bool in_exponent = false;
+  bool seen_mantissa_sign = false;
+  for (char c : field) {
+    if (c == ' ') continue;
+    if (!in_exponent) {
+      if ((c == '+' || c == '-') && digits.empty() && point_digits < 0 && !seen_mantissa_sign) {
+        sign = c == '-' ? -1 : 1;
+        seen_mantissa_sign = true;
+      } else if (c >= '0' && c <= '9') {
+        digits += c;
+        if (point_digits >= 0) ++point_digits;
+      } else if (c == '.') {
+        point_digits = 0;
+      } else if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+        in_exponent = true;
+        has_exponent = true;
+      } else if (c == '+' || c == '-') {  // exponent written without its letter, as 1.5-03
+        in_exponent = true;
+        has_exponent = true;
+        exponent_sign = c == '-' ? -1 : 1;
+      }
+    } else {
+      if (c == '+' || c == '-') {
+        exponent_sign = c == '-' ? -1 : 1;
+      } else if (c >= '0' && c <= '9') {
+        exponent = exponent * 10 + (c - '0');
+      }
+    }
+  }
+  double mantissa = digits.empty() ? 0.0 : std::stod(digits);
+  int scale = point_digits >= 0 ? -point_digits : -implied_decimals;
+  if (has_exponent) {
+    scale += static_cast<int>(exponent_sign * exponent);
+  } else {
+    scale -= scale_factor;
+  }
+  return sign * mantissa * std::pow(10.0, scale);
+}
+
+bool load_config(const std::vector<std::uint8_t>& file_bytes, ConfigData& config) {
+  if (file_bytes.size() < cl::IMAGE_SIZE) return false;
+  std::vector<std::uint8_t> image(file_bytes.begin(), file_bytes.begin() + cl::IMAGE_SIZE);
+  scramble(image.data(), image.size());
+  distribute_image(image.data(), config);
+  return true;
+}
+
+void distribute_image(const std::uint8_t* image, ConfigData& config) {
+  for (std::size_t k = 1; k <= cl::PROMPT_COUNT; ++k) {
+    config.promptTable[k] = region(image, cl::PROMPT_TABLE + (k - 1) * cl::PROMPT_WIDTH, cl::PROMPT_WIDTH);
+  }
+  for (std::size_t k = 1; k <= cl::UNIT_LABEL_COUNT; ++k) {
+    config.unitLabels[k] = region(image, cl::UNIT_LABELS + (k - 1) * 4, 3);
+  }
+  config.promptText = region(image, cl::PROMPT_TEXT, 8);
+  config.printerPromptText = region(image, cl::PRINTER_PROMPT_TEXT, 8);
+  config.dataDirectory = region(image, cl::DATA_DIRECTORY, 48);
+  config.messageSuffix = region(image, cl::MESSAGE_SUFFIX, cl::MESSAGE_SUFFIX_WIDTH);
+  config.plotRuler = region(image, cl::PLOT_RULER, cl::PLOT_WIDTH);
+  config.plotRowTemplate = region(image, cl::PLOT_ROW_TEMPLATE, cl::PLOT_WIDTH);
+
+  const std::string_view work = region(image, cl::WORK_TEXT, cl::WORK_TEXT_WIDTH);
+  for (std::size_t k = 1; k <= cl::SUFFIX_COUNT; ++k) {
+    config.suffixes.powers[k] = static_cast<std::int16_t>(
+        read_int_field(region(image, cl::SUFFIX_POWERS + 4 * (k - 1), 4)));
+    config.suffixes.thresholds[k] = static_cast<float>(
+        read_real_field(region(image, cl::DISPLAY_THRESHOLDS + 6 * (k - 1), 6), 1, 1));
+    config.suffixes.letters[k] = work[10 + k - 1];
+    if (k <= 8) config.progressCharacters[k] = work[k - 1];
+  }
+
+  // The constants: a 20-character text and 4 blanks, read with 15 implied decimals and scale 1.
+  float* constants[4] = {&config.degreesPerRadian, &config.fullTurn, &config.quarterTurn,
+                         &config.plotRangeDefault};
+  for (std::size_t j = 1; j <= 4; ++j) {
+    const std::string field =
+        std::string(region(image, cl::CONSTANTS + cl::CONSTANT_WIDTH * (j - 1), cl::CONSTANT_WIDTH)) + "    ";
+    *constants[j - 1] = static_cast<float>(read_real_field(field, 15, 1));
+    if (j <= 3) {
+      config.fileKindWord[j] = region(image, cl::FILE_KIND_WORDS + 8 * (j - 1), 8);
+      for (std::size_t c = 33; c <= 48; ++c) config.promptTable[j].col(c) = ' ';
+    }
+  }
+  config.warningWord = region(image, cl::WARNING_WORD, 8);
+
+  for (std::size_t k = 1; k <= cl::MEMBER_LABEL_COUNT; ++k) {
+    config.memberLabels[k] = region(image, cl::MEMBER_LABELS + 4 * (k - 1), 4);
+  }
+  for (std::size_t k = 1; k <= cl::TYPE_WORD_COUNT; ++k) {
+    config.typeWords[k].word = region(image, cl::TYPE_WORDS + 3 * (k - 1), 3);
+    config.typeWords[k].code2 = region(image, cl::TYPE_CODES2 + 2 * (k - 1), 2);
+    config.typeWords[k].code1 = static_cast<char>(image[cl::TYPE_CODES1 + (k - 1)]);
+  }
+  config.banner = region(image, cl::BANNER, cl::BANNER_WIDTH);
+}

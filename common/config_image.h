@@ -1,0 +1,79 @@
+// The configuration image: the wording and constants CIRQ takes from CIRQ.CFG at start-up.
+#ifndef CIRQ_COMMON_CONFIG_IMAGE_H
+#define CIRQ_COMMON_CONFIG_IMAGE_H
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "common/fixed_text.h"
+
+// The suffix letters of number entry and value display, indexed 1..11 (slot 0 unused).
+struct SuffixTable {
+  std::array<char, 12> letters{};
+  std::array<std::int16_t, 12> powers{};
+  std::array<float, 12> thresholds{};  // descending
+};
+
+// One entry of the type-word table: a 3-character word, a 2-character and a 1-character code.
+struct TypeWord {
+  FixedText<3> word;
+  FixedText<2> code2;
+  char code1 = ' ';
+};
+
+struct ConfigData {
+  std::array<FixedText<48>, 26> promptTable;  // 1..25; texts 1 to 3 cut to 32 characters
+  std::array<FixedText<3>, 11> unitLabels;    // 1..10
+  FixedText<8> promptText;                    // the first 7 characters are the command prompt
+  FixedText<8> printerPromptText;
+  FixedText<8> warningWord;
+  std::array<FixedText<8>, 4> fileKindWord;  // 1..3
+  std::array<char, 9> progressCharacters{};  // 1..8
+  SuffixTable suffixes;
+  FixedText<61> plotRowTemplate;
+  FixedText<61> plotRuler;
+  FixedText<48> dataDirectory;  // initial data directory
+  FixedText<18> messageSuffix;
+  std::array<FixedText<4>, 17> memberLabels;  // 1..16: entry 4 * kind + position - 3
+  std::array<TypeWord, 22> typeWords;         // 1..21
+  float degreesPerRadian = 0.0f;
+  float fullTurn = 0.0f;
+  float quarterTurn = 0.0f;
+  float plotRangeDefault = 0.0f;
+  FixedText<1130> banner;
+
+  // The named unit labels (slots of the unit-label table).
+  std::string_view inductanceUnitLabel() const { return unitLabels[1].view(); }
+  std::string_view capacitanceUnitLabel() const { return unitLabels[2].view(); }
+  std::string_view voltageUnitLabel() const { return unitLabels[3].view(); }
+  std::string_view impedanceUnitLabel() const { return unitLabels[4].view(); }
+  std::string_view sourceUnitLabel() const { return unitLabels[5].view(); }
+  std::string_view phaseUnitLabel() const { return unitLabels[6].view(); }
+  std::string_view transconductanceUnitLabel() const { return unitLabels[7].view(); }
+  std::string_view delayUnitLabel() const { return unitLabels[8].view(); }
+  std::string_view frequencyUnitLabel() const { return unitLabels[9].view(); }
+  std::string_view levelUnitLabel() const { return unitLabels[10].view(); }
+  // UnitTexts 1..6 of the circuit editor: resistance, capacitance, inductance, source, phase,
+  // and the unit of the voltage-controlled source.
+  std::string_view unitText(int k) const {
+    static constexpr int SLOT[7] = {0, 4, 2, 1, 5, 6, 7};
+    return unitLabels[SLOT[k]].view();
+  }
+};
+
+// Unscrambles the first 3228 bytes of a configuration file and distributes the image into
+// config. False when the file is shorter than that (it then counts as unreadable).
+bool load_config(const std::vector<std::uint8_t>& file_bytes, ConfigData& config);
+
+// Distributes an unscrambled image of 3228 bytes.
+void distribute_image(const std::uint8_t* image, ConfigData& config);
+
+// A real number in a fixed-width field, as formatted input reads it: blanks ignored, an implied
+// decimal count for a field without a point, and a scale factor for a field without exponent.
+double read_real_field(std::string_view field, int implied_decimals, int scale_factor);
+// An integer in a fixed-width field; blanks ignored.
+long read_int_field(std::string_view field);
+
+#endif  // CIRQ_COMMON_CONFIG_IMAGE_H

@@ -1,0 +1,97 @@
+// Carriage control of output records mapped onto a POSIX terminal or a text file.
+#include "common/console.h"
+
+#include <istream>
+#include <ostream>
+
+Console::Console(std::istream& in, std::ostream& screen, bool echo_input)
+    : in_(in), screen_(screen), echo_input_(echo_input) {}
+
+Console::~Console() = default;
+
+std::ostream& Console::stream(Unit u) {
+  if (u == Unit::Printer && printer_) return *printer_;
+  return screen_;
+}
+
+void Console::write(Unit u, std::string_view record) { put(u, record, false); }
+
+void Console::write_open(Unit u, std::string_view record) { put(u, record, true); }
+
+void Console::put(Unit u, std::string_view record, bool open) {
+  if (logging_) log_.push_back({u, std::string(record), open, false});
+  UnitState& st = state(u);
+  std::ostream& out = stream(u);
+  if (st.continuing) {
+    out << record;
+  } else {
+    const char control = record.empty() ? ' ' : record[0];
+    const std::string_view text = record.empty() ? record : record.substr(1);
+    switch (control) {
+      case '+':
+        out << '\r';
+        break;
+      case '0':
+        if (st.line_end_owed) out << '\n';
+        out << '\n';
+        break;
+      case '1':
+        if (st.line_end_owed) out << '\n';
+        out << '\f';
+        break;
+      default:  // blank, and any unknown control character, starts a new line
+        if (st.line_end_owed) out << '\n';
+        break;
+    }
+    out << text;
+  }
+  st.continuing = open;
+  st.line_end_owed = !open;
+}
+
+std::string Console::read_raw_line() {
+  screen_.flush();
+  std::string line;
+  if (!std::getline(in_, line)) {
+    if (line.empty()) throw EndOfInput{};
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (echo_input_) screen_ << line << '\n';
+  screen_state_.continuing = false;
+  screen_state_.line_end_owed = false;
+  if (logging_) log_.push_back({Unit::Screen, line, false, true});
+  return line;
+}
+
+int Console::read_answer_letter() {
+  const FixedText<48> answer = read_line<48>();
+  int code = static_cast<unsigned char>(answer[0]);
+  if (code > 95) code -= 32;
+  return code;
+}
+
+void Console::attach_printer(std::unique_ptr<std::ostream> printer) {
+  detach_printer();
+  printer_ = std::move(printer);
+  printer_state_ = UnitState{};
+}
+
+void Console::detach_printer() {
+  if (!printer_) return;
+  if (printer_state_.line_end_owed || printer_state_.continuing) *printer_ << '\n';
+  printer_->flush();
+  printer_.reset();
+  printer_state_ = UnitState{};
+}
+
+void Console::flush() {
+  screen_.flush();
+  if (printer_) printer_->flush();
+}
+
+void Console::finish() {
+  if (screen_state_.line_end_owed || screen_state_.continuing) screen_ << '\n';
+  screen_state_ = UnitState{};
+  detach_printer();
+  screen_.flush();
+}

@@ -1,0 +1,84 @@
+// Records to bytes: the carriage control on a terminal.
+#include "common/console.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/session_fixture.h"
+
+namespace {
+
+struct Write {
+  const char* text;
+  bool open;
+};
+
+std::string bytes_of(std::initializer_list<Write> writes) {
+  std::istringstream in;
+  std::ostringstream out;
+  Console con(in, out, false);
+  for (const Write& w : writes) {
+    if (w.open) {
+      con.write_open(Unit::Screen, w.text);
+    } else {
+      con.write(Unit::Screen, w.text);
+    }
+  }
+  con.finish();
+  return out.str();
+}
+
+TEST(Console, CarriageControlOnTheScreen) {
+  const struct {
+    std::initializer_list<Write> writes;
+    const char* bytes;
+  } cases[] = {
+      {{{" one", false}, {" two", false}}, "one\ntwo\n"},
+      {{{" one", false}, {"0two", false}}, "one\n\ntwo\n"},
+      {{{" one", false}, {"1two", false}}, "one\n\ftwo\n"},
+      {{{" Working!", false}, {"+|", false}, {"+/", false}}, "Working!\r|\r/\n"},
+      {{{" a", true}, {" b", true}, {"+c", false}}, "a b+c\n"},  // continued records are raw
+      {{{"", false}, {" x", false}}, "\nx\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(escape_bytes(bytes_of(c.writes)), escape_bytes(c.bytes));
+}
+
+TEST(Console, ReadingEndsTheLineAndEchoesWhenPiped) {
+  std::istringstream in("first\r\nsecond\n");
+  std::ostringstream out;
+  Console con(in, out, true);
+  con.prompt(" Name: ");
+  EXPECT_EQ(con.read_raw_line(), "first");
+  con.say(" next");  // no line end is owed after a line was read
+  EXPECT_EQ(con.read_line<4>().str(), "seco");
+  EXPECT_THROW(con.read_raw_line(), EndOfInput);
+  EXPECT_EQ(out.str(), "Name: first\nnextsecond\n");
+}
+
+TEST(Console, AnswerLetter) {
+  std::istringstream in("yes\n\nN\n");
+  std::ostringstream out;
+  Console con(in, out, false);
+  EXPECT_EQ(con.read_answer_letter(), 'Y');
+  EXPECT_EQ(con.read_answer_letter(), ' ');
+  EXPECT_EQ(con.read_answer_letter(), 'N');
+}
+
+TEST(Console, PrinterRecordsGoToThePrinterWithTheirOwnLineState) {
+  std::istringstream in;
+  std::ostringstream screen;
+  auto printer = std::make_unique<std::ostringstream>();
+  std::ostringstream* paper = printer.get();
+  Console con(in, screen, false);
+  con.write(Unit::Printer, " lost?");  // no printer attached: shown on the screen
+  con.attach_printer(std::move(printer));
+  con.write(Unit::Printer, " line 1");
+  con.say(" screen");
+  con.write(Unit::Printer, "0line 2");
+  EXPECT_EQ(paper->str(), "line 1\n\nline 2");
+  con.finish();
+  EXPECT_EQ(screen.str(), "lost?\nscreen\n");
+}
+
+}  // namespace
