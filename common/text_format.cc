@@ -2,7 +2,8 @@
 #include "common/text_format.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "common/number_digits.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ std::string format_int(long value, int width) { return fit(std::to_string(value)
 
 std::string format_fixed(double value, int width, int decimals) {
   if (!std::isfinite(value)) return std::string(width, '*');
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  char buf[NUMBER_DIGITS_ROOM + 1];
+  buf[print_fixed(buf, decimals, value)] = '\0';
   std::string text = buf;
   if (static_cast<int>(text.size()) > width) {
     if (text.rfind("0.", 0) == 0) {
@@ -32,7 +33,7 @@ std::string format_fixed(double value, int width, int decimals) {
 
 std::string format_sci(double value, int width, int decimals) {
   if (!std::isfinite(value)) return std::string(width, '*');
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*E", decimals, value);
+  char buf[NUMBER_DIGITS_ROOM + 1];
+  buf[print_sci(buf, decimals, value)] = '\0';
   return fit(buf, width);
 }
