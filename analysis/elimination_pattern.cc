@@ -19,12 +19,14 @@ void minimum_degree(int n, int last, std::array<Bits, EliminationPattern::MAX_UN
   for (int u = 1; u <= n; ++u) {
     if (u != last) remaining |= bit(u);
   }
+  // The last unknown counts among the neighbours: it is eliminated too, only at the end.
+  const Bits counted_last = bit(last);
   for (int place = 1; place < n; ++place) {
     int best = 0;
     int best_degree = 0;
     for (Bits left = remaining; left != 0; left &= left - 1) {
       const int u = std::countr_zero(left);
-      const int degree = std::popcount(adjacent[u] & remaining);
+      const int degree = std::popcount(adjacent[u] & (remaining | counted_last));
       if (best == 0 || degree < best_degree) {
         best = u;
         best_degree = degree;

@@ -40,6 +40,7 @@ struct Tally {
   int ill_conditioned = 0;
   int rescued = 0;     // fail in natural order without pivots, solve now
   int passed_over = 0;  // solve where a node has no entry left to pivot on
+  int numerically_singular = 0;  // solved in natural order by rounding residue alone
 };
 
 // The 32-bit values that the solution arrays take from a point.
@@ -107,7 +108,16 @@ void expect_agreement(const SessionRecord& s, NodalEquations& fast, bool natural
       }
       if (!want.ok) ++tally.failed;
       if (want.ok) {
-        ASSERT_TRUE(got[l].ok) << at;
+        if (!got[l].ok) {
+          // Only where the plain elimination's result was rounding residue of equations that are
+          // singular to within 64-bit rounding, and the solver's order met the singularity
+          // exactly.
+          const PivotedReference r = pivoted_reference(s, f[l]);
+          ASSERT_TRUE(got[l].singular && (!r.solvable || r.condition > 1e15))
+              << at << ": " << want.voltage << " " << want.impedance << " condition " << double(r.condition);
+          ++tally.numerically_singular;
+          continue;
+        }
         if (near_shown(shown(got[l]), shown(want))) continue;
         const PivotedReference r = pivoted_reference(s, f[l]);
         ++tally.ill_conditioned;
@@ -116,7 +126,7 @@ void expect_agreement(const SessionRecord& s, NodalEquations& fast, bool natural
         ASSERT_TRUE(within(got[l], r) && within(want, r))
             << at << ": " << got[l].voltage << " " << want.voltage << " " << r.voltage << " Z "
             << got[l].impedance << " " << want.impedance << " " << r.impedance << " condition "
-            << double(r.condition);
+            << double(r.condition) << " pivoted " << fast.pivoted(l);
       } else if (!unleashed) {
         // Equations nearer singular than this may fail in 64 bits, pivots or not.
         const PivotedReference r = pivoted_reference(s, f[l]);
@@ -163,9 +173,9 @@ TEST(NodalEquations, RandomCircuitsAgreeWithThePlainElimination) {
   EXPECT_LT(ordered.failed, ordered.points / 2);
   EXPECT_GT(ordered.pivoted, 0);
   std::printf("%d points: %d fail in natural order, %d pivoted, %d rescued, %d ill-conditioned, "
-              "%d passed over\n",
+              "%d passed over, %d singular to within rounding\n",
               ordered.points, ordered.failed, ordered.pivoted, ordered.rescued,
-              ordered.ill_conditioned, ordered.passed_over);
+              ordered.ill_conditioned, ordered.passed_over, ordered.numerically_singular);
 }
 
 // Chains whose first node's self-admittance cancels exactly (a controlled source takes away the

@@ -46,18 +46,27 @@ PointSolution PivotingSolve::solve() {
       original_[i][j] = a_[i][j];
     }
   }
+  // A node with no admittance at all (no entry in its column) is left out with its own row, as
+  // the elimination in fixed order passes over it.
+  for (int c = 1; c <= n; ++c) {
+    bool empty = true;
+    for (int r = 1; r <= n && empty; ++r) empty = zero(a_[r][c]);
+    kept_[c] = !empty;
+  }
+  if (!kept_[n]) return singular();
   std::array<bool, N + 1> used{};
   for (int c = 1; c < n; ++c) {
+    if (!kept_[c]) continue;
     int best = 0;
     double best_size = 0.0;
     for (int r = 1; r < n; ++r) {
-      if (!used[r] && size(a_[r][c]) > best_size) {
+      if (kept_[r] && !used[r] && size(a_[r][c]) > best_size) {
         best = r;
         best_size = size(a_[r][c]);
       }
     }
     if (best == 0) {
-      if (zero(a_[n][c])) continue;  // nothing anywhere to pivot on: passed over
+      if (zero(a_[n][c])) return singular();
       return solve_fully_pivoted();
     }
     used[best] = true;
@@ -65,7 +74,7 @@ PointSolution PivotingSolve::solve() {
     if (!reciprocal(a_[best][c], inverse)) return PointSolution{};
     const auto& pivot_row = a_[best];
     for (int r = 1; r <= n; ++r) {
-      if ((r < n && used[r]) || zero(a_[r][c])) continue;
+      if (!kept_[r] || (r < n && used[r]) || zero(a_[r][c])) continue;
       const Cx m = -a_[r][c] * inverse;
       for (int j = c + 1; j <= source; ++j) {
         if (!zero(pivot_row[j])) a_[r][j] += m * pivot_row[j];
@@ -91,13 +100,9 @@ PointSolution PivotingSolve::solve_fully_pivoted() {
   std::array<bool, N + 1> column_left{};
   int left = 0;
   for (int c = 1; c <= n; ++c) {
-    bool empty = true;
-    for (int r = 1; r <= n && empty; ++r) empty = zero(a[r][c]);
-    // A node with no admittance at all leaves its own row out with its column.
-    row_left[c] = column_left[c] = !empty;
-    if (!empty) ++left;
+    row_left[c] = column_left[c] = kept_[c];
+    if (kept_[c]) ++left;
   }
-  if (!column_left[n]) return singular();
   std::array<int, N + 1> pivot_row{};
   std::array<int, N + 1> pivot_column{};
   for (int k = 0; k < left; ++k) {

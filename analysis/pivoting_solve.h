@@ -7,9 +7,8 @@
 // with the admittance seen at the node of solution as its pivot (the impedance is 1/P) and gives
 // the node's voltage. Where those other rows alone are singular while the whole matrix is not,
 // the voltage comes from a fully pivoted solve and the impedance seen at the node is 0 (the node
-// is held by the rest of the circuit). A column with no entry left to pivot on anywhere, the last
-// row's included, is passed over as the fixed order passes over a zero pivot with nothing below
-// it: a node with no admittance of its own has no effect on the others.
+// is held by the rest of the circuit). A node with no admittance of its own at all, no entry in
+// its column, is left out with its own row, as the elimination in fixed order passes over it.
 #ifndef CIRQ_ANALYSIS_PIVOTING_SOLVE_H
 #define CIRQ_ANALYSIS_PIVOTING_SOLVE_H
 
@@ -37,6 +36,7 @@ class PivotingSolve {
   int n_ = 0;
   Matrix a_{};
   Matrix original_{};
+  std::array<bool, N + 1> kept_{};  // unknowns with an entry in their column
 };
 
 #endif  // CIRQ_ANALYSIS_PIVOTING_SOLVE_H
