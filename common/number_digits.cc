@@ -18,18 +18,38 @@ namespace {
 constexpr double POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int EXACT_POWER = 22;
+constexpr char PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 constexpr int FAST_DECIMALS = 14;  // 10^15 scaled values keep a fraction to look at
 
-// Writes the decimal digits of n, at least `digits` of them, and returns the end.
-char* put_digits(char* out, std::uint64_t n, int digits) {
-  char tmp[24];
+// Writes the decimal digits of n, at least `whole` + `decimals` of them, with a point before the
+// last `decimals` (none when there are none), and returns the end. The digits are divided off by
+// ten, which the compiler turns into a multiplication.
+char* put_digits(char* out, std::uint64_t n, int whole, int decimals) {
+  char reversed[24];
   int len = 0;
-  do {
-    tmp[len++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  while (len < digits) tmp[len++] = '0';
-  while (len > 0) *out++ = tmp[--len];
+  // Two digits at a time, then the last one.
+  while (n >= 100) {
+    const char* pair = PAIRS + 2 * (n % 100);
+    reversed[len++] = pair[1];
+    reversed[len++] = pair[0];
+    n /= 100;
+  }
+  if (n >= 10) {
+    const char* pair = PAIRS + 2 * n;
+    reversed[len++] = pair[1];
+    reversed[len++] = pair[0];
+  } else {
+    reversed[len++] = static_cast<char>('0' + n);
+  }
+  while (len < whole + decimals) reversed[len++] = '0';
+  while (len > decimals) *out++ = reversed[--len];
+  if (decimals > 0) {
+    *out++ = '.';
+    while (len > 0) *out++ = reversed[--len];
+  }
   return out;
 }
 
@@ -78,12 +98,7 @@ int print_fixed(char* out, int decimals, double value) {
   }
   char* p = out;
   if (std::signbit(value)) *p++ = '-';
-  const auto unit = static_cast<std::uint64_t>(POWERS[decimals]);
-  p = put_digits(p, n / unit, 1);
-  if (decimals > 0) {
-    *p++ = '.';
-    p = put_digits(p, n % unit, decimals);
-  }
+  p = put_digits(p, n, 1, decimals);
   return static_cast<int>(p - out);
 }
 
@@ -120,14 +135,9 @@ int print_sci(char* out, int decimals, double value) {
   }
   char* p = out;
   if (std::signbit(value)) *p++ = '-';
-  const auto unit = static_cast<std::uint64_t>(POWERS[decimals]);
-  *p++ = static_cast<char>('0' + n / unit);
-  if (decimals > 0) {
-    *p++ = '.';
-    p = put_digits(p, n % unit, decimals);
-  }
+  p = put_digits(p, n, 1, decimals);  // n has exactly decimals + 1 digits (or is 0)
   *p++ = 'E';
   *p++ = exponent < 0 ? '-' : '+';
-  p = put_digits(p, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent), 2);
+  p = put_digits(p, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent), 2, 0);
   return static_cast<int>(p - out);
 }
