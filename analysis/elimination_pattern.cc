@@ -12,31 +12,34 @@ Bits bit(int k) { return Bits{1} << k; }
 
 // Minimum degree on the symmetric pattern of the equations: each step takes the remaining
 // unknown with the fewest remaining neighbours (the lowest number among equals), and its
-// neighbours become neighbours of one another, as eliminating it makes them.
+// neighbours become neighbours of one another, as eliminating it makes them. The last unknown
+// counts among the neighbours: it is eliminated too, only at the end. Only the degrees of the
+// eliminated unknown's neighbours change, so only those are counted again.
 void minimum_degree(int n, int last, std::array<Bits, EliminationPattern::MAX_UNKNOWNS + 1> adjacent,
                     std::array<std::int16_t, EliminationPattern::MAX_UNKNOWNS + 1>& position) {
   Bits remaining = 0;
   for (int u = 1; u <= n; ++u) {
     if (u != last) remaining |= bit(u);
   }
-  // The last unknown counts among the neighbours: it is eliminated too, only at the end.
-  const Bits counted_last = bit(last);
+  Bits alive = remaining | bit(last);
+  std::array<int, EliminationPattern::MAX_UNKNOWNS + 1> degree{};
+  for (int u = 1; u <= n; ++u) {
+    adjacent[u] &= ~bit(u);
+    degree[u] = std::popcount(adjacent[u] & alive);
+  }
   for (int place = 1; place < n; ++place) {
     int best = 0;
-    int best_degree = 0;
     for (Bits left = remaining; left != 0; left &= left - 1) {
       const int u = std::countr_zero(left);
-      const int degree = std::popcount(adjacent[u] & (remaining | counted_last));
-      if (best == 0 || degree < best_degree) {
-        best = u;
-        best_degree = degree;
-      }
+      if (best == 0 || degree[u] < degree[best]) best = u;
     }
     remaining &= ~bit(best);
-    const Bits neighbours = adjacent[best] & ~bit(best);
+    alive &= ~bit(best);
+    const Bits neighbours = adjacent[best] & alive;
     for (Bits b = neighbours; b != 0; b &= b - 1) {
       const int v = std::countr_zero(b);
-      adjacent[v] |= neighbours & ~bit(v);
+      adjacent[v] = (adjacent[v] | neighbours) & ~bit(v) & ~bit(best);
+      degree[v] = std::popcount(adjacent[v] & alive);
     }
     position[best] = static_cast<std::int16_t>(place);
   }
