@@ -37,6 +37,15 @@ bool finite(Cx v) { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
 // squared magnitudes.
 constexpr double PIVOT_THRESHOLD_SQUARED = 1e-6;
 
+// The sign bit in every lane.
+template <typename M>
+LANE_INLINE M splat_sign() {
+  M m{};
+  for (int k = 0; k < static_cast<int>(sizeof(M) / sizeof(std::int64_t)); ++k)
+    m[k] = std::int64_t{1} << 63;
+  return m;
+}
+
 }  // namespace
 
 // Lanes first..first+L-1 of a group of frequencies, from the contributions to the results.
@@ -84,15 +93,6 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
       }
     }
   }
-  for (int m = 0; m < negated_count_; ++m) {
-    const int i = negated_[m];
-    const P y = value_at(i);
-    const P negated = value_at(MAX_ITEMS + i);
-    for (int q = 0; q < K; ++q) {
-      store(negated.re(W * q), -load<V>(y.re(W * q)));
-      store(negated.im(W * q), -load<V>(y.im(W * q)));
-    }
-  }
   M failed[K] = {};
   M needs_pivot[K] = {};
   for (int u = 0; u < unstamped_count_; ++u) {
@@ -107,10 +107,14 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
     V re[K] = {};
     V im[K] = {};
     for (int t = pattern_.term_start[k]; t < pattern_.term_start[k + 1]; ++t) {
-      const P v = value_at(pattern_.terms[t]);  // a - b is a + (-b), to the last bit
+      // A subtracted value is added with its sign flipped: a - b is a + (-b), to the last bit.
+      const int code = pattern_.terms[t];
+      const bool subtracted = code >= MAX_ITEMS;
+      const P v = value_at(subtracted ? code - MAX_ITEMS : code);
+      const M sign = subtracted ? splat_sign<M>() : M{};
       for (int q = 0; q < K; ++q) {
-        re[q] = re[q] + load<V>(v.re(W * q));
-        im[q] = im[q] + load<V>(v.im(W * q));
+        re[q] = re[q] + (V)((M)load<V>(v.re(W * q)) ^ sign);
+        im[q] = im[q] + (V)((M)load<V>(v.im(W * q)) ^ sign);
       }
     }
     const P slot = slot_at(k);

@@ -74,14 +74,13 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
   valid_ = n >= 1 && n <= MAX_NODES;
   item_count_ = 0;
   varying_count_ = 0;
-  negated_count_ = 0;
   unstamped_count_ = 0;
   line_count_ = 0;
   pattern_.slot_count = 0;
   if (!valid_) return;
   const int source = n + 1;
 
-  // Each stamp adds an item's value, or its negated value (MAX_ITEMS + the item).
+  // Each stamp adds an item's value, or subtracts it (MAX_ITEMS + the item).
   std::array<EliminationPattern::Stamp, MAX_TERMS> stamps;
   int stamp_count = 0;
   const auto stamp = [&](int row, int column, int item, bool negative) {
@@ -172,18 +171,6 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
       }
     }
     if (stamp_count == before) unstamped_[unstamped_count_++] = static_cast<std::int16_t>(index);
-    bool subtracted = false;
-    for (int t = before; t < stamp_count; ++t) subtracted = subtracted || stamps[t].value >= MAX_ITEMS;
-    if (subtracted) {
-      if (constant) {
-        for (auto& group : pool_) {
-          for (int k = 0; k < 16; ++k)
-            group[VALUES + MAX_ITEMS + index].v[k] = -group[VALUES + index].v[k];
-        }
-      } else {
-        negated_[negated_count_++] = static_cast<std::int16_t>(index);
-      }
-    }
   }
 
   // The node of solution is the last node.
@@ -191,9 +178,10 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
 }
 
 PointSolution NodalEquations::solve_pivoted(int l) {
-  const auto value = [&](int i) {
-    const Lanes& x = pool_[l / 8][VALUES + i];
-    return Cx(x.v[l % 8], x.v[8 + l % 8]);
+  const auto value = [&](int code) {
+    const Lanes& x = pool_[l / 8][VALUES + code % MAX_ITEMS];
+    const Cx v(x.v[l % 8], x.v[8 + l % 8]);
+    return code >= MAX_ITEMS ? -v : v;
   };
   for (int u = 0; u < unstamped_count_; ++u) {
     if (!finite(value(unstamped_[u]))) return PointSolution{};

@@ -100,12 +100,11 @@ class NodalEquations {
   static constexpr int MAX_TERMS = EliminationPattern::MAX_TERMS;
   // Every lane array lies in one pool, eight lanes at a time: lanes 8g..8g+7 of array k are
   // pool_[g][k]. A pass over eight lanes of a large matrix thus reads the memory of its own
-  // group only. The arrays: every item's value, then the negated values of those subtracted
-  // somewhere; the matrix entries; the pivots' reciprocals; the pivots' squared magnitudes (in
+  // group only. The arrays: every item's value; the matrix entries; the pivots' reciprocals; the pivots' squared magnitudes (in
   // the real half).
   static constexpr int GROUPS = SOLVE_LANES / 8;
   static constexpr int VALUES = 0;
-  static constexpr int SLOTS = VALUES + 2 * MAX_ITEMS;
+  static constexpr int SLOTS = VALUES + MAX_ITEMS;
   static constexpr int RECIPROCALS = SLOTS + MAX_SLOTS;
   static constexpr int NORMS = RECIPROCALS + MAX_UNKNOWNS + 1;
   static constexpr int POOL = NORMS + MAX_UNKNOWNS + 1;
@@ -141,8 +140,6 @@ class NodalEquations {
   // Line members come from the per-frequency step, which needs them in list order.
   int line_count_ = 0;
   std::array<std::int16_t, MAX_ITEMS> line_items_{};
-  int negated_count_ = 0;
-  std::array<std::int16_t, MAX_ITEMS> negated_{};  // items negated at every group of frequencies
 
   EliminationPattern pattern_;
   // Every lane is written before it is read: left unset, so that the memory a small circuit
