@@ -19,7 +19,11 @@ namespace {
 constexpr const char* HERTZ = "max(hertz,1e-12)";
 
 std::string num(float v) { return shortest_text(v); }
-std::string num(double v) { return shortest_text(v); }
+// A value taken over from the file as it stands; a derived one with all its digits.
+std::string num(double v) {
+  const float f = static_cast<float>(v);
+  return static_cast<double>(f) == v ? shortest_text(f) : shortest_text(v);
+}
 
 // A few characters of SPICE number syntax: digits, point, exponent and the scale suffixes.
 bool spice_number(const std::string& word) {
@@ -44,17 +48,25 @@ class NetlistWriter {
   static std::string node(int n) { return std::to_string(n); }
   static std::string internal(int j, int k) { return "b" + std::to_string(j) + "_" + std::to_string(k); }
 
-  // The element name: its letter, the branch's name and a suffix, made unique among all names
-  // (SPICE names are told apart without regard to case; the branch name is upper case already).
-  std::string name(char letter, int j, const std::string& suffix = "") {
+  // The element name: its letter, the branch's name, the member's part for a macromodel member
+  // (unless member_part is false) and a suffix, made unique among all names (SPICE names are
+  // told apart without regard to case; the branch name is upper case already).
+  std::string name(char letter, int j, const std::string& suffix = "", bool member_part = true) {
+    static constexpr const char* MEMBER_PARTS[5][5] = {{""},
+                                                       {"_PRI", "_SEC", "_PRI", "_SEC"},
+                                                       {"_IN", "_SERIES", "_OUT"},
+                                                       {"_BE", "_BE", "_C", "_CE"},
+                                                       {"_INP", "_INN", "_OUT", "_P", "_N"}};
     std::string stem;
     for (const char ch : b(j).nomenclature.trimmed()) stem += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     if (stem.empty()) stem = "B" + std::to_string(j);
     // A branch named after its element keeps its name: R1 stays R1, LOAD becomes RLOAD.
     if (stem[0] != letter) stem.insert(stem.begin(), letter);
-    std::string n = stem + suffix;
-    if (used_.count(n) != 0) n += "_" + std::to_string(j);
-    for (int k = 2; used_.count(n) != 0; ++k) n = stem + suffix + "_" + std::to_string(j) + "_" + std::to_string(k);
+    const SplitCode sc = split_type_code(b(j).type_code);
+    if (member_part && sc.kind >= 1 && sc.kind <= 4 && sc.position < 5) stem += MEMBER_PARTS[sc.kind][sc.position];
+    stem += suffix;
+    std::string n = stem;
+    for (int k = 2; used_.count(n) != 0; ++k) n = stem + "_" + std::to_string(k);
     used_.insert(n);
     return n;
   }
@@ -210,12 +222,12 @@ bool NetlistWriter::transformer(int start) {
   const double p = ga * gb;  // the coupling coefficient squared
   if (!(p > 0.0 && p < 1.0 && ga > 0.0 && l1 > 0.0 && l2 > 0.0)) return false;
   if (std::fabs(ga * l1 - gb * l2) > 1e-5 * std::fabs(ga * l1)) return false;
-  const std::string lp = name('L', start, "_PRI");
-  const std::string ls = name('L', start, "_SEC");
+  const std::string lp = name('L', start);
+  const std::string ls = name('L', start + 1);
   line(lp + " " + node(b(start).plus_node) + " " + node(b(start).minus_node) + " " + num(l1 / (1.0 - p)));
   // The secondary member runs from the fourth node to the dotted third one.
   line(ls + " " + node(b(start + 1).minus_node) + " " + node(b(start + 1).plus_node) + " " + num(l2 / (1.0 - p)));
-  line(name('K', start) + " " + lp + " " + ls + " " + num(std::sqrt(p)));
+  line(name('K', start, "", false) + " " + lp + " " + ls + " " + num(std::sqrt(p)));
   return true;
 }
 
@@ -237,9 +249,8 @@ void NetlistWriter::line_arms(int start) {
   for (int m = 0; m < 3; ++m) {
     const Branch& br = b(start + m);
     const std::string nodes = " " + node(br.plus_node) + " " + node(br.minus_node) + " ";
-    const std::string suffix = m == 0 ? "_IN" : m == 1 ? "_SERIES" : "_OUT";
-    line(name('R', start, suffix) + nodes + (m == 1 ? series_r : shunt_r));
-    line(name('C', start, suffix) + nodes + (m == 1 ? series_c : shunt_c));
+    line(name('R', start + m) + nodes + (m == 1 ? series_r : shunt_r));
+    line(name('C', start + m) + nodes + (m == 1 ? series_c : shunt_c));
   }
 }
 
