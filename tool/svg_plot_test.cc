@@ -131,8 +131,8 @@ TEST(SvgPlot, CurvesInvertToTheData) {
 }
 
 // A pure delay of 0.44 ms on a linear sweep: the stored phase wraps at 1.14, 3.41, 5.68 and
-// 7.95 kHz; unwrapped it
-// is the straight line -360 f tau, and wrapped it is the stored phase, broken at every wrap.
+// 7.95 kHz; unwrapped it is the straight line -360 f tau, and wrapped it is the stored phase,
+// broken at every wrap.
 TEST(SvgPlot, PhaseUnwrappedUnlessWrapped) {
   SolutionImage im;
   im.zeroDbReference = 1.0f;
