@@ -20,9 +20,9 @@ std::string sound_circuit() {
   TestCircuit t(*s);
   t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
   t.add(Resistor, 1, 0, 1000.0f);
-  const int q = t.transistor(1, 0, 2, 100.0f, 1e6f, 1e-3f, 1e-5f);
-  for (int m = 1; m < 4; ++m) s->circuit.branch(q + m).nomenclature = s->circuit.branch(q).nomenclature;
+  t.transistor(1, 0, 2, 100.0f, 1e6f, 1e-3f, 1e-5f);
   t.add(Resistor, 2, 0, 2000.0f);
+  name_members_after_groups(s->circuit);
   return format_circuit_file(s->circuit);
 }
 

@@ -86,9 +86,7 @@ TEST(NgspiceAgreement, NetlistsGiveCirqsSolutionAtEveryFrequency) {
     auto built = fresh_session();
     TestCircuit t(*built);
     c.build(t);
-    // The members of a group carry its name, as the editor stores them.
-    CircuitRecord& r = built->circuit;
-    for (int j = 1; j <= r.branch_count; ++j) r.branch(j).nomenclature = r.branch(group_start(r, j)).nomenclature;
+    name_members_after_groups(built->circuit);
     const std::string cqi = folder.path(std::string(c.name) + ".CQI");
     write_file(cqi, format_circuit_file(built->circuit));
 

@@ -6,13 +6,13 @@
 #include "circuit/circuit_check.h"
 #include "tests/session_fixture.h"
 #include "tests/support/test_circuit.h"
+#include "tool/tool_test_support.h"
 
 namespace {
 
 // The netlist of the circuit built, after the check pass a file read gets.
 SpiceNetlist netlist_of(SessionRecord& s, const SpiceOptions& options = {}) {
-  CircuitRecord& c = s.circuit;
-  for (int j = 1; j <= c.branch_count; ++j) c.branch(j).nomenclature = c.branch(group_start(c, j)).nomenclature;
+  name_members_after_groups(s.circuit);
   ScriptedConsole sc;
   FakePlatform platform;
   circuit_check(s, sc.con, platform, EditMode::FileRead);

@@ -58,13 +58,7 @@ for x in map(int, sys.argv[4:]):
 TEST(SvgBrowser, CornerOfTheLowPassLandsInItsColumn) {
   if (!program_available("chromium")) GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
   if (!program_available("python3")) GTEST_SKIP() << "python3 is not installed (Debian package python3)";
-  auto built = fresh_session();
-  TestCircuit t(*built);
-  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
-  t.add(Resistor, 1, 0, 1000.0f);
-  t.add(Capacitor, 1, 0, 159.155e-9f);
-  auto s = fresh_session();
-  ASSERT_TRUE(solve_as_cirq(format_circuit_file(built->circuit), "10,100k,-41", *s));
+  const auto s = solved_low_pass();
   TempFolder folder;
   write_file(folder.path("LOWPASS.CQA"), saved_solution_file(*s));
   ASSERT_EQ(run_tool({"plot", folder.path("LOWPASS.CQA")}).status, 0);

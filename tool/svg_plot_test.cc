@@ -74,17 +74,6 @@ std::map<std::string, PanelRead> read_panels(const std::string& svg) {
   return panels;
 }
 
-std::unique_ptr<SessionRecord> solved_low_pass(float r) {
-  auto built = fresh_session();
-  TestCircuit t(*built);
-  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
-  t.add(Resistor, 1, 0, r);
-  t.add(Capacitor, 1, 0, 159.155e-9f);
-  auto s = fresh_session();
-  solve_as_cirq(format_circuit_file(built->circuit), "10,100k,-41", *s);
-  return s;
-}
-
 void expect_point(const PanelRead& p, const Point& pt, double f, double v, const std::string& what) {
   EXPECT_NEAR(p.frequency(pt.x), f, p.frequency_resolution(pt.x)) << what;
   EXPECT_NEAR(p.value(pt.y), v, p.value_resolution()) << what << " at " << f << " Hz";

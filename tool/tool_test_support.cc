@@ -16,6 +16,7 @@
 #include "circuit/circuit_check.h"
 #include "files/circuit_file.h"
 #include "tests/session_fixture.h"
+#include "tests/support/test_circuit.h"
 #include "tool/cirqtool.h"
 
 TempFolder::TempFolder() {
@@ -87,6 +88,21 @@ bool solve_as_cirq(const std::string& circuit_file, const std::string& limits, S
     return false;
   }
   return true;
+}
+
+void name_members_after_groups(CircuitRecord& c) {
+  for (int j = 1; j <= c.branch_count; ++j) c.branch(j).nomenclature = c.branch(group_start(c, j)).nomenclature;
+}
+
+std::unique_ptr<SessionRecord> solved_low_pass(float r) {
+  auto built = fresh_session();
+  TestCircuit t(*built);
+  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
+  t.add(Resistor, 1, 0, r);
+  t.add(Capacitor, 1, 0, 159.155e-9f);
+  auto s = fresh_session();
+  solve_as_cirq(format_circuit_file(built->circuit), "10,100k,-41", *s);
+  return s;
 }
 
 std::string saved_solution_file(const SessionRecord& s) {
