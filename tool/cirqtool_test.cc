@@ -126,6 +126,9 @@ TEST(CirqtoolArguments, WrongArgumentsGiveOneLineAndStatus2) {
       {"spice", "A.CQI", "--sweep", "log 10 10 100k"},
       {"check"},
       {"check", "A.CQI", "-o", "x"},
+      {"csv", "A.CQA", "-o", "A.CQA"},
+      {"plot", "A.CQA", "-o", "B.cqi"},
+      {"spice", "A.CQI", "-o", "A.CQI"},
   };
   for (const auto& args : cases) {
     const ToolRun r = run_tool(args);
