@@ -50,6 +50,17 @@ ToolRun run_tool(const std::vector<std::string>& args) {
   return r;
 }
 
+std::string tag_attribute(const std::string& svg, std::size_t from, const std::string& name) {
+  const std::size_t start = svg.rfind('<', from);
+  const std::size_t end = svg.find('>', from);
+  if (start == std::string::npos || end == std::string::npos) return "";
+  const std::string tag = svg.substr(start, end - start);
+  const std::size_t at = tag.find(" " + name + "=\"");
+  if (at == std::string::npos) return "";
+  const std::size_t value = at + name.size() + 3;
+  return tag.substr(value, tag.find('"', value) - value);
+}
+
 bool program_available(const std::string& name) {
   int status = 0;
   run_command("command -v " + name, status);

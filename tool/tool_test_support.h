@@ -32,6 +32,10 @@ struct ToolRun {
 // cirqtool in-process with these arguments.
 ToolRun run_tool(const std::vector<std::string>& args);
 
+// The value of the attribute name="..." in the SVG tag that starts at or before from and ends
+// at the next '>'; empty when the tag has no such attribute.
+std::string tag_attribute(const std::string& svg, std::size_t from, const std::string& name);
+
 // Whether a program of that name is on the PATH.
 bool program_available(const std::string& name);
 // Runs a shell command line; its standard output and error, and its exit status.
