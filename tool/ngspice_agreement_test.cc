@@ -34,11 +34,11 @@ std::vector<SpicePoint> printed_points(const std::string& output) {
 
 struct Case {
   const char* name;
-  std::function<void(TestCircuit&)> build;
+  std::function<void(TestCircuit&, CircuitRecord&)> build;
 };
 
 // An AC source of 1 mA at 30 degrees into node 1, and every exactly written plain type.
-void plain_types(TestCircuit& t) {
+void plain_types(TestCircuit& t, CircuitRecord&) {
   t.add(AcCurrentSource, 1, 0, 1e-3f, 30.0f);
   const int r1 = t.add(Resistor, 1, 0, 1000.0f);
   const int c1 = t.add(Capacitor, 1, 2, 100e-9f);
@@ -56,7 +56,7 @@ void plain_types(TestCircuit& t) {
 }
 
 // A transformer into a transistor into a non-inverting op-amp stage of gain 11.
-void macromodels(TestCircuit& t) {
+void macromodels(TestCircuit& t, CircuitRecord&) {
   t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
   t.add(Resistor, 1, 0, 50.0f);
   t.transformer(1, 0, 2, 0, 10e-3f, 2.0f, 0.9f);
@@ -68,8 +68,18 @@ void macromodels(TestCircuit& t) {
   t.add(Resistor, 4, 0, 1000.0f);
 }
 
+// A transformer whose coupling gains were edited apart (no pair of coupled inductors has
+// them): written member by member, the windings' currents sensed for the other side.
+void edited_transformer(TestCircuit& t, CircuitRecord& c) {
+  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
+  t.add(Resistor, 1, 0, 50.0f);
+  const int b = t.transformer(1, 0, 2, 0, 10e-3f, 2.0f, 0.9f);
+  t.add(Resistor, 2, 0, 1000.0f);
+  c.branch(b + 2).value1 = 0.3f;  // 0.45 as entered
+}
+
 // The types written with frequency-dependent values: constant-Q L and C, and a line.
-void frequency_dependent_types(TestCircuit& t) {
+void frequency_dependent_types(TestCircuit& t, CircuitRecord&) {
   t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
   t.add(Resistor, 1, 0, 50.0f);
   t.add(InductorWithQ, 1, 2, 1e-3f, 20.0f);
@@ -80,12 +90,13 @@ void frequency_dependent_types(TestCircuit& t) {
 
 TEST(NgspiceAgreement, NetlistsGiveCirqsSolutionAtEveryFrequency) {
   if (!program_available("ngspice")) GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
-  const Case cases[] = {{"plain", plain_types}, {"macro", macromodels}, {"freq", frequency_dependent_types}};
+  const Case cases[] = {{"plain", plain_types}, {"macro", macromodels}, {"freq", frequency_dependent_types},
+                        {"edited", edited_transformer}};
   TempFolder folder;
   for (const Case& c : cases) {
     auto built = fresh_session();
     TestCircuit t(*built);
-    c.build(t);
+    c.build(t, built->circuit);
     name_members_after_groups(built->circuit);
     const std::string cqi = folder.path(std::string(c.name) + ".CQI");
     write_file(cqi, format_circuit_file(built->circuit));
