@@ -92,6 +92,7 @@ void enter_sweep(SessionRecord& s, Console& con, bool limits_on_line) {
     limits = con.read_line<48>();
   }
   const ThreeNumbers n = read_three_numbers(limits, s.config.suffixes);
+  if (!number_accepted(con, n.letters, n.note)) return;
   accept_sweep(s, con, n.first, n.second, n.third);
 }
 

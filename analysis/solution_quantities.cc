@@ -13,7 +13,9 @@
 
 void set_zero_db_reference(SessionRecord& s, Console& con) {
   fetch_argument(command_argument(s), con);
-  const float reference = parse_number(s.argumentText, s.config.suffixes);
+  const NumberReading typed = read_number(s.argumentText, s.config.suffixes);
+  if (!number_accepted(con, typed.letters, typed.note)) return;
+  const float reference = typed.value;
   if (reference > 0.0f) {
     s.zeroDbReference = reference;
     return;

@@ -128,7 +128,7 @@ TEST(CircuitCheck, NumberBeyondTheListStaysPending) {
   EXPECT_EQ(bench.branch(2).dep_nomenclature.str(), "150     ");
   // In any other command the pass says so.
   EXPECT_EQ(bench.command("mod 1", "2\n"),
-            (Records{ENTRY_COLOURS, ENTRY_COLOURS, " Resistance, Ohm: ",
+            (Records{ENTRY_COLOURS, ENTRY_COLOURS, " R1 Resistance, Ohm: ",
                      lit(R"( \e[31mBranch Number150 not in circuit...check and retry)")}));
   EXPECT_EQ(bench.branch(2).dep_ref, PENDING_REF);
 }

@@ -58,12 +58,20 @@ EntryLine read_entry_line(SessionRecord& s, Console& con, int b) {
 
 int element_size(int type) { return type >= Transformer ? group_size(static_cast<std::int16_t>(type - 13)) : 1; }
 
-void enter_element(SessionRecord& s, Console& con, const EntryLine& line, int b, bool inserting,
+bool is_back_up_word(const SessionRecord& s, const FixedText<48>& field) {
+  return recognise_type(s.config, typed_nomenclature(field.view())) == entry_word::BACK_UP;
+}
+
+std::string value_prompt(const SessionRecord& s, const FixedText<8>& nomenclature, int entry) {
+  // The prompt text begins with its control character, a blank: " RLOAD Resistance, Ohm: ".
+  return " " + std::string(nomenclature.trimmed()) + std::string(s.config.promptTable[entry].trimmed()) + " ";
+}
+
+bool enter_element(SessionRecord& s, Console& con, const EntryLine& line, int b, bool inserting,
                    MemberGroup& members) {
   const auto t = static_cast<std::int16_t>(line.word);
   if (t >= Transformer) {
-    enter_macromodel(s, con, t, line.nomenclature, line.fields, b, members);
-    return;
+    return enter_macromodel(s, con, t, line.nomenclature, line.fields, b, members);
   }
   Branch& branch = members[0];
   branch.type_code = t;
@@ -100,10 +108,10 @@ void enter_element(SessionRecord& s, Console& con, const EntryLine& line, int b,
     branch.minus_node = static_cast<std::int16_t>(minus);
     break;
   }
-  enter_values(s, con, t, nodes, branch);
+  return enter_values(s, con, t, nodes, branch);
 }
 
-void enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Branch& branch) {
+bool enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Branch& branch) {
   bool from_given = given != nullptr && !(*given)[4].blank();
   for (;;) {
     FixedText<48> first, second;
@@ -112,16 +120,23 @@ void enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Br
       second = (*given)[5];
     } else {
       con.say(circuit_texts::ENTRY_COLOURS);
-      con.prompt(std::string(s.config.promptTable[t].trimmed()) + " ");
+      con.prompt(value_prompt(s, branch.nomenclature, t));
       const Fields f = split_fields(con.read_line<64>());
+      // The back-up word is the way out of a value prompt.
+      if (is_back_up_word(s, f[1])) return false;
       first = f[1];
       second = f[2];
     }
     from_given = false;
-    const float value1 = parse_number(first, s.config.suffixes);
-    // For a dependent branch the second field is the controlling branch's reference; its value
-    // as a number still counts in the zero test (a name without digits reads as zero).
-    const float value2 = parse_number(second, s.config.suffixes);
+    const NumberReading reading1 = read_number(first, s.config.suffixes);
+    // For a dependent branch the second field is the controlling branch's reference: its
+    // letters are a name, but its value as a number still counts in the zero test (a name
+    // without digits reads as zero).
+    const NumberReading reading2 = read_number(second, s.config.suffixes);
+    if (!number_accepted(con, reading1.letters, reading1.note)) continue;
+    if (!dependent(t) && !number_accepted(con, reading2.letters, reading2.note)) continue;
+    const float value1 = reading1.value;
+    const float value2 = reading2.value;
     if (dependent(t) && second.blank()) {
       con.say(" \x1b[31mNo dependent branch entry" + message_suffix(s));
       continue;
@@ -136,6 +151,6 @@ void enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Br
       branch.dep_nomenclature = second.columns(1, 8);
       branch.dep_ref = PENDING_REF;
     }
-    return;
+    return true;
   }
 }
