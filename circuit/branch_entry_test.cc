@@ -27,8 +27,8 @@ TEST(TypeWords, TriedFromTheLastEntryDown) {
     const char* typed;
     int entry;
   } cases[] = {
-      {"R1", 1}, {"RES", 1}, {"ROUT", 1}, {"C1", 2}, {"L1", 3}, {"LQ1", 4}, {"CQ", 5}, {"RL1", 6},
-      {"RC", 7}, {"PC2", 8}, {"PL", 9}, {"I1", 10}, {"ID1", 11}, {"D", 11}, {"G1", 12}, {"VCS", 12},
+      {"R1", 1}, {"RES", 1}, {"ROUT", 1}, {"C1", 2}, {"L1", 3}, {"LQ1", 4}, {"CQ", 5}, {"SL1", 6},
+      {"SC", 7}, {"SRC1", 7}, {"RL1", 1}, {"RLOAD", 1}, {"RC", 1}, {"RCOL", 1}, {"PC2", 8}, {"PL", 9}, {"I1", 10}, {"ID1", 11}, {"D", 11}, {"G1", 12}, {"VCS", 12},
       {"F1", 13}, {"K1", 14}, {"XFR", 14}, {"T1", 15}, {"Q1", 16}, {"U1", 17}, {"OPAMP", 17},
       {"<", 18}, {"BAK", 18}, {"?", 19}, {"HELP", 19}, {"END", 20}, {".", 20}, {"", 21}, {"*", 21},
       // An inductor named IND is taken for a current source: the 1-character code I comes first.
@@ -41,7 +41,7 @@ TEST(TypeWords, TriedFromTheLastEntryDown) {
 
 TEST(ListEntry, NodesAndValuesOnTheLineOrAskedFor) {
   CircuitBench bench;
-  const Records r = bench.command("add", "r1,1,0,4.7k\nc2,1,2\n10n\nL3\n2,0\n1m\nrl4,2,3,10,1m\nC5,3\n3,0,,1p\nend\n");
+  const Records r = bench.command("add", "r1,1,0,4.7k\nc2,1,2\n10n\nL3\n2,0\n1m\nsl4,2,3,10,1m\nC5,3\n3,0,,1p\nend\n");
   // A node line asked for holds the nodes in fields 1 and 2, and may hold the values in 4 and 5.
   const Records expected{branch_prompt(1),
                          branch_prompt(2), ENTRY_COLOURS, " C2 Capacitance, F: ",

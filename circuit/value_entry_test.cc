@@ -79,11 +79,11 @@ TEST(ValueEntry, MacromodelParametersAreCheckedAlike) {
 }
 
 TEST(ValueEntry, BackingUpAtTheValuePromptAbandonsTheBranch) {
-  // The prompt shows the type RLOAD was taken for; backing up asks its entry line again.
+  // The prompt shows that RLOAD is taken for a resistor; backing up asks its entry line again.
   CircuitBench bench;
   const Records r = bench.command("add", "C1,1,0,1u\nRLOAD,1,0\n<\nR2,1,0,1k\nend\n");
   EXPECT_EQ(r, (Records{branch_prompt(1), branch_prompt(2), ENTRY_COLOURS,
-                        value_prompt("RLOAD", " Series R (Ohm), L (H): "), branch_prompt(2), branch_prompt(3),
+                        value_prompt("RLOAD", " Resistance, Ohm: "), branch_prompt(2), branch_prompt(3),
                         entry_ended(2), solution_node_line(1)}));
   EXPECT_EQ(bench.branch(2).nomenclature.str(), "R2      ");
   // In a macromodel's value prompts too.
