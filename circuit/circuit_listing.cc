@@ -178,7 +178,7 @@ void write_summary_header(SessionRecord& s, Console& con, Platform& sys) {
   } else {
     std::string line = format_int(c.open_count, 3) + " Open Branches: ";
     for (int j = 1; j <= c.branch_count; ++j) {
-      if (c.branch(j).dep_ref < 0) line += format_int(j, 3) + " ";
+      if (counts_as_open(c, c.branch(j))) line += format_int(j, 3) + " ";
     }
     con.write(u, line + "  ");
   }
