@@ -12,10 +12,29 @@
 
 namespace {
 
-// A typed node number: a field that does not begin with a digit is node 0.
-int typed_node(const FixedText<48>& field, const SuffixTable& suffixes) {
-  return std::max<int>(0, text_to_integer(field, suffixes));
+
+// A line typed as the fields of other programs' netlists, R1 1 2 10k: when it holds no
+// separator, its blanks between fields are taken for commas. Leading blanks stay as typed.
+FixedText<64> blanks_as_separators(const FixedText<64>& line) {
+  const std::string_view text = line.trimmed();
+  if (text.find_first_of(",;/") != std::string_view::npos) return line;
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return line;
+  std::string fields(text.substr(0, first));
+  bool after_blank = false;
+  for (std::size_t k = first; k < text.size(); ++k) {
+    if (text[k] == ' ') {
+      after_blank = true;
+      continue;
+    }
+    if (after_blank) fields += ',';
+    after_blank = false;
+    fields += text[k];
+  }
+  return FixedText<64>(fields);
 }
+
+bool begins_with_letter(const FixedText<8>& name) { return name[0] >= 'A' && name[0] <= 'Z'; }
 
 bool dependent(int t) { return t == VoltageControlledSource || t == CurrentControlledSource; }
 
@@ -23,6 +42,13 @@ bool dependent(int t) { return t == VoltageControlledSource || t == CurrentContr
 bool needs_both_values(int t) { return t >= InductorWithQ && t <= ParallelRL; }
 
 }  // namespace
+
+int typed_node(const FixedText<48>& field, const SuffixTable& suffixes) {
+  // Blanks around the number do not count: "R1, 1, 2" is from 1 to 2.
+  std::string_view text = field.trimmed();
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return std::max<int>(0, text_to_integer(FixedText<48>(text), suffixes));
+}
 
 int recognise_type(const ConfigData& config, const FixedText<8>& nomenclature) {
   for (int i = 21; i >= 1; --i) {
@@ -39,11 +65,17 @@ EntryLine read_entry_line(SessionRecord& s, Console& con, int b) {
   for (;;) {
     con.prompt(" \x1b[36m Branch" + format_int(b, 3) + " Type, Plus-node, Minus-node: ");
     EntryLine line;
-    line.fields = split_fields(con.read_line<64>());
+    line.fields = split_fields(blanks_as_separators(con.read_line<64>()));
     line.nomenclature = typed_nomenclature(line.fields[1].view());
     const int word = recognise_type(s.config, line.nomenclature);
     if (word == 0) {
       con.say(" \x1b[35m Branch type unrecognized" + message_suffix(s) + " \x1b[36m");
+      continue;
+    }
+    // A branch called 8 would be taken for branch number 8 wherever branches are named (del,
+    // mod, a controlling branch): names begin with a letter.
+    if (word < entry_word::BACK_UP && !begins_with_letter(line.nomenclature)) {
+      con.say(" \x1b[35m Branch name must begin with a letter" + message_suffix(s) + " \x1b[36m");
       continue;
     }
     if (word == entry_word::HELP) {

@@ -20,6 +20,10 @@ constexpr int HELP = 19;
 constexpr int END = 20;  // 21, the empty line, ends entry as well
 }  // namespace entry_word
 
+// A typed node number: blanks around it do not count; a field that does not then begin with a
+// digit is node 0 (G, -3).
+int typed_node(const FixedText<48>& field, const SuffixTable& suffixes);
+
 // The TypeWordTable entry a nomenclature names, tried from entry 21 down to 1: its word on the
 // first 3 characters, its 2-character code on the first 2, or its 1-character code on the
 // first. 0 when none matches.

@@ -142,8 +142,7 @@ bool enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const F
     int above_ground = 0;
     bool too_high = false;
     for (int k = 1; k <= 4; ++k) {
-      int n = text_to_integer(typed[k], s.config.suffixes);
-      if (n < 0) n = 0;
+      const int n = typed_node(typed[k], s.config.suffixes);
       if (n > MAX_NODES) too_high = true;
       if (n > 0) ++above_ground;
       in.nodes[k] = to_node(n);
