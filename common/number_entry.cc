@@ -172,14 +172,14 @@ NumberReading read_number(const FixedText<48>& field, const SuffixTable& suffixe
         if (run[0] == 'M' && (same_letters(rest, "H") || same_letters(rest, "F")) &&
             reading.letters == NumberLetters::Fine) {
           reading.letters = NumberLetters::MegaForMilli;
-          reading.note = std::string(field.trimmed()) + " read as " + std::string(trimmed_blanks(number)) + " " +
+          reading.note = std::string(trimmed_blanks(field.view())) + " read as " + std::string(trimmed_blanks(number)) + " " +
                          std::string(run) + ": m is milli";
         }
         break;
       }
       if (!before_number && !number.empty() && is_unit_name(run)) break;  // a unit alone: no power
       reading.letters = NumberLetters::Refused;
-      reading.note = letters_hint(field.trimmed(), trimmed_blanks(number), run, suffixes);
+      reading.note = letters_hint(trimmed_blanks(field.view()), trimmed_blanks(number), run, suffixes);
       loose_letters_end = j - 1;
     }
     if (c > 'u') continue;

@@ -78,6 +78,7 @@ TEST(ReadNumber, LettersAfterTheNumber) {
       {"10MH", 1e7f, L::MegaForMilli, "10MH read as 10 MH: m is milli"},
       {"1MF", 1e6f, L::MegaForMilli, "1MF read as 1 MF: m is milli"},
       {"100NF", 100.0f, L::Refused, "100NF: n is nano, as in 100n"},
+      {"  100NF ", 100.0f, L::Refused, "100NF: n is nano, as in 100n"},  // blanks around it
       {"1meg", 1e-3f, L::Refused, "1meg: M is mega, as in 1M"},
       {"2t", 2.0f, L::Refused, "2t: T is tera, as in 2T"},
       {"3.3kk", 3300.0f, L::Refused, "3.3kk: type an SI letter and a unit, as in 3.3k or 3.3nF"},

@@ -70,12 +70,17 @@ TEST_F(ResultDisplay, RectangularImpedanceComesFromTheSolve) {
 TEST_F(ResultDisplay, OverflowedResultsAreNotShownAsValues) {
   // 1E+30 A into 1E+30 Ohm parallel to 1 pF: at 1 Hz |Z| = 1.59E+11 Ohm and the node would be
   // at 1.6E+41 V, beyond a 32-bit real; at 10 kHz 1.592E+37 V (744.04 dB).
-  run("new\nI1,1,0,1e30\nR1,1,0,1e30\nC1,1,0,1p\n\nfre 1,1e12,-4\nprf\nexi\n");
+  run("new\nI1,1,0,1e30\nR1,1,0,1e30\nC1,1,0,1p\n\nfre 1,1e12,-4\nprf\nplf\n\n\n\nexi\n");
   EXPECT_EQ(row("prf", "1.00000  Hz"), "1.00000  Hz **********V  ******** db    -90.00 deg  ");
   EXPECT_EQ(row("prf", "10.0000 kHz"), "10.0000 kHz  1.592E+37V    744.04 db    -90.00 deg    0.00  s  ");
   const Records replies = replies_to("prf");
   ASSERT_FALSE(replies.empty());
   EXPECT_EQ(replies.back(), OVERFLOW_LINE);
+  // The plot leaves the overflowed level out of its extremes, and closes with the same line.
+  EXPECT_TRUE(replied("plf", "0         Voltage extremes are  180.0  dB  and  744.0  dB  "));
+  const Records plot = replies_to("", 4);
+  ASSERT_FALSE(plot.empty());
+  EXPECT_EQ(plot.back(), OVERFLOW_LINE);
   // A setting held at the largest real is still shown as it is.
   run("dbr 1e39\nset\nexi\n");
   EXPECT_TRUE(replied("set", lit(R"(0 Zero-db reference voltage:  3.403E+38V  )")));
