@@ -174,7 +174,7 @@ void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode)
       needs_values = check_dependent_branch(s, con, j);
     } else if (controlled) {
       // A controlled member refers to a member of its own macromodel: an op-amp follower has
-      // In- on the output node by design, and members are not compared with each other.
+      // In- on the output node, as a follower is built, and members are not compared.
       const int r = std::abs(b.dep_ref);
       const int first = j - code.position;
       const bool own_group = r >= first && r < first + group_size(code.kind);
