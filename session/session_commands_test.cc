@@ -77,6 +77,15 @@ TEST_F(SessionCommandsTest, ShellEscapeRunsTheWholeLineOrNothing) {
   }
 }
 
+TEST_F(SessionCommandsTest, ShellEscapeRunsNothingOfALineLongerThanItKeeps) {
+  const std::string longest = "echo " + std::string(4091, 'a');
+  run("dos\n" + longest + "\ndos\n" + longest + "b\ndia\nexi\n");
+  EXPECT_EQ(platform.commands, std::vector<std::string>{longest});
+  // The log holds the line as kept: its first 4096 characters, the same for both.
+  EXPECT_EQ(replies_to(longest, 2), (Records{lit(R"( \e[31m Command longer than 4096 characters, not run)")}));
+  EXPECT_EQ(replies_to("dia"), (Records{"  ", "  No diagnostics this time..."}));
+}
+
 TEST_F(SessionCommandsTest, RealShellRunsTheLineWholeWhateverItsStatus) {
   SystemPlatform sys;
   const std::string text = "a  b " + std::string(70, 'c');
