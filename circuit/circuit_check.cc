@@ -147,6 +147,8 @@ void report_pair(SessionRecord& s, Console& con, int k, int first, int second, s
 void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode) {
   CircuitRecord& c = s.circuit;
   s.editMode = mode;
+  // Every change of what a circuit file holds ends here; the node of solution is not stored.
+  if (mode != EditMode::FileRead && mode != EditMode::SolutionNode) s.circuitChanged = true;
   if (recounts(mode)) recount_nodes(s, con, mode);
 
   // Nothing of an earlier circuit may linger in the working values.

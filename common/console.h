@@ -26,8 +26,8 @@ struct EndOfInput {};
 
 class Console {
  public:
-  // echo_input: write every line read back to the screen (standard input is not a terminal),
-  // so that a scripted session's transcript reads like the screen.
+  // echo_input: standard input is not a terminal; every line read is written back to the
+  // screen, so that a scripted session's transcript reads like the screen.
   Console(std::istream& in, std::ostream& screen, bool echo_input);
   ~Console();
   Console(const Console&) = delete;
@@ -55,6 +55,8 @@ class Console {
   }
   // The code of the first character typed, codes above 95 reduced by 32; an empty line gives 32.
   int read_answer_letter();
+  // Someone types the input (no script): questions that guard against a slip may be asked.
+  bool input_is_terminal() const { return !echo_input_; }
 
   // The printer (unit 2). Without an attached printer, printer records go to the screen.
   void attach_printer(std::unique_ptr<std::ostream> printer);

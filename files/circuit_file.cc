@@ -192,6 +192,7 @@ void read_circuit_file(SessionRecord& s, Console& con, Platform& sys) {
   s.circuit = read;
   con.say(" \x1b[36m New " + s.config.fileKindWord[1].str() + " read in, displaces old one...");
   circuit_check(s, con, sys, EditMode::FileRead);
+  s.circuitChanged = false;
 }
 
 void write_circuit_file(SessionRecord& s, Console& con, Platform&) {
@@ -199,4 +200,5 @@ void write_circuit_file(SessionRecord& s, Console& con, Platform&) {
   if (!open_through_dialogue(s, con, FileKind::Circuit, file)) return;
   if (!finish_writing(s, con, file, format_circuit_file(s.circuit))) return;
   s.circuit.circuit_name = s.fileStem;
+  s.circuitChanged = false;
 }

@@ -137,7 +137,10 @@ void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, co
     case cmd::DIR:
       if (s.secondWordPresent) s.argumentText = rest_of_line(s.commandLine, second);
       fetch_argument(command_argument(s), con);
-      if (idx == cmd::REM) s.circuit.remarks = s.argumentText;
+      if (idx == cmd::REM) {
+        s.circuit.remarks = s.argumentText;
+        s.circuitChanged = true;  // the remark line is part of the circuit file
+      }
       if (idx == cmd::NAM) s.circuit.circuit_name = s.argumentText.columns(1, 8);
       if (idx == cmd::DRI || idx == cmd::DIR) {
         s.dataDirectory = s.argumentText;
@@ -243,6 +246,7 @@ bool carry_out_command(SessionRecord& s, Console& con, Platform& sys) {
       return true;
     case cmd::EXI:
     case cmd::QUI:
+      if (!exit_confirmed(s, con)) return true;
       exit_program(s, con);
       return false;
     case cmd::PER:

@@ -69,6 +69,12 @@ void escape_to_shell(SessionRecord&, Console& con, Platform& sys) {
   }
 }
 
+bool exit_confirmed(SessionRecord& s, Console& con) {
+  if (!con.input_is_terminal() || !s.circuitChanged || s.circuit.branch_count == 0) return true;
+  con.prompt(" Circuit changed since last written: exit anyway? [y/N] ");
+  return con.read_answer_letter() == 'Y';
+}
+
 void exit_program(SessionRecord&, Console& con) {
   con.say(" \x1b[0m\x1b[2J\x1b[1m");
   con.say("  ");

@@ -42,6 +42,8 @@ struct SessionRecord {
   // file carries none): an impedance output solves again first.
   bool impedanceStale = false;
   EditMode editMode = EditMode::None;
+  // The circuit differs from the one last written or read (exi asks before it is lost).
+  bool circuitChanged = false;
 
   // Printer pages.
   std::int16_t topMargin = 3;
