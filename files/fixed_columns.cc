@@ -47,6 +47,19 @@ bool is_decimal_number(std::string_view text) {
 
 }  // namespace
 
+bool is_control_character(char c) {
+  const unsigned char code = static_cast<unsigned char>(c);
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+std::string printable_text(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (is_control_character(c)) c = ' ';
+  }
+  return out;
+}
+
 std::string integer_field(long value, int width) { return format_int(value, width); }
 
 std::string real_field(double value, int width, int decimals) { return format_sci(value, width, decimals); }
@@ -150,4 +163,15 @@ float FieldReader::real32(int width, std::string_view what) {
   return static_cast<float>(value);
 }
 
-std::string_view FieldReader::text(int width) { return next(width); }
+std::string_view FieldReader::text(int width, std::string_view what) {
+  const std::string_view field = next(width);
+  if (!ok()) return field;
+  for (const char c : field) {
+    if (is_control_character(c)) {
+      fail(std::string(what) + " holds the control character of code " +
+           std::to_string(static_cast<unsigned char>(c)));
+      break;
+    }
+  }
+  return field;
+}

@@ -26,6 +26,12 @@ std::string real_field(double value, int width, int decimals);
 // (4.6999999E-09). With 9 decimals every 32-bit real reads back exactly.
 std::string real32_field(float value, int width, int decimals);
 
+// The control characters (codes below 32, 127 and 128 to 159), which no text field may hold.
+bool is_control_character(char c);
+// A text field to be written: every control character turned into a blank, so that a typed
+// tab or escape cannot make a file its reader refuses.
+std::string printable_text(std::string_view text);
+
 // Where a file leaves its layout: the 1-based line and what is wrong there.
 struct LayoutError {
   int line = 0;
@@ -53,8 +59,9 @@ class FieldReader {
   float real32(int width, std::string_view what);
   // The next field as a finite 64-bit real.
   double real64(int width, std::string_view what);
-  // The next field as it stands.
-  std::string_view text(int width);
+  // The next field as it stands, refused when it holds a control character: what a file's
+  // text carries reaches the screen, where an escape sequence would act.
+  std::string_view text(int width, std::string_view what);
 
   // Refuses the line with the reason given, unless an earlier failure is already kept.
   void fail(std::string reason);
