@@ -76,8 +76,9 @@ std::string format_solution_file(const SessionRecord& s, const TimeStamp& stamp)
     out += integer_field(field, 4);
   }
   out += printable_text(s.solutionName.view());
-  out += printable_text(s.circuit.circuit_name.view());
-  out += printable_text(s.circuit.remarks.view());
+  // A brought-back solution still belongs to the circuit its file named, not to the one in memory.
+  out += printable_text(s.solutionBroughtBack ? s.solvedCircuitName.view() : s.circuit.circuit_name.view());
+  out += printable_text(s.solutionBroughtBack ? s.solvedRemarks.view() : s.circuit.remarks.view());
   for (const long field : {stamp.hour, stamp.minute, stamp.day, stamp.month, stamp.year}) {
     out += integer_field(field, 4);
   }
@@ -200,7 +201,9 @@ void bring_solution_file(SessionRecord& s, Console& con, Platform&) {
   // The solve numbers the nodes for the node of solution just taken over; the file holds no
   // impedances, so an impedance output solves again first.
   rebuild_working_nodes(s);
-  s.impedanceStale = true;
+  s.solutionBroughtBack = true;
+  s.solvedCircuitName = image.circuitName;
+  s.solvedRemarks = image.remarks;
 
   con.say(" \x1b[36m New " + s.config.fileKindWord[2].str() + " read in, displaces old one...");
   con.prompt(" \x1b[36mFilename for circuit that was solved is \"");
@@ -215,4 +218,8 @@ void save_solution_file(SessionRecord& s, Console& con, Platform& sys) {
   if (!finish_writing(s, con, file, format_solution_file(s, stamp))) return;
   s.solutionTimeStamp = stamp;
   s.solutionName = s.fileStem;
+  // The file's flags mark it; the user is told as well.
+  if (s.circuitPending != 0 || s.sweepPending != 0) {
+    con.say(" \x1b[35m The solution saved is not current: not solved since the circuit or sweep was set");
+  }
 }

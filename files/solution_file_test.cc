@@ -132,7 +132,7 @@ TEST_F(SolutionFileTest, SavedSolutionComesBackExactly) {
   EXPECT_EQ(s->circuit.circuit_name, FixedText<8>("MINE"));
   EXPECT_EQ(s->circuit.remarks, FixedText<48>("the circuit in memory"));
   EXPECT_EQ(s->solution.drivingPointMagnitude[1], 77.0f);
-  EXPECT_TRUE(s->impedanceStale);
+  EXPECT_TRUE(s->solutionBroughtBack);
 }
 
 // What the command loop does with a brought-back solution: shown as it is when both stale
@@ -188,7 +188,7 @@ TEST_F(SolutionFileTest, WaveformSolutionIsRefused) {
     EXPECT_EQ(s->solution.outputMagnitude, expected->solution.outputMagnitude) << c.what;
     EXPECT_EQ(s->waveformFlag, 0) << c.what;
     EXPECT_EQ(s->waveformCheck, -99) << c.what;
-    EXPECT_FALSE(s->impedanceStale) << c.what;
+    EXPECT_FALSE(s->solutionBroughtBack) << c.what;
   }
 }
 
@@ -290,7 +290,7 @@ TEST_F(SolutionFileTest, DamagedFilesAreRefusedAndTheSolutionKept) {
     EXPECT_EQ(s->circuitPending, 0) << c.what;
     EXPECT_EQ(s->outputMode, 1) << c.what;
     EXPECT_EQ(s->solutionTimeStamp.month, 0) << c.what;
-    EXPECT_FALSE(s->impedanceStale) << c.what;
+    EXPECT_FALSE(s->solutionBroughtBack) << c.what;
   }
 }
 
