@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/printable_text.h"
 #include "common/text_format.h"
 
 namespace {
@@ -46,19 +47,6 @@ bool is_decimal_number(std::string_view text) {
 }
 
 }  // namespace
-
-bool is_control_character(char c) {
-  const unsigned char code = static_cast<unsigned char>(c);
-  return code < 0x20 || (code >= 0x7F && code <= 0x9F);
-}
-
-std::string printable_text(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (is_control_character(c)) c = ' ';
-  }
-  return out;
-}
 
 std::string integer_field(long value, int width) { return format_int(value, width); }
 

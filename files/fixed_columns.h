@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/printable_text.h"
+
 // Every line a program file holds ends with carriage return and line feed.
 constexpr std::string_view LINE_END = "\r\n";
 
@@ -25,12 +27,6 @@ std::string real_field(double value, int width, int decimals);
 // 4.7e-9 entered is written 4.7000000E-09, not as the digits of its binary neighbour
 // (4.6999999E-09). With 9 decimals every 32-bit real reads back exactly.
 std::string real32_field(float value, int width, int decimals);
-
-// The control characters (codes below 32, 127 and 128 to 159), which no text field may hold.
-bool is_control_character(char c);
-// A text field to be written: every control character turned into a blank, so that a typed
-// tab or escape cannot make a file its reader refuses.
-std::string printable_text(std::string_view text);
 
 // Where a file leaves its layout: the 1-based line and what is wrong there.
 struct LayoutError {
@@ -60,7 +56,9 @@ class FieldReader {
   // The next field as a finite 64-bit real.
   double real64(int width, std::string_view what);
   // The next field as it stands, refused when it holds a control character: what a file's
-  // text carries reaches the screen, where an escape sequence would act.
+  // text carries reaches the screen, where an escape sequence would act. Text fields are
+  // written through printable_text, so that a typed tab or escape cannot make a file this
+  // refuses.
   std::string_view text(int width, std::string_view what);
 
   // Refuses the line with the reason given, unless an earlier failure is already kept.
