@@ -56,7 +56,14 @@ std::string Console::read_raw_line(std::size_t keep) {
   int c = typed.sbumpc();
   if (c == END) throw EndOfInput{};
   std::string line;
-  std::size_t length = 0;  // of the whole line, the characters dropped included
+  bool dropped = false;  // a character other than a blank or tab did not fit
+  const auto take = [&](char ch) {
+    if (line.size() < keep) {
+      line.push_back(ch);
+    } else if (ch != ' ' && ch != '\t') {
+      dropped = true;
+    }
+  };
   // A piped line is echoed whole, in pieces as it is read; a carriage return is held back until
   // it is known not to end the line.
   std::string echo;
@@ -64,17 +71,15 @@ std::string Console::read_raw_line(std::size_t keep) {
   for (; c != END && c != '\n'; c = typed.sbumpc()) {
     const char ch = static_cast<char>(c);
     if (return_held) {
-      if (line.size() < keep) line.push_back('\r');
+      take('\r');
       if (echo_input_) echo.push_back('\r');
-      ++length;
       return_held = false;
     }
     if (ch == '\r') {
       return_held = true;
       continue;
     }
-    if (line.size() < keep) line.push_back(ch);
-    ++length;
+    take(ch);
     if (echo_input_) {
       echo.push_back(ch);
       if (echo.size() >= LONGEST_LINE_KEPT) {
@@ -83,7 +88,7 @@ std::string Console::read_raw_line(std::size_t keep) {
       }
     }
   }
-  last_line_cut_ = length > keep;
+  last_line_cut_ = dropped;
   if (echo_input_) screen_ << echo << '\n';
   screen_state_.continuing = false;
   screen_state_.line_end_owed = false;

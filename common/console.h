@@ -45,7 +45,8 @@ class Console {
 
   // The typed line without its line end (a trailing carriage return is dropped). At most keep
   // characters are held; the rest of a longer line is read and dropped as it comes, so that no
-  // line, however long, is held in memory whole. last_line_cut() tells whether anything was.
+  // line, however long, is held in memory whole. last_line_cut() tells whether anything but
+  // blanks and tabs was dropped.
   std::string read_raw_line(std::size_t keep = LONGEST_LINE_KEPT);
   bool last_line_cut() const { return last_line_cut_; }
   // The typed line cut at N characters or padded with blanks.

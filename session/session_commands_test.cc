@@ -79,8 +79,8 @@ TEST_F(SessionCommandsTest, ShellEscapeRunsTheWholeLineOrNothing) {
 
 TEST_F(SessionCommandsTest, ShellEscapeRunsNothingOfALineLongerThanItKeeps) {
   const std::string longest = "echo " + std::string(4091, 'a');
-  run("dos\n" + longest + "\ndos\n" + longest + "b\ndia\nexi\n");
-  EXPECT_EQ(platform.commands, std::vector<std::string>{longest});
+  run("dos\n" + longest + " \t \ndos\n" + longest + "b\ndia\nexi\n");
+  EXPECT_EQ(platform.commands, std::vector<std::string>{longest});  // trailing blanks are no part
   // The log holds the line as kept: its first 4096 characters, the same for both.
   EXPECT_EQ(replies_to(longest, 2), (Records{lit(R"( \e[31m Command longer than 4096 characters, not run)")}));
   EXPECT_EQ(replies_to("dia"), (Records{"  ", "  No diagnostics this time..."}));
