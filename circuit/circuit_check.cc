@@ -159,6 +159,8 @@ void report_pair(SessionRecord& s, Console& con, int k, int first, int second, s
 void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode) {
   CircuitRecord& c = s.circuit;
   s.editMode = mode;
+  // Every change of what a circuit file holds ends here; the node of solution is not stored.
+  if (mode != EditMode::FileRead && mode != EditMode::SolutionNode) s.circuitChanged = true;
   if (recounts(mode)) recount_nodes(s, con, mode);
 
   // Nothing of an earlier circuit may linger in the working values.
@@ -205,8 +207,12 @@ void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode)
   }
   if (mode == EditMode::ListEntry || mode == EditMode::InsertDelete || mode == EditMode::FileRead ||
       mode == EditMode::SolutionNode) {
-    con.say(" \x1b[42m\x1b[37m Node of Solution set at" + format_int(c.solution_node, 3) + " \x1b[40m");
+    write_solution_node_line(s, con);
   }
+}
+
+void write_solution_node_line(const SessionRecord& s, Console& con) {
+  con.say(" \x1b[42m\x1b[37m Node of Solution set at" + format_int(s.circuit.solution_node, 3) + " \x1b[40m");
 }
 
 void rebuild_working_nodes(SessionRecord& s) {

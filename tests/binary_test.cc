@@ -1,4 +1,6 @@
 // A few runs of the real programs in a copy of the run folder.
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +54,31 @@ std::string stopped_output() {
              "\\e[0m\\e[37m\\e[1m\nStop - Program terminated.\n");
 }
 
+// The same with the address space limited to memory bytes, input and output going through files
+// of the folder (so that neither side waits for the other however much is written).
+Result run_program_limited(const fs::path& program, const fs::path& folder, const std::string& input,
+                           rlim_t memory) {
+  { std::ofstream(folder / "typed.in", std::ios::binary) << input; }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    const int in = open("typed.in", O_RDONLY);
+    const int out = open("screen.out", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(126);
+    const rlimit limit{memory, memory};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    execl(program.c_str(), program.filename().c_str(), nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Result r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream out(folder / "screen.out", std::ios::binary);
+  r.out.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
+  return r;
+}
+
 class BinaryTest : public SessionTest {
  protected:
   fs::path cirq() const { return fs::path(CIRQ_RUN_DIR) / "cirq"; }
@@ -69,6 +96,20 @@ TEST_F(BinaryTest, ImproperAndNotImplementedCommandsThenExit) {
       "Thank you for using CIRQ  :)\n";
   ASSERT_GE(r.out.size(), expected_tail.size());
   EXPECT_EQ(escape_bytes(r.out.substr(r.out.size() - expected_tail.size())), escape_bytes(expected_tail));
+}
+
+TEST_F(BinaryTest, AVeryLongLineNeedsNoMoreMemoryThanAShortOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+  // 32 MB of address space hold the whole program several times over, but not the line.
+  const std::string remark = "Remark kept " + std::string(40'000'000, 'x');
+  const Result r = run_program_limited(cirq(), dir, "rem\n" + remark + "\nset\nexi\n", 32u << 20);
+  EXPECT_EQ(r.status, 0);
+  // The line was read to its end, its first 48 characters kept, and the session went on.
+  EXPECT_NE(r.out.find("Remarks: Remark kept " + std::string(36, 'x') + "\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Thank you for using CIRQ"), std::string::npos);
+#endif
 }
 
 TEST_F(BinaryTest, MissingConfigurationFileStops) {
