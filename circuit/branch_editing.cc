@@ -88,7 +88,7 @@ void insert_branch(SessionRecord& s, Console& con, Platform& sys) {
   int p = group_of(c, j).first;
   EntryLine line;
   for (;;) {
-    line = read_entry_line(s, con, p);
+    line = read_entry_line(s, con, sys.files(), p);
     if (line.word == entry_word::END) {
       con.say(" \x1b[32mList entry ended, Number of Branches =" + format_int(c.branch_count, 3));
       circuit_check(s, con, sys, EditMode::InsertDelete);

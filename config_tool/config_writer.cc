@@ -36,11 +36,12 @@ ConfigFileBytes build_config_file(bool coprocessor) {
   return bytes;
 }
 
-ConfigWriteResult write_config_file(const std::string& path, const ConfigFileBytes& bytes) {
+ConfigWriteResult write_config_file(FileSystem& files, const std::string& path, const ConfigFileBytes& bytes) {
   using Failure = ConfigWriteResult::Failure;
-  AtomicFile file;
+  AtomicFile file(files);
   if (const int e = file.open(path, false); e != 0) return {Failure::Opening, e};
   file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (const int e = file.commit(); e != 0) return {Failure::Writing, e};
-  return {};
+  const AtomicFile::Outcome outcome = file.commit();
+  if (!outcome.written) return {Failure::Writing, outcome.error};
+  return {Failure::None, outcome.error};
 }

@@ -1,8 +1,6 @@
 // Start-up: CIRQ.CFG read, unscrambled and distributed, initial values, banner, loop.
 #include "session/start_up.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,11 +15,14 @@
 
 namespace {
 
-bool read_configuration_file(std::vector<std::uint8_t>& bytes) {
-  std::ifstream file("CIRQ.CFG", std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+// Far more than the image needs: the bytes beyond it are not used.
+constexpr std::size_t CONFIG_READ_LIMIT = 1 << 16;
+
+bool read_configuration_file(FileSystem& files, std::vector<std::uint8_t>& bytes) {
+  std::string content;
+  if (read_regular_file(files, "CIRQ.CFG", CONFIG_READ_LIMIT, content) != 0) return false;
+  bytes.assign(content.begin(), content.end());
+  return true;
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ void show_banner(const SessionRecord& s, Console& con) {
 int run_cirq(Console& con, Platform& sys, const CommandObserver& after_each) {
   std::vector<std::uint8_t> bytes;
   auto s = std::make_unique<SessionRecord>();
-  if (!read_configuration_file(bytes) || !load_config(bytes, s->config)) {
+  if (!read_configuration_file(sys.files(), bytes) || !load_config(bytes, s->config)) {
     con.say(" \x1b[31m Error...unable to read Configuration File...CIRQ terminated");
     con.say(texts::NORMAL_COLOURS);
     con.say(std::string(" ") + std::string(texts::PROGRAM_STOPPED));
@@ -75,6 +76,7 @@ int run_cirq(Console& con, Platform& sys, const CommandObserver& after_each) {
   } catch (const EndOfInput&) {
     exit_program(*s, con);
   }
+  report_printer_failure(*s, con, con.detach_printer());
   con.finish();
   return 0;
 }
