@@ -41,6 +41,7 @@ const std::vector<std::string> RUN_FILES = {"CIRQ.CFG", "CIRQMAIN.HLP", "CIRQCKT
 class QuietPlatform : public Platform {
  public:
   QuietPlatform() {
+    files_.log_operations(false);
     for (const std::string& name : RUN_FILES) {
       std::ifstream in(fs::path(CIRQ_RUN_DIR) / name, std::ios::binary);
       if (in) files_.put(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
@@ -80,6 +81,9 @@ void run_session(const std::string& typed, const std::string& file_name = "", co
     const std::string wrong = record_invariant_violations(s);
     if (!wrong.empty()) fail(wrong);
   });
+  // Whatever the input made is freed before it ends, so that the fuzzer's leak check is not
+  // set off by files the next input would have removed.
+  sys.memory().keep_only(RUN_FILES);
 }
 
 int fuzz_number_entry(const std::uint8_t* data, std::size_t size) {

@@ -68,16 +68,6 @@ struct Case {
   bool cirqcfg = false;
 };
 
-std::string source_circuit() {
-  auto s = fresh_session();
-  TestCircuit t(*s);
-  t.add(AcCurrentSource, 0, 1, 1.0e-3f);
-  t.add(Resistor, 1, 0, 1.0e3f);
-  t.add(Capacitor, 1, 0, 1.0e-6f);
-  s->circuit.remarks = "RC low-pass";
-  return format_circuit_file(s->circuit);
-}
-
 void lay_run_files(MemoryFileSystem& files) {
   std::ifstream in(std::string(CIRQ_RUN_DIR) + "/CIRQ.CFG", std::ios::binary);
   files.put("CIRQ.CFG", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
@@ -85,7 +75,7 @@ void lay_run_files(MemoryFileSystem& files) {
 
 void run_case(const Case& c, long n, int error, WriteRun& run) {
   if (!c.cirqcfg) lay_run_files(run.files);
-  run.files.put("SRC.CQI", source_circuit());
+  run.files.put("SRC.CQI", rc_low_pass_file());
   if (!c.old_content.empty()) run.files.put(c.target, c.old_content, 0640);
   FakePlatform sys;
   sys.file_system = &run.files;

@@ -75,9 +75,9 @@ void MemoryFileSystem::fail_operation(long n, int error) {
 
 int MemoryFileSystem::fault(const char* operation, const std::string& path) {
   ++operation_count_;
-  log_.push_back(std::string(operation) + " " + path);
+  if (logging_) log_.push_back(std::string(operation) + " " + path);
   if (operation_count_ != fail_at_) return 0;
-  failed_ = log_.back();
+  failed_ = std::string(operation) + " " + path;
   return fail_error_;
 }
 

@@ -29,7 +29,8 @@ class MemoryFileSystem : public FileSystem {
   // The n-th operation from now (n from 1) fails with error and changes nothing; a failed close
   // still releases its handle.
   void fail_operation(long n, int error);
-  // Operations so far, each named with its path ("write .cirq_1_1").
+  // Operations so far, each named with its path ("write 5"), unless logging is turned off.
+  void log_operations(bool on) { logging_ = on; }
   const std::vector<std::string>& operations() const { return log_; }
   // The operation the fault failed, "" while it has not fired.
   const std::string& failed_operation() const { return failed_; }
@@ -78,6 +79,7 @@ class MemoryFileSystem : public FileSystem {
   int fail_error_ = 0;
   std::string failed_;
   std::vector<std::string> log_;
+  bool logging_ = true;
 };
 
 // A path as the memory file system keys it.
