@@ -1,6 +1,7 @@
 // Scrambling of the configuration image.
 #include "common/scramble.h"
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -23,5 +24,14 @@ void scramble(std::uint8_t* bytes, std::size_t n) {
     const double r = static_cast<double>(generator()) / 2147483647.0;
     keys.push_back(static_cast<std::uint8_t>(static_cast<int>(r * 256.0)));
   }
-  for (std::size_t i = 0; i < n; ++i) bytes[i] ^= keys[i];
+  // Eight bytes at a time, then the rest.
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word, key;
+    std::memcpy(&word, bytes + i, 8);
+    std::memcpy(&key, keys.data() + i, 8);
+    word ^= key;
+    std::memcpy(bytes + i, &word, 8);
+  }
+  for (; i < n; ++i) bytes[i] ^= keys[i];
 }

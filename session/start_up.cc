@@ -1,6 +1,7 @@
 // Start-up: CIRQ.CFG read, unscrambled and distributed, initial values, banner, loop.
 #include "session/start_up.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@ constexpr std::size_t CONFIG_READ_LIMIT = 1 << 16;
 bool read_configuration_file(FileSystem& files, std::vector<std::uint8_t>& bytes) {
   std::string content;
   if (read_regular_file(files, "CIRQ.CFG", CONFIG_READ_LIMIT, content) != 0) return false;
-  bytes.assign(content.begin(), content.end());
+  bytes.resize(content.size());
+  std::memcpy(bytes.data(), content.data(), content.size());
   return true;
 }
 
