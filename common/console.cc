@@ -90,10 +90,9 @@ void Console::flush() {
   if (printer_) printer_->flush();
 }
 
-int Console::finish() {
+void Console::finish() {
   if (screen_state_.line_end_owed || screen_state_.continuing) screen_ << '\n';
   screen_state_ = UnitState{};
-  const int error = detach_printer();
+  detach_printer();
   screen_.flush();
-  return error;
 }

@@ -62,9 +62,9 @@ class Console {
 
   // Flushes both units (before a shell command runs).
   void flush();
-  // Emits owed line ends, closes the printer and flushes (end of program); the printer's error
-  // as detach_printer gives it.
-  int finish();
+  // Emits owed line ends, closes the printer and flushes (end of program). CIRQ closes the
+  // printer itself first, to report a failure.
+  void finish();
 
   // Every record and every line read, in order, for tests.
   struct Entry {
