@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "tests/session_fixture.h"
+#include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;
 
@@ -18,34 +19,10 @@ struct Result {
   int status = -1;
 };
 
-// Runs program in folder with input on its standard input; returns standard output and status.
 Result run_program(const fs::path& program, const fs::path& folder, const std::string& input) {
-  int to_child[2], from_child[2];
-  if (pipe(to_child) != 0 || pipe(from_child) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(to_child[0], 0);
-    dup2(from_child[1], 1);
-    close(to_child[1]);
-    close(from_child[0]);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    execl(program.c_str(), program.filename().c_str(), nullptr);
-    _exit(127);
-  }
-  close(to_child[0]);
-  close(from_child[1]);
-  ssize_t ignored = write(to_child[1], input.data(), input.size());
-  (void)ignored;
-  close(to_child[1]);
-  Result r;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(from_child[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<std::size_t>(n));
-  close(from_child[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  ProgramRun run;
+  ::run_program(program, folder, input, run);
+  return {run.out, run.status};
 }
 
 // What the program writes when it has no configuration to start with.
