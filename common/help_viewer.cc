@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/data_folders.h"
 #include "common/fixed_text.h"
 
 namespace {
@@ -19,7 +20,7 @@ using PageBuffer = std::array<HelpLine, MAX_PAGES * LINES_PER_PAGE>;
 // Reads the pages into the buffer; lines past the end of the file stay blank. False when the
 // file cannot be opened or read (a folder of that name opens but cannot be read).
 bool read_pages(const char* name, int pages, PageBuffer& buffer) {
-  std::ifstream file(name, std::ios::binary);
+  std::ifstream file(find_data_file(name), std::ios::binary);
   if (!file) return false;
   std::string line;
   for (int i = 0; i < pages * LINES_PER_PAGE; ++i) {

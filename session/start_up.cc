@@ -9,6 +9,7 @@
 
 #include "common/config_layout.h"
 #include "common/console.h"
+#include "common/data_folders.h"
 #include "common/platform.h"
 #include "session/command_loop.h"
 #include "session/session_commands.h"
@@ -18,7 +19,7 @@
 namespace {
 
 bool read_configuration_file(std::vector<std::uint8_t>& bytes) {
-  std::ifstream file("CIRQ.CFG", std::ios::binary);
+  std::ifstream file(find_data_file("CIRQ.CFG"), std::ios::binary);
   if (!file) return false;
   bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   return !file.bad();

@@ -66,8 +66,12 @@ TEST_F(BinaryTest, ImproperAndNotImplementedCommandsThenExit) {
 }
 
 TEST_F(BinaryTest, MissingConfigurationFileStops) {
+  // A copy of the program in a folder of its own, with no CIRQ.CFG in any folder it searches.
   fs::remove(fs::path(dir) / "CIRQ.CFG");
-  const Result r = run_program(cirq(), dir, "exi\n");
+  const fs::path alone = fs::path(dir) / "bin" / "cirq";
+  fs::create_directory(alone.parent_path());
+  fs::copy_file(cirq(), alone);
+  const Result r = run_program(alone, dir, "exi\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(escape_bytes(r.out),
             escape_bytes(lit("\\e[31m Error...unable to read Configuration File...CIRQ terminated\n"
