@@ -1,50 +1,12 @@
 // A few runs of the real programs in a copy of the run folder.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 
 #include "tests/session_fixture.h"
+#include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Result {
-  std::string out;
-  int status = -1;
-};
-
-// Runs program in folder with input on its standard input; returns standard output and status.
-Result run_program(const fs::path& program, const fs::path& folder, const std::string& input) {
-  int to_child[2], from_child[2];
-  if (pipe(to_child) != 0 || pipe(from_child) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(to_child[0], 0);
-    dup2(from_child[1], 1);
-    close(to_child[1]);
-    close(from_child[0]);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    execl(program.c_str(), program.filename().c_str(), nullptr);
-    _exit(127);
-  }
-  close(to_child[0]);
-  close(from_child[1]);
-  ssize_t ignored = write(to_child[1], input.data(), input.size());
-  (void)ignored;
-  close(to_child[1]);
-  Result r;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(from_child[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<std::size_t>(n));
-  close(from_child[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 class BinaryTest : public SessionTest {
  protected:
@@ -52,7 +14,7 @@ class BinaryTest : public SessionTest {
 };
 
 TEST_F(BinaryTest, ImproperAndNotImplementedCommandsThenExit) {
-  const Result r = run_program(cirq(), dir, "p f\nxyz\ndia\nexi\n");
+  const ProgramRun r = run_program(cirq(), {}, dir, "p f\nxyz\ndia\nexi\n");
   EXPECT_EQ(r.status, 0);
   const std::string prompt = lit("\n\\e[1m\\e[40m\\e[33m\nCIRQ>   \\e[37m");
   const std::string expected_tail =
@@ -71,7 +33,7 @@ TEST_F(BinaryTest, MissingConfigurationFileStops) {
   const fs::path alone = fs::path(dir) / "bin" / "cirq";
   fs::create_directory(alone.parent_path());
   fs::copy_file(cirq(), alone);
-  const Result r = run_program(alone, dir, "exi\n");
+  const ProgramRun r = run_program(alone, {}, dir, "exi\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(escape_bytes(r.out),
             escape_bytes(lit("\\e[31m Error...unable to read Configuration File...CIRQ terminated\n"
