@@ -13,8 +13,9 @@ std::string usage_line(std::string_view name, std::string_view input_usage) {
   return line;
 }
 
-std::optional<int> handle_command_line(int argc, const char* const* argv, const ProgramText& program,
-                                       std::ostream& out, std::ostream& err) {
+std::optional<int> handle_command_line(int argc, const char* const* argv,
+                                       const ProgramText& program, std::ostream& out,
+                                       std::ostream& err) {
   if (argc <= 1) return std::nullopt;
   const std::string_view first = argv[1];
   const bool help = first == "--help" || first == "-h";
@@ -27,7 +28,8 @@ std::optional<int> handle_command_line(int argc, const char* const* argv, const 
     problem = "unexpected argument '" + std::string(argv[2]) + "'";
   }
   if (!problem.empty()) {
-    err << program.name << ": " << problem << "\n" << usage_line(program.name, program.input_usage) << "\n";
+    err << program.name << ": " << problem << "\n"
+        << usage_line(program.name, program.input_usage) << "\n";
     return 2;
   }
   if (help) {

@@ -24,7 +24,8 @@ struct ProgramText {
 // Without arguments: nullopt, and the program runs as it always did. --help or -h writes the help
 // text on out (status 0); --version or -V writes "<name> <version>" (status 0). Anything else, or
 // more than one argument, writes a one-line error and the usage line on err (status 2).
-std::optional<int> handle_command_line(int argc, const char* const* argv, const ProgramText& program,
-                                       std::ostream& out, std::ostream& err);
+std::optional<int> handle_command_line(int argc, const char* const* argv,
+                                       const ProgramText& program, std::ostream& out,
+                                       std::ostream& err);
 
 #endif  // CIRQ_COMMON_COMMAND_LINE_H

@@ -33,7 +33,8 @@ TEST(CommandLine, HelpVersionAndRefusals) {
     std::vector<const char*> argv = {"prog"};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     std::ostringstream out, err;
-    const auto status = handle_command_line(static_cast<int>(argv.size()), argv.data(), program, out, err);
+    const auto status =
+        handle_command_line(static_cast<int>(argv.size()), argv.data(), program, out, err);
     ASSERT_TRUE(status.has_value()) << c.args[0];
     EXPECT_EQ(*status, c.status) << c.args[0];
     EXPECT_EQ(out.str(), c.out) << c.args[0];

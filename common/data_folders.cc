@@ -41,7 +41,8 @@ std::vector<std::string> data_folders() {
   const fs::path current = fs::current_path(error);
   if (!error) folders.push_back(as_folder(current));
   for (const std::string& folder : installation_folders()) {
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
   }
   return folders;
 }

@@ -12,7 +12,8 @@ TEST(DataFolders, CurrentFolderThenExecutableFolderThenShareBesideIt) {
   const std::string exe = executable_folder();
   ASSERT_FALSE(exe.empty());
   ASSERT_EQ(exe.back(), '/');
-  const std::string share = (std::filesystem::path(exe).parent_path().parent_path() / "share" / "cirq").string() + "/";
+  const std::string share =
+      (std::filesystem::path(exe).parent_path().parent_path() / "share" / "cirq").string() + "/";
   struct Case {
     std::set<std::string> present;
     std::string expected;

@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
   const ProgramText program{"cirqcfg", "", cirqcfg_help_text};
-  if (const auto status = handle_command_line(argc, argv, program, std::cout, std::cerr)) return *status;
+  if (const auto status = handle_command_line(argc, argv, program, std::cout, std::cerr))
+    return *status;
   SystemPlatform sys;
   return run_cirqcfg(std::cin, std::cout, sys, isatty(STDIN_FILENO) == 0);
 }

@@ -12,7 +12,8 @@ namespace {
 std::string manual_folder(const std::string& executable_folder) {
   if (executable_folder.empty()) return "";
   const std::filesystem::path man =
-      (std::filesystem::path(executable_folder) / ".." / "share" / "man" / "man1").lexically_normal();
+      (std::filesystem::path(executable_folder) / ".." / "share" / "man" / "man1")
+          .lexically_normal();
   std::error_code error;
   return std::filesystem::is_directory(man, error) ? man.string() + "/" : "";
 }

@@ -12,7 +12,8 @@
 int main(int argc, char** argv) {
   const ProgramText program{"cirq", CIRQ_INPUT_USAGE,
                             [] { return cirq_help_text(data_folders(), executable_folder()); }};
-  if (const auto status = handle_command_line(argc, argv, program, std::cout, std::cerr)) return *status;
+  if (const auto status = handle_command_line(argc, argv, program, std::cout, std::cerr))
+    return *status;
   SystemPlatform sys;
   return run_cirq(std::cin, std::cout, sys, isatty(STDIN_FILENO) == 0);
 }

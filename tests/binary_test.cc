@@ -19,12 +19,12 @@ TEST_F(BinaryTest, ImproperAndNotImplementedCommandsThenExit) {
   const std::string prompt = lit("\n\\e[1m\\e[40m\\e[33m\nCIRQ>   \\e[37m");
   const std::string expected_tail =
       prompt + "p f\n \n" + lit("  \\e[35mNo circuit installed...") +  // p f: the frequency table
-      prompt + "xyz\n \n" + lit("  \\e[31m Improper command...check and retry") +
-      prompt + "dia\n \n" + " No diagnostics this time..." +
-      prompt + "exi\n \n" + lit("\\e[0m\\e[2J\\e[1m") + "\n \n" + std::string(26, ' ') +
-      "Thank you for using CIRQ  :)\n";
+      prompt + "xyz\n \n" + lit("  \\e[31m Improper command...check and retry") + prompt +
+      "dia\n \n" + " No diagnostics this time..." + prompt + "exi\n \n" +
+      lit("\\e[0m\\e[2J\\e[1m") + "\n \n" + std::string(26, ' ') + "Thank you for using CIRQ  :)\n";
   ASSERT_GE(r.out.size(), expected_tail.size());
-  EXPECT_EQ(escape_bytes(r.out.substr(r.out.size() - expected_tail.size())), escape_bytes(expected_tail));
+  EXPECT_EQ(escape_bytes(r.out.substr(r.out.size() - expected_tail.size())),
+            escape_bytes(expected_tail));
 }
 
 TEST_F(BinaryTest, MissingConfigurationFileStops) {

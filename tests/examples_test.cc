@@ -28,10 +28,9 @@ struct Row {
 };
 
 double with_multiplier(const std::string& number, const std::string& letter) {
-  static const std::map<std::string, double> power = {{"", 1.0},   {"T", 1e12}, {"G", 1e9},
-                                                      {"M", 1e6},  {"k", 1e3},  {"m", 1e-3},
-                                                      {"u", 1e-6}, {"n", 1e-9}, {"p", 1e-12},
-                                                      {"f", 1e-15}};
+  static const std::map<std::string, double> power = {
+      {"", 1.0},   {"T", 1e12}, {"G", 1e9},  {"M", 1e6},   {"k", 1e3},
+      {"m", 1e-3}, {"u", 1e-6}, {"n", 1e-9}, {"p", 1e-12}, {"f", 1e-15}};
   return std::stod(number) * power.at(letter);
 }
 
@@ -56,11 +55,11 @@ std::vector<Row> table_rows(const std::string& transcript) {
 enum class View { Response, Impedance };
 
 struct Example {
-  std::string name;       // for the test's name
-  std::string file;       // the example's file stem
-  std::string commands;   // typed after reading it
+  std::string name;      // for the test's name
+  std::string file;      // the example's file stem
+  std::string commands;  // typed after reading it
   View view;
-  std::vector<double> frequencies;  // rows to check
+  std::vector<double> frequencies;            // rows to check
   std::function<Complex(double f)> expected;  // volts per volt, or Ohm
   double deepest_db = 0;  // when below 0: the row at frequencies[0] must be at most this deep
 };
@@ -76,49 +75,85 @@ Complex open_loop_gain(double f) { return 1e5 / (1.0 + J * f / 10.0); }
 
 const std::vector<Example>& examples() {
   static const std::vector<Example> all = {
-      {"RcLowPass", "lowpass", "fre 100,10k,-5\nprf\n", View::Response, {100, 1000, 10000},
+      {"RcLowPass",
+       "lowpass",
+       "fre 100,10k,-5\nprf\n",
+       View::Response,
+       {100, 1000, 10000},
        [](double f) { return 1.0 / (1.0 + J * 2.0 * PI * f * 1e3 * 159.155e-9); }},
-      {"SallenKeyButterworth", "sallenky", "fre 100,10k,-5\nprf\n", View::Response, {100, 1000, 10000},
+      {"SallenKeyButterworth",
+       "sallenky",
+       "fre 100,10k,-5\nprf\n",
+       View::Response,
+       {100, 1000, 10000},
        [](double f) {
          const Complex s = J * 2.0 * PI * f, a = open_loop_gain(f), k = a / (1.0 + a);
          const double r1 = 10e3, r2 = 10e3, c1 = 22.508e-9, c2 = 11.254e-9;
          return k / (1.0 + s * ((r1 + r2) * c2 + r1 * c1 * (1.0 - k)) + s * s * r1 * r2 * c1 * c2);
        }},
-      {"TwinTNotchSkirts", "twin_t", "fre 100,10k,-5\nprf\n", View::Response, {100, 316.228, 10000},
+      {"TwinTNotchSkirts",
+       "twin_t",
+       "fre 100,10k,-5\nprf\n",
+       View::Response,
+       {100, 316.228, 10000},
        [](double f) {
          const double x = 2.0 * PI * f * 10e3 * 15.9155e-9;
          return (1.0 - x * x) / (1.0 - x * x + 4.0 * J * x);
        }},
       {"TwinTNotchNull", "twin_t", "fre 100,10k,-5\nprf\n", View::Response, {1000}, nullptr, -80.0},
-      {"CrossoverTweeter", "xover", "fre 500,8k,-5\nprf\n", View::Response, {500, 2000, 8000},
+      {"CrossoverTweeter",
+       "xover",
+       "fre 500,8k,-5\nprf\n",
+       View::Response,
+       {500, 2000, 8000},
        [](double f) {
          const Complex w = J * 2.0 * PI * f, zl = w * 900.32e-6, zc = 1.0 / (w * 7.0337e-6);
          const Complex woofer = zl + parallel(zc, 8.0), tweeter = zc + parallel(zl, 8.0);
          const Complex in = 1e3 * parallel(1e-3, parallel(woofer, tweeter));
          return in * parallel(zl, 8.0) / tweeter;
        }},
-      {"CrossoverWoofer", "xover", "fre 500,8k,-5\nnod 2\nprf\n", View::Response, {500, 2000, 8000},
+      {"CrossoverWoofer",
+       "xover",
+       "fre 500,8k,-5\nnod 2\nprf\n",
+       View::Response,
+       {500, 2000, 8000},
        [](double f) {
          const Complex w = J * 2.0 * PI * f, zl = w * 900.32e-6, zc = 1.0 / (w * 7.0337e-6);
          const Complex woofer = zl + parallel(zc, 8.0), tweeter = zc + parallel(zl, 8.0);
          const Complex in = 1e3 * parallel(1e-3, parallel(woofer, tweeter));
          return in * parallel(zc, 8.0) / woofer;
        }},
-      {"LcTankImpedance", "lctank", "fre 9.9k,10.1k,50\nprz\nn\n", View::Impedance, {9900, 10000, 10050},
+      {"LcTankImpedance",
+       "lctank",
+       "fre 9.9k,10.1k,50\nprz\n",
+       View::Impedance,
+       {9900, 10000, 10050},
        [](double f) {
          const Complex w = J * 2.0 * PI * f;
          return 1.0 / (1.0 / 10e3 + 1.0 / (w * 1e-3) + w * 253.303e-9);
        }},
-      {"CommonEmitterStage", "ce_stage", "fre 1k,10M,-5\nprf\n", View::Response, {1000, 1e6, 1e7},
+      {"CommonEmitterStage",
+       "ce_stage",
+       "fre 1k,10M,-5\nprf\n",
+       View::Response,
+       {1000, 1e6, 1e7},
        [](double f) {
          const double hfe = 100, r_pi = hfe * 0.027 / 1e-3, c_pi = 1.0 / (3e6 * 2.0 * PI * r_pi);
          const Complex z_pi = parallel(r_pi, 1.0 / (J * 2.0 * PI * f * c_pi));
          const Complex v_base = 1e-3 * parallel(1e3, z_pi);  // 1 V behind 1 kOhm
          return -hfe * (v_base / r_pi) * parallel(4.7e3, 1.0 / 10e-6);
        }},
-      {"InvertingAmplifier", "invamp", "fre 1k,90.91k,-3\nprf\n", View::Response, {1000, 90910},
+      {"InvertingAmplifier",
+       "invamp",
+       "fre 1k,90.91k,-3\nprf\n",
+       View::Response,
+       {1000, 90910},
        [](double f) { return -10.0 / (1.0 + 11.0 / open_loop_gain(f)); }},
-      {"TransformerCoupling", "xfmr", "fre 10,100k,-5\nprf\n", View::Response, {100, 1000, 100000},
+      {"TransformerCoupling",
+       "xfmr",
+       "fre 10,100k,-5\nprf\n",
+       View::Response,
+       {100, 1000, 100000},
        [](double f) {
          const double w = 2.0 * PI * f, l1 = 1.0, n = 8.66025, l2 = l1 / (n * n);
          const double m = 0.999 * std::sqrt(l1 * l2);
@@ -126,7 +161,11 @@ const std::vector<Example>& examples() {
          const Complex v1 = 1.66667e-3 * parallel(600.0, z_in);
          return v1 * J * w * m * 8.0 / (z_in * z2);
        }},
-      {"QuarterWaveStub", "qwstub", "fre 50M,200M,-3\nprf\n", View::Response, {50e6, 100e6, 200e6},
+      {"QuarterWaveStub",
+       "qwstub",
+       "fre 50M,200M,-3\nprf\n",
+       View::Response,
+       {50e6, 100e6, 200e6},
        [](double f) {
          const double length = 19.4746 * 0.0254, vp = 0.66, c = 299792458.0;
          const double loss = 5.0 * std::log(10.0) / 20.0 * 19.4746 / 1200.0;  // nepers
@@ -143,7 +182,8 @@ TEST_P(ExampleTest, FigureFollowsThePhysics) {
   const Example& e = GetParam();
   std::string stem = e.file;
   for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  fs::copy_file(fs::path(CIRQ_SOURCE_DIR) / "examples" / (stem + ".CQI"), fs::path(dir) / (stem + ".CQI"));
+  fs::copy_file(fs::path(CIRQ_SOURCE_DIR) / "examples" / (stem + ".CQI"),
+                fs::path(dir) / (stem + ".CQI"));
   const ProgramRun run = run_program(fs::path(CIRQ_RUN_DIR) / "cirq", {}, dir,
                                      "rea " + e.file + "\n" + e.commands + "exi\n");
   ASSERT_EQ(run.status, 0);
@@ -171,6 +211,8 @@ TEST_P(ExampleTest, FigureFollowsThePhysics) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, ::testing::ValuesIn(examples()),
-                         [](const ::testing::TestParamInfo<Example>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Example>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
