@@ -73,6 +73,17 @@ double angle_difference(double a, double b) { return std::remainder(a - b, 360.0
 // The op-amp macromodel typed in the examples: 100 dB with its corner at 10 Hz.
 Complex open_loop_gain(double f) { return 1e5 / (1.0 + J * f / 10.0); }
 
+// The crossover's two sections from 1 V behind 1 mOhm: L in series and C across the woofer,
+// C in series and L across the tweeter, each driver 8 Ohm.
+enum class Driver { Woofer, Tweeter };
+Complex crossover(double f, Driver driver) {
+  const Complex w = J * 2.0 * PI * f, zl = w * 900.32e-6, zc = 1.0 / (w * 7.0337e-6);
+  const Complex woofer = zl + parallel(zc, 8.0), tweeter = zc + parallel(zl, 8.0);
+  const Complex in = 1e3 * parallel(1e-3, parallel(woofer, tweeter));
+  return driver == Driver::Woofer ? in * parallel(zc, 8.0) / woofer
+                                  : in * parallel(zl, 8.0) / tweeter;
+}
+
 const std::vector<Example>& examples() {
   static const std::vector<Example> all = {
       {"RcLowPass",
@@ -106,23 +117,13 @@ const std::vector<Example>& examples() {
        "fre 500,8k,-5\nprf\n",
        View::Response,
        {500, 2000, 8000},
-       [](double f) {
-         const Complex w = J * 2.0 * PI * f, zl = w * 900.32e-6, zc = 1.0 / (w * 7.0337e-6);
-         const Complex woofer = zl + parallel(zc, 8.0), tweeter = zc + parallel(zl, 8.0);
-         const Complex in = 1e3 * parallel(1e-3, parallel(woofer, tweeter));
-         return in * parallel(zl, 8.0) / tweeter;
-       }},
+       [](double f) { return crossover(f, Driver::Tweeter); }},
       {"CrossoverWoofer",
        "xover",
        "fre 500,8k,-5\nnod 2\nprf\n",
        View::Response,
        {500, 2000, 8000},
-       [](double f) {
-         const Complex w = J * 2.0 * PI * f, zl = w * 900.32e-6, zc = 1.0 / (w * 7.0337e-6);
-         const Complex woofer = zl + parallel(zc, 8.0), tweeter = zc + parallel(zl, 8.0);
-         const Complex in = 1e3 * parallel(1e-3, parallel(woofer, tweeter));
-         return in * parallel(zc, 8.0) / woofer;
-       }},
+       [](double f) { return crossover(f, Driver::Woofer); }},
       {"LcTankImpedance",
        "lctank",
        "fre 9.9k,10.1k,50\nprz\n",
