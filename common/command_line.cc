@@ -37,5 +37,6 @@ std::optional<int> handle_command_line(int argc, const char* const* argv,
   } else {
     out << program.name << " " << program_version() << "\n";
   }
-  return out ? 0 : 1;
+  out.flush();
+  return out ? 0 : 1;  // a text that could not be written is a failure
 }
