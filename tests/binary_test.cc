@@ -40,4 +40,16 @@ TEST_F(BinaryTest, MissingConfigurationFileStops) {
                              "\\e[0m\\e[37m\\e[1m\nStop - Program terminated.\n")));
 }
 
+TEST_F(BinaryTest, RunFolderServesAnEmptyFolder) {
+  // The build's program, started elsewhere, takes CIRQ.CFG and the help files from its own
+  // folder and leaves the folder it runs in as it was.
+  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  const ProgramRun r = run_program(cirq(), {}, dir, "hel\nn\nnew\n?\nn\n\nexi\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("Error...unable to read"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("CIRQ HELP 1/6"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("BRANCH ENTRY 1/5"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
 }  // namespace
