@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,11 @@ TEST_F(InstallTest, ManualPagesRenderWithoutWarnings) {
   setenv("MANWIDTH", "80", 1);
   for (const char* page : {"cirq.1", "cirqcfg.1"}) {
     const fs::path file = prefix / "share/man/man1" / page;
+    std::ifstream source(file);
+    std::string title;
+    std::getline(source, title);
+    EXPECT_NE(title.find(std::string("\"cirq ") + CIRQ_EXPECTED_VERSION + "\""), std::string::npos)
+        << page << " carries the project's version: " << title;
     if (!man.empty()) {
       const ProgramRun run = run_program(man, {"--warnings", "-l", file.string()}, dir);
       EXPECT_EQ(run.status, 0) << page;
