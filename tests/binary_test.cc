@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/session_fixture.h"
 #include "tests/support/program_run.h"
@@ -18,12 +19,6 @@ struct Result {
   std::string out;
   int status = -1;
 };
-
-Result run_program(const fs::path& program, const fs::path& folder, const std::string& input) {
-  ProgramRun run;
-  ::run_program(program, folder, input, run);
-  return {run.out, run.status};
-}
 
 // What the program writes when it has no configuration to start with.
 std::string stopped_output() {
@@ -62,17 +57,17 @@ class BinaryTest : public SessionTest {
 };
 
 TEST_F(BinaryTest, ImproperAndNotImplementedCommandsThenExit) {
-  const Result r = run_program(cirq(), dir, "p f\nxyz\ndia\nexi\n");
+  const ProgramRun r = run_program(cirq(), {}, dir, "p f\nxyz\ndia\nexi\n");
   EXPECT_EQ(r.status, 0);
   const std::string prompt = lit("\n\\e[1m\\e[40m\\e[33m\nCIRQ>   \\e[37m");
   const std::string expected_tail =
       prompt + "p f\n \n" + lit("  \\e[35mNo circuit installed...") +  // p f: the frequency table
-      prompt + "xyz\n \n" + lit("  \\e[31m Improper command...check and retry") +
-      prompt + "dia\n \n" + " No diagnostics this time..." +
-      prompt + "exi\n \n" + lit("\\e[0m\\e[2J\\e[1m") + "\n \n" + std::string(26, ' ') +
-      "Thank you for using CIRQ  :)\n";
+      prompt + "xyz\n \n" + lit("  \\e[31m Improper command...check and retry") + prompt +
+      "dia\n \n" + " No diagnostics this time..." + prompt + "exi\n \n" +
+      lit("\\e[0m\\e[2J\\e[1m") + "\n \n" + std::string(26, ' ') + "Thank you for using CIRQ  :)\n";
   ASSERT_GE(r.out.size(), expected_tail.size());
-  EXPECT_EQ(escape_bytes(r.out.substr(r.out.size() - expected_tail.size())), escape_bytes(expected_tail));
+  EXPECT_EQ(escape_bytes(r.out.substr(r.out.size() - expected_tail.size())),
+            escape_bytes(expected_tail));
 }
 
 TEST_F(BinaryTest, AVeryLongLineNeedsNoMoreMemoryThanAShortOne) {
@@ -90,8 +85,12 @@ TEST_F(BinaryTest, AVeryLongLineNeedsNoMoreMemoryThanAShortOne) {
 }
 
 TEST_F(BinaryTest, MissingConfigurationFileStops) {
+  // A copy of the program in a folder of its own, with no CIRQ.CFG in any folder it searches.
   fs::remove(fs::path(dir) / "CIRQ.CFG");
-  const Result r = run_program(cirq(), dir, "exi\n");
+  const fs::path alone = fs::path(dir) / "bin" / "cirq";
+  fs::create_directory(alone.parent_path());
+  fs::copy_file(cirq(), alone);
+  const ProgramRun r = run_program(alone, {}, dir, "exi\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(escape_bytes(r.out), escape_bytes(stopped_output()));
 }
@@ -100,9 +99,21 @@ TEST_F(BinaryTest, AFolderNamedCirqCfgStopsWithTheMessage) {
   // The real program ended here with an uncaught exception and status 134.
   fs::remove(fs::path(dir) / "CIRQ.CFG");
   fs::create_directory(fs::path(dir) / "CIRQ.CFG");
-  const Result r = run_program(cirq(), dir, "exi\n");
+  const ProgramRun r = run_program(cirq(), {}, dir, "exi\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(escape_bytes(r.out), escape_bytes(stopped_output()));
+}
+
+TEST_F(BinaryTest, RunFolderServesAnEmptyFolder) {
+  // The build's program, started elsewhere, takes CIRQ.CFG and the help files from its own
+  // folder and leaves the folder it runs in as it was.
+  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  const ProgramRun r = run_program(cirq(), {}, dir, "hel\nn\nnew\n?\nn\n\nexi\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("Error...unable to read"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("CIRQ HELP 1/6"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("BRANCH ENTRY 1/5"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_empty(dir));
 }
 
 }  // namespace
