@@ -138,7 +138,7 @@ TEST(HelpFiles, CircuitHelpTableAgreesWithTheConfiguredTypeWords) {
   const struct {
     const char* name;
     int type;
-  } traps[] = {{"RL1", 6}, {"RC2", 7}, {"ID3", 11}, {"LOAD", 3}, {"IND", 10}, {"R1", 1}};
+  } traps[] = {{"SL1", 6}, {"RLOAD", 1}, {"ID3", 11}, {"LOAD", 3}, {"IND", 10}, {"R1", 1}};
   for (const auto& t : traps) {
     EXPECT_EQ(type_of(t.name, config), t.type) << t.name;
     EXPECT_NE(std::find(words.begin(), words.end(), t.name), words.end()) << t.name;

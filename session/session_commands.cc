@@ -100,6 +100,7 @@ void set_margins(SessionRecord& s, Console& con) {
   for (;;) {
     con.prompt(" Printer Top margin lines (1-6), Left margin columns (1-7): ");
     const ThreeNumbers typed = read_three_numbers(con.read_line<48>(), s.config.suffixes);
+    if (!number_accepted(con, typed.letters, typed.note)) continue;
     // Fractions are dropped toward zero; the range is tested before any conversion, so that
     // a huge typed value cannot overflow an integer.
     const float top = std::trunc(typed.first);

@@ -73,6 +73,12 @@ Result run_program_limited(const fs::path& program, const fs::path& folder, cons
   return r;
 }
 
+// What the program writes when it has no configuration to start with.
+std::string stopped_output() {
+  return lit("\\e[31m Error...unable to read Configuration File...CIRQ terminated\n"
+             "\\e[0m\\e[37m\\e[1m\nStop - Program terminated.\n");
+}
+
 class BinaryTest : public SessionTest {
  protected:
   fs::path cirq() const { return fs::path(CIRQ_RUN_DIR) / "cirq"; }
@@ -110,9 +116,16 @@ TEST_F(BinaryTest, MissingConfigurationFileStops) {
   fs::remove(fs::path(dir) / "CIRQ.CFG");
   const Result r = run_program(cirq(), dir, "exi\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(escape_bytes(r.out),
-            escape_bytes(lit("\\e[31m Error...unable to read Configuration File...CIRQ terminated\n"
-                             "\\e[0m\\e[37m\\e[1m\nStop - Program terminated.\n")));
+  EXPECT_EQ(escape_bytes(r.out), escape_bytes(stopped_output()));
+}
+
+TEST_F(BinaryTest, AFolderNamedCirqCfgStopsWithTheMessage) {
+  // The real program ended here with an uncaught exception and status 134.
+  fs::remove(fs::path(dir) / "CIRQ.CFG");
+  fs::create_directory(fs::path(dir) / "CIRQ.CFG");
+  const Result r = run_program(cirq(), dir, "exi\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(escape_bytes(r.out), escape_bytes(stopped_output()));
 }
 
 }  // namespace
