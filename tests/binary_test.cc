@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/session_fixture.h"
+#include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;
 
@@ -18,34 +20,10 @@ struct Result {
   int status = -1;
 };
 
-// Runs program in folder with input on its standard input; returns standard output and status.
-Result run_program(const fs::path& program, const fs::path& folder, const std::string& input) {
-  int to_child[2], from_child[2];
-  if (pipe(to_child) != 0 || pipe(from_child) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(to_child[0], 0);
-    dup2(from_child[1], 1);
-    close(to_child[1]);
-    close(from_child[0]);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    execl(program.c_str(), program.filename().c_str(), nullptr);
-    _exit(127);
-  }
-  close(to_child[0]);
-  close(from_child[1]);
-  ssize_t ignored = write(to_child[1], input.data(), input.size());
-  (void)ignored;
-  close(to_child[1]);
-  Result r;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(from_child[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<std::size_t>(n));
-  close(from_child[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+// What the program writes when it has no configuration to start with.
+std::string stopped_output() {
+  return lit("\\e[31m Error...unable to read Configuration File...CIRQ terminated\n"
+             "\\e[0m\\e[37m\\e[1m\nStop - Program terminated.\n");
 }
 
 // The same with the address space limited to memory bytes, input and output going through files
@@ -73,29 +51,23 @@ Result run_program_limited(const fs::path& program, const fs::path& folder, cons
   return r;
 }
 
-// What the program writes when it has no configuration to start with.
-std::string stopped_output() {
-  return lit("\\e[31m Error...unable to read Configuration File...CIRQ terminated\n"
-             "\\e[0m\\e[37m\\e[1m\nStop - Program terminated.\n");
-}
-
 class BinaryTest : public SessionTest {
  protected:
   fs::path cirq() const { return fs::path(CIRQ_RUN_DIR) / "cirq"; }
 };
 
 TEST_F(BinaryTest, ImproperAndNotImplementedCommandsThenExit) {
-  const Result r = run_program(cirq(), dir, "p f\nxyz\ndia\nexi\n");
+  const ProgramRun r = run_program(cirq(), {}, dir, "p f\nxyz\ndia\nexi\n");
   EXPECT_EQ(r.status, 0);
   const std::string prompt = lit("\n\\e[1m\\e[40m\\e[33m\nCIRQ>   \\e[37m");
   const std::string expected_tail =
       prompt + "p f\n \n" + lit("  \\e[35mNo circuit installed...") +  // p f: the frequency table
-      prompt + "xyz\n \n" + lit("  \\e[31m Improper command...check and retry") +
-      prompt + "dia\n \n" + " No diagnostics this time..." +
-      prompt + "exi\n \n" + lit("\\e[0m\\e[2J\\e[1m") + "\n \n" + std::string(26, ' ') +
-      "Thank you for using CIRQ  :)\n";
+      prompt + "xyz\n \n" + lit("  \\e[31m Improper command...check and retry") + prompt +
+      "dia\n \n" + " No diagnostics this time..." + prompt + "exi\n \n" +
+      lit("\\e[0m\\e[2J\\e[1m") + "\n \n" + std::string(26, ' ') + "Thank you for using CIRQ  :)\n";
   ASSERT_GE(r.out.size(), expected_tail.size());
-  EXPECT_EQ(escape_bytes(r.out.substr(r.out.size() - expected_tail.size())), escape_bytes(expected_tail));
+  EXPECT_EQ(escape_bytes(r.out.substr(r.out.size() - expected_tail.size())),
+            escape_bytes(expected_tail));
 }
 
 TEST_F(BinaryTest, AVeryLongLineNeedsNoMoreMemoryThanAShortOne) {
@@ -113,8 +85,12 @@ TEST_F(BinaryTest, AVeryLongLineNeedsNoMoreMemoryThanAShortOne) {
 }
 
 TEST_F(BinaryTest, MissingConfigurationFileStops) {
+  // A copy of the program in a folder of its own, with no CIRQ.CFG in any folder it searches.
   fs::remove(fs::path(dir) / "CIRQ.CFG");
-  const Result r = run_program(cirq(), dir, "exi\n");
+  const fs::path alone = fs::path(dir) / "bin" / "cirq";
+  fs::create_directory(alone.parent_path());
+  fs::copy_file(cirq(), alone);
+  const ProgramRun r = run_program(alone, {}, dir, "exi\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(escape_bytes(r.out), escape_bytes(stopped_output()));
 }
@@ -123,9 +99,21 @@ TEST_F(BinaryTest, AFolderNamedCirqCfgStopsWithTheMessage) {
   // The real program ended here with an uncaught exception and status 134.
   fs::remove(fs::path(dir) / "CIRQ.CFG");
   fs::create_directory(fs::path(dir) / "CIRQ.CFG");
-  const Result r = run_program(cirq(), dir, "exi\n");
+  const ProgramRun r = run_program(cirq(), {}, dir, "exi\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(escape_bytes(r.out), escape_bytes(stopped_output()));
+}
+
+TEST_F(BinaryTest, RunFolderServesAnEmptyFolder) {
+  // The build's program, started elsewhere, takes CIRQ.CFG and the help files from its own
+  // folder and leaves the folder it runs in as it was.
+  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  const ProgramRun r = run_program(cirq(), {}, dir, "hel\nn\nnew\n?\nn\n\nexi\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("Error...unable to read"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("CIRQ HELP 1/6"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("BRANCH ENTRY 1/5"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_empty(dir));
 }
 
 }  // namespace
