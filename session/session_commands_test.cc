@@ -94,7 +94,7 @@ TEST_F(SessionCommandsTest, ExitAtATerminalAsksOnceWhenTheCircuitChanged) {
     bool terminal;
     int questions;
   } cases[] = {
-      {typed + "exi\n", true, 1},                        // typed and never written: asked
+      {typed + "exi\ny\n", true, 1},                     // typed and never written: asked
       {typed + "qui\nn\nexi\ny\n", true, 2},            // declined, then taken
       {typed + "exi\n\nexi\nY\n", true, 2},              // Enter means no
       {typed + "wri rc\nexi\n", true, 0},               // written
