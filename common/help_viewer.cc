@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/console.h"
+#include "common/data_folders.h"
 #include "common/file_system.h"
 #include "common/fixed_text.h"
 
@@ -23,7 +24,7 @@ using PageBuffer = std::array<HelpLine, MAX_PAGES * LINES_PER_PAGE>;
 // file cannot be opened or read, or is not a plain file (a folder or a named pipe).
 bool read_pages(FileSystem& files, const char* name, int pages, PageBuffer& buffer) {
   std::string content;
-  if (read_regular_file(files, name, READ_LIMIT, content) != 0) return false;
+  if (read_regular_file(files, find_data_file(name, files), READ_LIMIT, content) != 0) return false;
   std::string_view rest = content;
   for (int i = 0; i < pages * LINES_PER_PAGE; ++i) {
     HelpLine& line = buffer[static_cast<std::size_t>(i)];

@@ -8,6 +8,7 @@
 
 #include "common/config_layout.h"
 #include "common/console.h"
+#include "common/data_folders.h"
 #include "common/platform.h"
 #include "session/command_loop.h"
 #include "session/session_commands.h"
@@ -16,14 +17,14 @@
 
 namespace {
 
-// Far more than the image needs: the bytes beyond it are not used.
-constexpr std::size_t CONFIG_READ_LIMIT = 1 << 16;
-
+// Reads the record and no more: a device that never ends is not read to its end, and a
+// folder of that name fails to read as a missing file does.
 bool read_configuration_file(FileSystem& files, std::vector<std::uint8_t>& bytes) {
   std::string content;
-  if (read_regular_file(files, "CIRQ.CFG", CONFIG_READ_LIMIT, content) != 0) return false;
-  bytes.resize(content.size());
-  std::memcpy(bytes.data(), content.data(), content.size());
+  if (read_regular_file(files, find_data_file("CIRQ.CFG", files), config_layout::IMAGE_SIZE, content) != 0) return false;
+  if (content.size() < config_layout::IMAGE_SIZE) return false;
+  bytes.resize(config_layout::IMAGE_SIZE);
+  std::memcpy(bytes.data(), content.data(), bytes.size());
   return true;
 }
 
