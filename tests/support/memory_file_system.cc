@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 std::string memory_path(const std::string& path) {
   std::string out;
@@ -57,12 +58,10 @@ std::vector<std::string> MemoryFileSystem::names() const {
 }
 
 void MemoryFileSystem::keep_only(const std::vector<std::string>& paths) {
-  std::map<std::string, std::shared_ptr<Node>> kept;
-  for (const std::string& p : paths) {
-    const auto it = nodes_.find(memory_path(p));
-    if (it != nodes_.end()) kept.insert(*it);
+  for (auto it = nodes_.begin(); it != nodes_.end();) {
+    const bool keep = std::find(paths.begin(), paths.end(), it->first) != paths.end();
+    it = keep ? std::next(it) : nodes_.erase(it);
   }
-  nodes_.swap(kept);
   handles_.clear();
   log_.clear();
 }
