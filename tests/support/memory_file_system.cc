@@ -7,6 +7,7 @@
 #include <iterator>
 
 std::string memory_path(const std::string& path) {
+  if (path.find('/') == std::string::npos) return path == "." ? std::string() : path;
   std::string out;
   std::size_t start = 0;
   while (start <= path.size()) {
