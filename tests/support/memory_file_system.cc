@@ -64,6 +64,7 @@ void MemoryFileSystem::keep_only(const std::vector<std::string>& paths) {
     it = keep ? std::next(it) : nodes_.erase(it);
   }
   handles_.clear();
+  next_handle_ = 3;
   log_.clear();
 }
 
