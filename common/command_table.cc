@@ -23,8 +23,9 @@ static_assert(ONE_CHARACTER.size() == 35);
 std::int16_t word_lookup(const FixedText<48>& word) {
   const auto n = static_cast<std::int16_t>(word.length());
   if (n == 0) return 0;
-  char key[3];
-  for (std::size_t i = 0; i < 48; ++i) {
+  // Past the word's length there are only blanks.
+  char key[3] = {' ', ' ', ' '};
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
     char c = word[i];
     if (c >= '0' && c <= '9') return -100;
     if (i < 3) {

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <streambuf>
+#include <vector>
 
 #include "circuit/circuit_record.h"
 #include "common/config_image.h"
@@ -73,11 +75,22 @@ void run_session(const std::string& typed, const std::string& file_name = "", co
   static QuietPlatform sys;
   sys.memory().keep_only(RUN_FILES);
   if (!file_name.empty()) sys.memory().put(file_name, file_bytes);
+  // Start-up does not depend on the input: the configuration is read once.
+  static const ConfigData config = [] {
+    std::vector<std::uint8_t> bytes;
+    const std::string content = sys.memory().content("CIRQ.CFG");
+    bytes.assign(content.begin(), content.end());
+    ConfigData c;
+    if (!load_config(bytes, c)) std::abort();
+    return c;
+  }();
   std::istringstream in(typed);
   NullBuffer null;
   std::ostream out(&null);
   Console con(in, out, true);
-  run_cirq(con, sys, [](const SessionRecord& s) {
+  auto session = std::make_unique<SessionRecord>();
+  session->config = config;
+  run_configured_cirq(*session, con, sys, [](const SessionRecord& s) {
     const std::string wrong = record_invariant_violations(s);
     if (!wrong.empty()) fail(wrong);
   });

@@ -71,15 +71,19 @@ int run_cirq(Console& con, Platform& sys, const CommandObserver& after_each) {
     con.finish();
     return 0;
   }
-  set_initial_values(*s);
+  return run_configured_cirq(*s, con, sys, after_each);
+}
+
+int run_configured_cirq(SessionRecord& s, Console& con, Platform& sys, const CommandObserver& after_each) {
+  set_initial_values(s);
   try {
     con.say(texts::NORMAL_COLOURS);
-    show_banner(*s, con);
-    run_command_loop(*s, con, sys, after_each);
+    show_banner(s, con);
+    run_command_loop(s, con, sys, after_each);
   } catch (const EndOfInput&) {
-    exit_program(*s, con);
+    exit_program(s, con);
   }
-  report_printer_failure(*s, con, con.detach_printer());
+  report_printer_failure(s, con, con.detach_printer());
   con.finish();
   return 0;
 }

@@ -16,6 +16,9 @@ void set_initial_values(SessionRecord& s);
 // Runs a whole session on the given console; returns the exit status (always 0). The end of
 // input, wherever the program waits for a line, ends the session as exi does.
 int run_cirq(Console& con, Platform& sys, const CommandObserver& after_each = {});
+// The session after the configuration is read: s holds it and nothing else yet. (The fuzz
+// targets start here with a configuration read once.)
+int run_configured_cirq(SessionRecord& s, Console& con, Platform& sys, const CommandObserver& after_each = {});
 // The same on standard streams; input lines are echoed when input is not a terminal.
 int run_cirq(std::istream& in, std::ostream& out, Platform& sys, bool echo_input);
 

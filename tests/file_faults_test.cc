@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "common/atomic_file.h"
 #include "common/text_format.h"
 #include "config_tool/config_dialogue.h"
 #include "config_tool/config_writer.h"
@@ -203,7 +202,8 @@ void check_every_failure(const Case& c) {
         EXPECT_EQ(run.after, clean.after);
         EXPECT_FALSE(has_record(run.records, CANCELLED));
       }
-      const std::string warning = unconfirmed_write_warning(error);
+      const std::string warning = "Warning...written, but not confirmed by the disk (code =" + format_int(error, 5) +
+                                  "): it may not survive a power loss";
       if (failed.rfind("sync_folder", 0) == 0) {
         EXPECT_FALSE(has_temporary(run.files));
         EXPECT_TRUE(has_record(run.records, (c.cirqcfg ? "  " : " \x1b[35m ") + warning));

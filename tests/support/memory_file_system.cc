@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 std::string memory_path(const std::string& path) {
+  if (path.find('/') == std::string::npos) return path == "." ? std::string() : path;
   std::string out;
   std::size_t start = 0;
   while (start <= path.size()) {
@@ -57,13 +59,12 @@ std::vector<std::string> MemoryFileSystem::names() const {
 }
 
 void MemoryFileSystem::keep_only(const std::vector<std::string>& paths) {
-  std::map<std::string, std::shared_ptr<Node>> kept;
-  for (const std::string& p : paths) {
-    const auto it = nodes_.find(memory_path(p));
-    if (it != nodes_.end()) kept.insert(*it);
+  for (auto it = nodes_.begin(); it != nodes_.end();) {
+    const bool keep = std::find(paths.begin(), paths.end(), it->first) != paths.end();
+    it = keep ? std::next(it) : nodes_.erase(it);
   }
-  nodes_.swap(kept);
   handles_.clear();
+  next_handle_ = 3;
   log_.clear();
 }
 

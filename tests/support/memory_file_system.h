@@ -23,7 +23,8 @@ class MemoryFileSystem : public FileSystem {
   // Every name, folders included, in order.
   std::vector<std::string> names() const;
   int open_handles() const { return static_cast<int>(handles_.size()); }
-  // Everything but the given names is removed, and every handle forgotten.
+  // Everything but the given names (as the file system keys them) is removed, and every handle
+  // forgotten.
   void keep_only(const std::vector<std::string>& paths);
 
   // The n-th operation from now (n from 1) fails with error and changes nothing; a failed close
