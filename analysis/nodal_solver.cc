@@ -1,5 +1,5 @@
 // The nodal solver: the complex nodal equations at each frequency, reduced by forward
-// elimination without pivot search to the last row, the node of solution.
+// elimination to the last row, the node of solution.
 #include "analysis/nodal_solver.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "analysis/saturating_real.h"
 #include "common/console.h"
 #include "common/shared_texts.h"
+#include "common/value_display.h"
 #include "session/session_record.h"
 
 namespace {
@@ -22,6 +23,13 @@ using Cx = std::complex<double>;
 void write_analysis_error(Console& con) {
   con.say(" \x1b[31mError in Analysis...may be due to non-contiguous Nodes resulting from Open");
   con.say("  Branches interrupting contiguity...please check circuit");
+}
+
+// The equations are singular at frequency f: the analysis error, and where it arose.
+void write_singular_error(const SessionRecord& s, Console& con, float f) {
+  write_analysis_error(con);
+  con.say("  The circuit has no unique solution at" + format_value(f, Width::Wide, s.config.suffixes) +
+          std::string(s.config.frequencyUnitLabel()));
 }
 
 void clear_progress(Console& con) { con.say("+" + std::string(30, ' ')); }
@@ -40,9 +48,6 @@ bool solve_sweep(SessionRecord& s, Console& con) {
     return false;
   }
   con.say("  Working!");
-  // The single DC point is known by its last frequency: it holds for every sweep that fre
-  // makes, and for a sweep brought back from a file as well.
-  const bool dc_sweep = s.sweep.frequencyList[count] == 0.0f;
   const float quarter_turn = s.config.quarterTurn;
   // The equations of a full circuit are large: they are set up once and kept.
   static NodalEquations equations;
@@ -66,7 +71,11 @@ bool solve_sweep(SessionRecord& s, Console& con) {
       con.say(std::string_view(progress, 2));
       if (!point[l].ok) {
         clear_progress(con);
-        write_analysis_error(con);
+        if (point[l].singular) {
+          write_singular_error(s, con, s.sweep.frequencyList[k]);
+        } else {
+          write_analysis_error(con);
+        }
         return false;
       }
       Cx v = point[l].voltage;
@@ -80,15 +89,22 @@ bool solve_sweep(SessionRecord& s, Console& con) {
       float z_mag = saturate_to_float(std::hypot(z.real(), z.imag()));
       const float v_phase = static_cast<float>(std::atan2(v.imag(), v.real()));
       const float z_phase = static_cast<float>(std::atan2(z.imag(), z.real()));
-      // At the DC point the results are real: a phase of 180 degrees shows as a negative value.
-      if (dc_sweep) {
+      float z_real = saturate_to_float(z.real());
+      float z_imaginary = saturate_to_float(z.imag());
+      // At 0 Hz, the DC point or the first entry of a linear sweep, the results are real: a
+      // phase of 180 degrees shows as a negative value.
+      if (s.sweep.frequencyList[k] == 0.0f) {
         if (std::fabs(v_phase) > quarter_turn) v_mag = -v_mag;
         if (std::fabs(z_phase) > quarter_turn) z_mag = -z_mag;
+        z_real = z_mag;
+        z_imaginary = 0.0f;
       }
       out.outputMagnitude[k] = v_mag;
       out.outputPhase[k] = v_phase;
       out.drivingPointMagnitude[k] = z_mag;
       out.drivingPointPhase[k] = z_phase;
+      out.drivingPointReal[k] = z_real;
+      out.drivingPointImaginary[k] = z_imaginary;
     }
   }
   clear_progress(con);

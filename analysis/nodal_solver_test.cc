@@ -210,13 +210,15 @@ TEST(NodalSolver, DcPointStoresNegativeValuesOfAnInvertingStage) {
     EXPECT_NEAR(s->display.array3[1], -1000.0f, 1e-3f);  // the real part
   }
   {
-    // The same stage in a sweep that only starts at 0 Hz keeps its magnitudes positive.
+    // The same stage in a sweep that starts at 0 Hz: the 0 Hz entry carries the sign in its
+    // magnitude as the DC point does; the next entry is 10 V at 180 degrees.
     auto s = fresh_session();
     lay(*s, 2);
     set_frequencies(*s, {0.0f, 10.0f});
     ASSERT_TRUE(solve(*s).ok);
-    EXPECT_NEAR(s->solution.outputMagnitude[1], 10.0f, 1e-5f);
+    EXPECT_NEAR(s->solution.outputMagnitude[1], -10.0f, 1e-5f);
     EXPECT_NEAR(s->solution.outputMagnitude[2], 10.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(s->solution.outputPhase[2]), PI, 1e-6);
   }
 }
 
@@ -317,9 +319,10 @@ TEST(NodalSolver, NoVoltageHasNoPhase) {
   EXPECT_GT(std::fabs(s->solution.drivingPointPhase[2]), PI / 2.0);
 }
 
-TEST(NodalSolver, ExactCancellationBelowAZeroPivotFails) {
+TEST(NodalSolver, NodeHeldAtZeroByACancelledNodeFails) {
   // Node 1's conductance is cancelled exactly by a source it controls through a capacitor
-  // (which carries nothing at 0 Hz); node 2 below it still depends on node 1.
+  // (which carries nothing at 0 Hz). The equations are not singular, but node 1's holds node 2
+  // at 0 V: no voltage reaches the node of solution.
   auto s = fresh_session();
   TestCircuit t(*s);
   t.add(AcCurrentSource, 2, 0, 1e-3f, 0.0f);

@@ -52,7 +52,8 @@ void list_entry(SessionRecord& s, Console& con, Platform& sys, int first_branch)
       continue;
     }
     MemberGroup members;
-    enter_element(s, con, line, b, false, members);
+    // Backing up at a value prompt abandons this element: its entry line is asked again.
+    if (!enter_element(s, con, line, b, false, members)) continue;
     std::copy_n(members.begin(), size, c.branches.begin() + b);
     highest = std::max(highest, b + size - 1);
     // Every branch up to the count is always a complete one.

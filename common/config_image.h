@@ -64,8 +64,14 @@ struct ConfigData {
 };
 
 // Unscrambles the first 3228 bytes of a configuration file and distributes the image into
-// config. False when the file is shorter than that (it then counts as unreadable).
+// config. False when the file is shorter than that or the image is not sound (it then counts
+// as unreadable).
 bool load_config(const std::vector<std::uint8_t>& file_bytes, ConfigData& config);
+
+// True when an unscrambled image and what was distributed from it are fit to compute with:
+// its text regions hold printable characters, the four constants are finite and not zero,
+// and the display thresholds are positive and descend.
+bool image_is_sound(const std::uint8_t* image, const ConfigData& config);
 
 // Distributes an unscrambled image of 3228 bytes.
 void distribute_image(const std::uint8_t* image, ConfigData& config);

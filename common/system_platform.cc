@@ -19,17 +19,32 @@ DateTime SystemPlatform::now() {
 
 namespace {
 
-// Runs /bin/sh with the given arguments and waits for it; the terminal stays its input and output.
+// Runs /bin/sh with the given arguments and waits for it; the terminal stays its input and
+// output. While it runs, an interrupt or quit typed at the terminal is the command's, not the
+// program's: the program ignores both and takes them back afterwards, so that Ctrl-C in a
+// shell escape never ends it with the circuit in memory. The command gets them as usual.
 void run_shell(const char* const* argv) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction old_interrupt {};
+  struct sigaction old_quit {};
+  sigaction(SIGINT, &ignore, &old_interrupt);
+  sigaction(SIGQUIT, &ignore, &old_quit);
   const pid_t pid = fork();
-  if (pid < 0) return;
   if (pid == 0) {
+    sigaction(SIGINT, &old_interrupt, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
     execv("/bin/sh", const_cast<char* const*>(argv));
     _exit(127);
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (pid > 0) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
+  sigaction(SIGINT, &old_interrupt, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
 }
 
 }  // namespace

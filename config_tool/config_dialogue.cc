@@ -35,6 +35,10 @@ void pause(Console& con, Platform& sys, std::string_view message) {
   con.flush();
   const std::string line = con.read_raw_line();
   con.flush();  // the echoed line comes before whatever the command writes
+  if (con.last_line_cut()) {
+    con.say(texts::COMMAND_TOO_LONG);
+    return;
+  }
   const std::size_t first = line.find_first_not_of(" \t");
   if (first == std::string::npos) return;
   const std::size_t last = line.find_last_not_of(" \t");

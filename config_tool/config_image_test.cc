@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "common/config_image.h"
 #include "common/config_layout.h"
 #include "common/scramble.h"
 #include "config_tool/config_source.h"
@@ -58,6 +59,15 @@ TEST(ConfigImage, BuiltInTableAndRecord127Alternatives) {
     std::copy(alt.begin(), alt.end(), image.begin() + cl::VARIANT_OFFSET);
     scramble(image.data(), image.size());
     EXPECT_EQ(image, source_image(record == RECORD_WITH_COPROCESSOR ? Coprocessor::Present : Coprocessor::Absent));
+  }
+}
+
+TEST(ConfigImage, EveryFileCirqcfgWritesIsSound) {
+  for (const Coprocessor c : {Coprocessor::Present, Coprocessor::Absent}) {
+    std::vector<std::uint8_t> file = source_image(c);
+    scramble(file.data(), file.size());
+    ConfigData config;
+    EXPECT_TRUE(load_config(file, config)) << (c == Coprocessor::Present ? "with" : "without") << " coprocessor";
   }
 }
 

@@ -1,7 +1,10 @@
 // The built-in image and the writing of CIRQ.CFG.
 #include "config_tool/config_writer.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "common/atomic_file.h"
 
@@ -38,6 +41,10 @@ ConfigFileBytes build_config_file(bool coprocessor) {
 
 ConfigWriteResult write_config_file(const std::string& path, const ConfigFileBytes& bytes) {
   using Failure = ConfigWriteResult::Failure;
+  // A folder of that name can never be opened as the file: that is a failure to open, not one
+  // to write, though the new file would only fail when it takes the name.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) return {Failure::Opening, EISDIR};
   AtomicFile file;
   if (const int e = file.open(path, false); e != 0) return {Failure::Opening, e};
   file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

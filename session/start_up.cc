@@ -2,7 +2,6 @@
 #include "session/start_up.h"
 
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +17,14 @@
 
 namespace {
 
+// Reads the record and no more: a device that never ends is not read to its end, and a
+// folder of that name fails to read as a missing file does.
 bool read_configuration_file(std::vector<std::uint8_t>& bytes) {
   std::ifstream file(find_data_file("CIRQ.CFG"), std::ios::binary);
   if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  bytes.assign(config_layout::IMAGE_SIZE, 0);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return file.gcount() == static_cast<std::streamsize>(bytes.size());
 }
 
 }  // namespace

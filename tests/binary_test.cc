@@ -8,6 +8,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What the program writes when it has no configuration to start with.
+std::string stopped_output() {
+  return lit("\\e[31m Error...unable to read Configuration File...CIRQ terminated\n"
+             "\\e[0m\\e[37m\\e[1m\nStop - Program terminated.\n");
+}
+
 class BinaryTest : public SessionTest {
  protected:
   fs::path cirq() const { return fs::path(CIRQ_RUN_DIR) / "cirq"; }
@@ -27,6 +33,20 @@ TEST_F(BinaryTest, ImproperAndNotImplementedCommandsThenExit) {
             escape_bytes(expected_tail));
 }
 
+TEST_F(BinaryTest, AVeryLongLineNeedsNoMoreMemoryThanAShortOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+  // 32 MB of address space hold the whole program several times over, but not the line.
+  const std::string remark = "Remark kept " + std::string(40'000'000, 'x');
+  const ProgramRun r = run_program(cirq(), {}, dir, "rem\n" + remark + "\nset\nexi\n", 32u << 20);
+  EXPECT_EQ(r.status, 0);
+  // The line was read to its end, its first 48 characters kept, and the session went on.
+  EXPECT_NE(r.out.find("Remarks: Remark kept " + std::string(36, 'x') + "\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Thank you for using CIRQ"), std::string::npos);
+#endif
+}
+
 TEST_F(BinaryTest, MissingConfigurationFileStops) {
   // A copy of the program in a folder of its own, with no CIRQ.CFG in any folder it searches.
   fs::remove(fs::path(dir) / "CIRQ.CFG");
@@ -35,9 +55,17 @@ TEST_F(BinaryTest, MissingConfigurationFileStops) {
   fs::copy_file(cirq(), alone);
   const ProgramRun r = run_program(alone, {}, dir, "exi\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(escape_bytes(r.out),
-            escape_bytes(lit("\\e[31m Error...unable to read Configuration File...CIRQ terminated\n"
-                             "\\e[0m\\e[37m\\e[1m\nStop - Program terminated.\n")));
+  EXPECT_EQ(escape_bytes(r.out), escape_bytes(stopped_output()));
+}
+
+TEST_F(BinaryTest, AFolderNamedCirqCfgStopsWithTheMessage) {
+  // The real program ended here with an uncaught exception and status 134. The folder in the
+  // current folder is taken before the run folder's file, as any CIRQ.CFG there would be.
+  fs::remove(fs::path(dir) / "CIRQ.CFG");
+  fs::create_directory(fs::path(dir) / "CIRQ.CFG");
+  const ProgramRun r = run_program(cirq(), {}, dir, "exi\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(escape_bytes(r.out), escape_bytes(stopped_output()));
 }
 
 TEST_F(BinaryTest, RunFolderServesAnEmptyFolder) {

@@ -94,10 +94,10 @@ void SessionTest::TearDown() {
   fs::remove_all(dir, ignored);
 }
 
-void SessionTest::run(const std::string& script) {
+void SessionTest::run(const std::string& script, bool terminal) {
   std::istringstream in(script);
   std::ostringstream out;
-  Console con(in, out, true);
+  Console con(in, out, !terminal);
   con.enable_log();
   EXPECT_EQ(run_cirq(con, platform), 0);
   screen_ = out.str();

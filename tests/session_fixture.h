@@ -61,8 +61,9 @@ class SessionTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs CIRQ in-process on the script (lines ended by '\n').
-  void run(const std::string& script);
+  // Runs CIRQ in-process on the script (lines ended by '\n'), as typed at a terminal when
+  // terminal is set (lines are then not echoed).
+  void run(const std::string& script, bool terminal = false);
   // Everything written to the screen.
   const std::string& screen() const { return screen_; }
   const std::vector<Console::Entry>& log() const { return log_; }

@@ -2,6 +2,7 @@
 #include "tests/support/run_program.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +21,8 @@ std::string slurp(const fs::path& path) {
 }  // namespace
 
 ProgramRun run_program(const fs::path& program, const std::vector<std::string>& args,
-                       const fs::path& folder, const std::string& input) {
+                       const fs::path& folder, const std::string& input,
+                       std::size_t address_space_limit) {
   // The streams live in a scratch folder of their own, so the program's folder holds only what
   // the test and the program put there.
   const fs::path streams = fs::temp_directory_path() / ("cirq_run_" + std::to_string(getpid()));
@@ -45,6 +47,10 @@ ProgramRun run_program(const fs::path& program, const std::vector<std::string>& 
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
       _exit(125);
     if (chdir(folder.c_str()) != 0) _exit(126);
+    if (address_space_limit > 0) {
+      const rlimit limit{address_space_limit, address_space_limit};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
     execv(program.c_str(), argv.data());
     _exit(127);
   }

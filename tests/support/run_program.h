@@ -2,6 +2,7 @@
 #ifndef CIRQ_TESTS_SUPPORT_RUN_PROGRAM_H
 #define CIRQ_TESTS_SUPPORT_RUN_PROGRAM_H
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@ struct ProgramRun {
   int status = -1;  // exit status, -1 when it did not exit normally
 };
 
-// Runs program with the arguments in folder, input as its standard input.
+// Runs program with the arguments in folder, input as its standard input; with an address-space
+// limit in bytes when one is given.
 ProgramRun run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
-                       const std::filesystem::path& folder, const std::string& input = "");
+                       const std::filesystem::path& folder, const std::string& input = "",
+                       std::size_t address_space_limit = 0);
 
 #endif  // CIRQ_TESTS_SUPPORT_RUN_PROGRAM_H
