@@ -91,7 +91,7 @@ void insert_branch(SessionRecord& s, Console& con, Platform& sys) {
   MemberGroup members;
   int size = 0;
   for (;;) {
-    line = read_entry_line(s, con, p);
+    line = read_entry_line(s, con, sys.files(), p);
     if (line.word == entry_word::END) {
       // Nothing inserted, nothing changed: the node of solution and the time stamp stay.
       con.say(" \x1b[32mList entry ended, Number of Branches =" + format_int(c.branch_count, 3));

@@ -36,7 +36,7 @@ void list_entry(SessionRecord& s, Console& con, Platform& sys, int first_branch)
   int highest = 0;  // the highest branch completed by this command
   int b = std::max(first_branch, 1);
   while (b <= MAX_BRANCHES) {
-    const EntryLine line = read_entry_line(s, con, b);
+    const EntryLine line = read_entry_line(s, con, sys.files(), b);
     if (line.word == entry_word::END) break;
     if (line.word == entry_word::BACK_UP) {
       b = std::max(b - 1, 1);

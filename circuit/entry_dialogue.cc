@@ -61,7 +61,7 @@ int recognise_type(const ConfigData& config, const FixedText<8>& nomenclature) {
   return 0;
 }
 
-EntryLine read_entry_line(SessionRecord& s, Console& con, int b) {
+EntryLine read_entry_line(SessionRecord& s, Console& con, FileSystem& files, int b) {
   for (;;) {
     con.prompt(" \x1b[36m Branch" + format_int(b, 3) + " Type, Plus-node, Minus-node: ");
     EntryLine line;
@@ -80,7 +80,7 @@ EntryLine read_entry_line(SessionRecord& s, Console& con, int b) {
     }
     if (word == entry_word::HELP) {
       // The viewer shows the circuit-entry help and restores the entry colours itself.
-      show_help(con, HelpBook::Circuit);
+      show_help(con, files, HelpBook::Circuit);
       continue;
     }
     line.word = std::min(word, entry_word::END);

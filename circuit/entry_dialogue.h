@@ -11,6 +11,7 @@
 #include "common/number_entry.h"
 
 class Console;
+class FileSystem;
 struct SessionRecord;
 
 // TypeWordTable entries with an action of their own (1..17 name the branch types).
@@ -40,7 +41,7 @@ struct EntryLine {
 // Prompts " Branch nnn Type, Plus-node, Minus-node: " for branch b until the answer names a type,
 // a back-up or an end. An unrecognised word is answered and asked again; help is shown (the
 // circuit-entry help) and asked again.
-EntryLine read_entry_line(SessionRecord& s, Console& con, int b);
+EntryLine read_entry_line(SessionRecord& s, Console& con, FileSystem& files, int b);
 
 // Members of an element of branch type 1..17: 1 for a branch, the group size for a macromodel.
 int element_size(int type);

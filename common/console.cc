@@ -103,18 +103,19 @@ int Console::read_answer_letter() {
   return code;
 }
 
-void Console::attach_printer(std::unique_ptr<std::ostream> printer) {
+void Console::attach_printer(std::unique_ptr<PrinterOutput> printer) {
   detach_printer();
   printer_ = std::move(printer);
   printer_state_ = UnitState{};
 }
 
-void Console::detach_printer() {
-  if (!printer_) return;
+int Console::detach_printer() {
+  if (!printer_) return 0;
   if (printer_state_.line_end_owed || printer_state_.continuing) *printer_ << '\n';
-  printer_->flush();
+  const int error = printer_->close();
   printer_.reset();
   printer_state_ = UnitState{};
+  return error;
 }
 
 void Console::flush() {

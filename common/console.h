@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/fixed_text.h"
+#include "common/printer_output.h"
 
 enum class Unit : std::int16_t { Screen = 1, Printer = 2 };
 
@@ -60,13 +61,17 @@ class Console {
   bool input_is_terminal() const { return !echo_input_; }
 
   // The printer (unit 2). Without an attached printer, printer records go to the screen.
-  void attach_printer(std::unique_ptr<std::ostream> printer);
-  void detach_printer();
+  void attach_printer(std::unique_ptr<PrinterOutput> printer);
+  // Closes the printer: the error number of the first failed write or of the close, or 0.
+  int detach_printer();
   bool printer_attached() const { return printer_ != nullptr; }
+  // The error number of the first failed write to the attached printer (0 when none).
+  int printer_error() { return printer_ ? printer_->error() : 0; }
 
   // Flushes both units (before a shell command runs).
   void flush();
-  // Emits owed line ends, closes the printer and flushes (end of program).
+  // Emits owed line ends, closes the printer and flushes (end of program). CIRQ closes the
+  // printer itself first, to report a failure.
   void finish();
 
   // Every record and every line read, in order, for tests.
@@ -92,7 +97,7 @@ class Console {
   std::ostream& screen_;
   bool echo_input_;
   bool last_line_cut_ = false;
-  std::unique_ptr<std::ostream> printer_;
+  std::unique_ptr<PrinterOutput> printer_;
   UnitState screen_state_;
   UnitState printer_state_;
   bool logging_ = false;

@@ -91,8 +91,9 @@ TEST(Console, AnswerLetter) {
 TEST(Console, PrinterRecordsGoToThePrinterWithTheirOwnLineState) {
   std::istringstream in;
   std::ostringstream screen;
-  auto printer = std::make_unique<std::ostringstream>();
-  std::ostringstream* paper = printer.get();
+  std::stringbuf paper_buffer;
+  auto printer = std::make_unique<PrinterOutput>(&paper_buffer);
+  std::stringbuf* paper = &paper_buffer;
   Console con(in, screen, false);
   con.write(Unit::Printer, " lost?");  // no printer attached: shown on the screen
   con.attach_printer(std::move(printer));

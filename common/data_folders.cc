@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/file_system.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -60,4 +62,11 @@ std::string find_data_file(std::string_view name, const FileExists& exists) {
     if (exists(path)) return path;
   }
   return bare;
+}
+
+std::string find_data_file(std::string_view name, FileSystem& files) {
+  return find_data_file(name, [&files](const std::string& path) {
+    FileStatus status;
+    return files.status(path, status) == 0;
+  });
 }

@@ -23,4 +23,8 @@ bool path_exists(const std::string& path);
 // so that the open fails as it always did), else its path in the first other folder holding it.
 std::string find_data_file(std::string_view name, const FileExists& exists = path_exists);
 
+// The same, asking the files the program opens through.
+class FileSystem;
+std::string find_data_file(std::string_view name, FileSystem& files);
+
 #endif  // CIRQ_COMMON_DATA_FOLDERS_H

@@ -1,11 +1,10 @@
-// The real clock, shell and printer file.
+// The real clock and shell, and the printer file of every platform.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <ctime>
-#include <fstream>
 
 #include "common/platform.h"
 
@@ -59,13 +58,6 @@ void SystemPlatform::run_nested_shell() {
   run_shell(argv);
 }
 
-std::unique_ptr<std::ostream> SystemPlatform::open_printer(int& error) {
-  errno = 0;
-  auto file = std::make_unique<std::ofstream>("CIRQ.PRN", std::ios::out | std::ios::app | std::ios::binary);
-  if (!*file) {
-    error = errno != 0 ? errno : EIO;
-    return nullptr;
-  }
-  error = 0;
-  return file;
+std::unique_ptr<PrinterOutput> Platform::open_printer(int& error) {
+  return open_printer_file(files(), "CIRQ.PRN", error);
 }

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "tests/session_fixture.h"
-#include "tests/support/run_program.h"
+#include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;
 

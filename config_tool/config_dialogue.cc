@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/atomic_file.h"
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/shared_texts.h"
@@ -183,9 +184,10 @@ void rename_instruction(Console& con, bool coprocessor) {
   }
 }
 
-void write_file(Console& con, const ConfigFileBytes& bytes) {
-  const ConfigWriteResult result = write_config_file(CONFIG_FILE, bytes);
+void write_file(Console& con, FileSystem& files, const ConfigFileBytes& bytes) {
+  const ConfigWriteResult result = write_config_file(files, CONFIG_FILE, bytes);
   if (result.failure == ConfigWriteResult::Failure::None) {
+    if (result.error != 0) con.say("  " + unconfirmed_write_warning(result.error));
     con.say("         CIRQ.CFG written...");
     return;
   }
@@ -209,7 +211,7 @@ void run_dialogue(Console& con, Platform& sys) {
   }
   const ConfigFileBytes bytes = build_config_file(a.coprocessor);
   rename_instruction(con, a.coprocessor);
-  write_file(con, bytes);
+  write_file(con, sys.files(), bytes);
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 #include "config_tool/config_writer.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "common/atomic_file.h"
+#include "common/file_system.h"
 
 namespace cl = config_layout;
 
@@ -39,15 +38,17 @@ ConfigFileBytes build_config_file(bool coprocessor) {
   return bytes;
 }
 
-ConfigWriteResult write_config_file(const std::string& path, const ConfigFileBytes& bytes) {
+ConfigWriteResult write_config_file(FileSystem& files, const std::string& path, const ConfigFileBytes& bytes) {
   using Failure = ConfigWriteResult::Failure;
   // A folder of that name can never be opened as the file: that is a failure to open, not one
   // to write, though the new file would only fail when it takes the name.
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) return {Failure::Opening, EISDIR};
-  AtomicFile file;
+  FileStatus st;
+  if (const int e = files.status(path, st); e != 0 && e != ENOENT) return {Failure::Opening, e};
+  if (st.folder) return {Failure::Opening, EISDIR};
+  AtomicFile file(files);
   if (const int e = file.open(path, false); e != 0) return {Failure::Opening, e};
   file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (const int e = file.commit(); e != 0) return {Failure::Writing, e};
-  return {};
+  const AtomicFile::Outcome outcome = file.commit();
+  if (!outcome.written) return {Failure::Writing, outcome.error};
+  return {Failure::None, outcome.error};
 }

@@ -182,7 +182,7 @@ std::optional<LayoutError> parse_circuit_file(std::string_view content, CircuitR
 void read_circuit_file(SessionRecord& s, Console& con, Platform& sys) {
   make_screen_only(s);
   std::string content;
-  if (!read_through_dialogue(s, con, FileKind::Circuit, content)) return;
+  if (!read_through_dialogue(s, con, sys.files(), FileKind::Circuit, content)) return;
   CircuitRecord read = s.circuit;
   if (const auto error = parse_circuit_file(content, read)) {
     report_layout_error(s, con, FileKind::Circuit, *error);
@@ -195,8 +195,8 @@ void read_circuit_file(SessionRecord& s, Console& con, Platform& sys) {
   s.circuitChanged = false;
 }
 
-void write_circuit_file(SessionRecord& s, Console& con, Platform&) {
-  AtomicFile file;
+void write_circuit_file(SessionRecord& s, Console& con, Platform& sys) {
+  AtomicFile file(sys.files());
   if (!open_through_dialogue(s, con, FileKind::Circuit, file)) return;
   if (!finish_writing(s, con, file, format_circuit_file(s.circuit))) return;
   s.circuit.circuit_name = s.fileStem;

@@ -159,9 +159,9 @@ SolutionFileContent parse_solution_file(std::string_view content, SolutionImage&
   return SolutionFileContent::Solution;
 }
 
-void bring_solution_file(SessionRecord& s, Console& con, Platform&) {
+void bring_solution_file(SessionRecord& s, Console& con, Platform& sys) {
   std::string content;
-  if (!read_through_dialogue(s, con, FileKind::Solution, content)) return;
+  if (!read_through_dialogue(s, con, sys.files(), FileKind::Solution, content)) return;
   SolutionImage image;
   LayoutError error;
   switch (parse_solution_file(content, image, error)) {
@@ -212,7 +212,7 @@ void bring_solution_file(SessionRecord& s, Console& con, Platform&) {
 }
 
 void save_solution_file(SessionRecord& s, Console& con, Platform& sys) {
-  AtomicFile file;
+  AtomicFile file(sys.files());
   if (!open_through_dialogue(s, con, FileKind::Solution, file)) return;
   const TimeStamp stamp = take_time_stamp(sys);
   if (!finish_writing(s, con, file, format_solution_file(s, stamp))) return;

@@ -266,7 +266,7 @@ bool carry_out_command(SessionRecord& s, Console& con, Platform& sys) {
       escape_to_shell(s, con, sys);
       return true;
     case cmd::HEL:
-      show_help(con, HelpBook::Commands);
+      show_help(con, sys.files(), HelpBook::Commands);
       return true;
     case cmd::EXI:
     case cmd::QUI:
@@ -301,6 +301,7 @@ bool carry_out_command(SessionRecord& s, Console& con, Platform& sys) {
 void run_command_loop(SessionRecord& s, Console& con, Platform& sys, const CommandObserver& after_each) {
   for (;;) {
     s.editMode = EditMode::None;
+    check_printer(s, con);
     s.currentOutput = s.selectedOutput;
     if (s.currentOutput == Unit::Screen) {
       con.say(" \x1b[1m\x1b[40m\x1b[33m");

@@ -120,7 +120,7 @@ void printer_on(SessionRecord& s, Console& con, Platform& sys) {
   // A printer already connected stays connected: opening it again would change nothing.
   if (!con.printer_attached()) {
     int error = 0;
-    std::unique_ptr<std::ostream> printer = sys.open_printer(error);
+    std::unique_ptr<PrinterOutput> printer = sys.open_printer(error);
     if (!printer) {
       // Nothing may be lost silently: say so, and keep the screen as the output.
       con.say(std::string(" \x1b[31m Error...unable to open printer file CIRQ.PRN (") +
@@ -135,5 +135,17 @@ void printer_on(SessionRecord& s, Console& con, Platform& sys) {
 
 void printer_off(SessionRecord& s, Console& con) {
   s.selectedOutput = Unit::Screen;
-  con.detach_printer();
+  report_printer_failure(s, con, con.detach_printer());
+}
+
+void check_printer(SessionRecord& s, Console& con) {
+  if (con.printer_error() != 0) report_printer_failure(s, con, con.detach_printer());
+}
+
+void report_printer_failure(SessionRecord& s, Console& con, int error) {
+  if (error == 0) return;
+  // Told once, as a failed open is: the printer is closed and the screen is the output again.
+  con.say(std::string(" \x1b[31m Error...unable to write printer file CIRQ.PRN (") + std::strerror(error) +
+          "), output goes to screen");
+  s.selectedOutput = Unit::Screen;
 }

@@ -1,7 +1,7 @@
 // Start-up: CIRQ.CFG read, unscrambled and distributed, initial values, banner, loop.
 #include "session/start_up.h"
 
-#include <fstream>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,12 +19,13 @@ namespace {
 
 // Reads the record and no more: a device that never ends is not read to its end, and a
 // folder of that name fails to read as a missing file does.
-bool read_configuration_file(std::vector<std::uint8_t>& bytes) {
-  std::ifstream file(find_data_file("CIRQ.CFG"), std::ios::binary);
-  if (!file) return false;
-  bytes.assign(config_layout::IMAGE_SIZE, 0);
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return file.gcount() == static_cast<std::streamsize>(bytes.size());
+bool read_configuration_file(FileSystem& files, std::vector<std::uint8_t>& bytes) {
+  std::string content;
+  if (read_regular_file(files, find_data_file("CIRQ.CFG", files), config_layout::IMAGE_SIZE, content) != 0) return false;
+  if (content.size() < config_layout::IMAGE_SIZE) return false;
+  bytes.resize(config_layout::IMAGE_SIZE);
+  std::memcpy(bytes.data(), content.data(), bytes.size());
+  return true;
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ void show_banner(const SessionRecord& s, Console& con) {
 int run_cirq(Console& con, Platform& sys, const CommandObserver& after_each) {
   std::vector<std::uint8_t> bytes;
   auto s = std::make_unique<SessionRecord>();
-  if (!read_configuration_file(bytes) || !load_config(bytes, s->config)) {
+  if (!read_configuration_file(sys.files(), bytes) || !load_config(bytes, s->config)) {
     con.say(" \x1b[31m Error...unable to read Configuration File...CIRQ terminated");
     con.say(texts::NORMAL_COLOURS);
     con.say(std::string(" ") + std::string(texts::PROGRAM_STOPPED));
@@ -78,6 +79,7 @@ int run_cirq(Console& con, Platform& sys, const CommandObserver& after_each) {
   } catch (const EndOfInput&) {
     exit_program(*s, con);
   }
+  report_printer_failure(*s, con, con.detach_printer());
   con.finish();
   return 0;
 }

@@ -1,17 +1,54 @@
 // A few runs of the real programs in a copy of the run folder.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tests/session_fixture.h"
-#include "tests/support/run_program.h"
+#include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+struct Result {
+  std::string out;
+  int status = -1;
+};
+
 // What the program writes when it has no configuration to start with.
 std::string stopped_output() {
   return lit("\\e[31m Error...unable to read Configuration File...CIRQ terminated\n"
              "\\e[0m\\e[37m\\e[1m\nStop - Program terminated.\n");
+}
+
+// The same with the address space limited to memory bytes, input and output going through files
+// of the folder (so that neither side waits for the other however much is written).
+Result run_program_limited(const fs::path& program, const fs::path& folder, const std::string& input,
+                           rlim_t memory) {
+  { std::ofstream(folder / "typed.in", std::ios::binary) << input; }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    const int in = open("typed.in", O_RDONLY);
+    const int out = open("screen.out", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(126);
+    const rlimit limit{memory, memory};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    execl(program.c_str(), program.filename().c_str(), nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Result r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream out(folder / "screen.out", std::ios::binary);
+  r.out.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
+  return r;
 }
 
 class BinaryTest : public SessionTest {
@@ -39,7 +76,7 @@ TEST_F(BinaryTest, AVeryLongLineNeedsNoMoreMemoryThanAShortOne) {
 #else
   // 32 MB of address space hold the whole program several times over, but not the line.
   const std::string remark = "Remark kept " + std::string(40'000'000, 'x');
-  const ProgramRun r = run_program(cirq(), {}, dir, "rem\n" + remark + "\nset\nexi\n", 32u << 20);
+  const Result r = run_program_limited(cirq(), dir, "rem\n" + remark + "\nset\nexi\n", 32u << 20);
   EXPECT_EQ(r.status, 0);
   // The line was read to its end, its first 48 characters kept, and the session went on.
   EXPECT_NE(r.out.find("Remarks: Remark kept " + std::string(36, 'x') + "\n"), std::string::npos);
@@ -59,8 +96,7 @@ TEST_F(BinaryTest, MissingConfigurationFileStops) {
 }
 
 TEST_F(BinaryTest, AFolderNamedCirqCfgStopsWithTheMessage) {
-  // The real program ended here with an uncaught exception and status 134. The folder in the
-  // current folder is taken before the run folder's file, as any CIRQ.CFG there would be.
+  // The real program ended here with an uncaught exception and status 134.
   fs::remove(fs::path(dir) / "CIRQ.CFG");
   fs::create_directory(fs::path(dir) / "CIRQ.CFG");
   const ProgramRun r = run_program(cirq(), {}, dir, "exi\n");

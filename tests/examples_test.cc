@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "tests/session_fixture.h"
-#include "tests/support/run_program.h"
+#include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/session_fixture.h"
-#include "tests/support/run_program.h"
+#include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;
 
