@@ -55,6 +55,10 @@ TEST_F(InstallTest, LaysOutProgramsDataManualPagesAndReadme) {
         "share/doc/cirq/README.md"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   }
+  if (fs::exists(fs::path(CIRQ_SOURCE_DIR) / "tool" / "CMakeLists.txt")) {  // the companion tool
+    EXPECT_TRUE(fs::is_regular_file(prefix / "bin/cirqtool"));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1/cirqtool.1"));
+  }
   int examples = 0;
   for (const auto& e : fs::directory_iterator(prefix / "share/cirq/examples"))
     examples += e.path().extension() == ".CQI";

@@ -43,7 +43,15 @@ void run_program(const std::filesystem::path& program, const std::filesystem::pa
   }
   close(to_child[0]);
   close(from_child[1]);
-  [[maybe_unused]] const ssize_t ignored = write(to_child[1], input.data(), input.size());
+  {
+    // A program that ends without reading all its input must not end the test with SIGPIPE: the
+    // write then only fails. The child was forked with the usual disposition.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previous);
+    [[maybe_unused]] const ssize_t ignored = write(to_child[1], input.data(), input.size());
+    sigaction(SIGPIPE, &previous, nullptr);
+  }
   const bool signalling = run.signal != 0 && !run.signal_after.empty();
   if (!signalling) close(to_child[1]);
   run.out.clear();
