@@ -88,13 +88,16 @@ void continuePage(OutputJob& job, const SessionRecord& s, Console& con, Platform
 
 void write_pages(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys,
                  PageClose close, const std::function<void()>& heading,
-                 const std::function<std::string(int)>& row) {
+                 const std::function<void(std::string&, int)>& row) {
   skipLines(s, con, s.topMargin);
+  std::string line;
   for (;;) {
     heading();
     for (int i = job.firstRow; i <= job.lastRow; ++i) {
       startLine(s, con);
-      con.write(s.currentOutput, row(i));
+      line.clear();
+      row(line, i);
+      con.write(s.currentOutput, line);
     }
     endPage(job, s, con, close);
     if (job.finished()) return;
