@@ -42,8 +42,9 @@ int digit_count(std::uint64_t n) {
 
 // Writes the lowest `count` decimal digits of n backwards, ending at end, and returns their
 // start; n keeps the digits above them. Two digits at a time: the division by a constant is a
-// multiplication.
-char* put_low_digits(char* end, std::uint64_t& n, int count) {
+// multiplication, a cheaper one in 32 bits.
+template <class Digits>
+char* put_low_digits(char* end, Digits& n, int count) {
   for (; count >= 2; count -= 2) {
     end -= 2;
     std::memcpy(end, PAIRS + 2 * (n % 100), 2);
@@ -56,12 +57,34 @@ char* put_low_digits(char* end, std::uint64_t& n, int count) {
   return end;
 }
 
-// Writes the decimal digits of n backwards, ending at end, `integer` of them (at least) before a
-// point and `decimals` after it (no point when there are none), and returns their start.
-char* put_digits_back(char* end, std::uint64_t n, int integer, int decimals) {
+template <class Digits>
+char* put_point_digits_back(char* end, Digits n, int integer, int decimals) {
   char* p = put_low_digits(end, n, decimals);
   if (decimals > 0) *--p = '.';
   return put_low_digits(p, n, integer);
+}
+
+// Writes the decimal digits of n backwards, ending at end, `integer` of them (at least) before a
+// point and `decimals` after it (no point when there are none), and returns their start.
+char* put_digits_back(char* end, std::uint64_t n, int integer, int decimals) {
+  if (n <= UINT32_MAX) {
+    return put_point_digits_back(end, static_cast<std::uint32_t>(n), integer, decimals);
+  }
+  return put_point_digits_back(end, n, integer, decimals);
+}
+
+// width blanks at field: narrow fields by two overlapping stores of a fixed size.
+void put_blanks(char* field, int width) {
+  static constexpr char BLANKS[] = "        ";
+  if (width >= 8 && width <= 16) {
+    std::memcpy(field, BLANKS, 8);
+    std::memcpy(field + width - 8, BLANKS, 8);
+  } else if (width >= 4 && width < 8) {
+    std::memcpy(field, BLANKS, 4);
+    std::memcpy(field + width - 4, BLANKS, 4);
+  } else {
+    std::memset(field, ' ', static_cast<std::size_t>(width));
+  }
 }
 
 // The number of digits before the point: those of n above its decimals, at least `whole`.
@@ -138,9 +161,9 @@ bool put_fixed_right(char* field, int width, int decimals, double value) {
   const int integer = integer_digits(n, 1, decimals);
   const int length = (negative ? 1 : 0) + integer + (decimals > 0 ? 1 + decimals : 0);
   if (length > width) return false;
+  put_blanks(field, width);
   char* p = put_digits_back(field + width, n, integer, decimals);
-  if (negative) *--p = '-';
-  while (p != field) *--p = ' ';
+  if (negative) p[-1] = '-';
   return true;
 }
 
