@@ -4,6 +4,32 @@
 #include <istream>
 #include <ostream>
 
+namespace {
+
+// Writes text to out exactly as out << text does, straight into the stream's buffer where the
+// stream asks for nothing on the way (no field width, no tied stream, no flush after every
+// output, no exceptions): every record passes through here, and the formatted-output path
+// costs more than the copy.
+void emit(std::ostream& out, std::string_view text) {
+  if (out.width() != 0 || out.tie() != nullptr || (out.flags() & std::ios::unitbuf) ||
+      out.exceptions() != std::ios::goodbit) {
+    out << text;
+    return;
+  }
+  if (!out.good()) {
+    if (out.bad()) out.setstate(std::ios::failbit);
+    return;
+  }
+  const auto size = static_cast<std::streamsize>(text.size());
+  try {
+    if (out.rdbuf()->sputn(text.data(), size) != size) out.setstate(std::ios::badbit);
+  } catch (...) {
+    out.setstate(std::ios::badbit);
+  }
+}
+
+}  // namespace
+
 Console::Console(std::istream& in, std::ostream& screen, bool echo_input)
     : in_(in), screen_(screen), echo_input_(echo_input) {}
 
@@ -23,27 +49,28 @@ void Console::put(Unit u, std::string_view record, bool open) {
   UnitState& st = state(u);
   std::ostream& out = stream(u);
   if (st.continuing) {
-    out << record;
+    emit(out, record);
   } else {
     const char control = record.empty() ? ' ' : record[0];
     const std::string_view text = record.empty() ? record : record.substr(1);
+    // What the control character puts before the text, with the owed line end.
+    std::string_view before;
     switch (control) {
       case '+':
-        out << '\r';
+        before = "\r";
         break;
       case '0':
-        if (st.line_end_owed) out << '\n';
-        out << '\n';
+        before = st.line_end_owed ? "\n\n" : "\n";
         break;
       case '1':
-        if (st.line_end_owed) out << '\n';
-        out << '\f';
+        before = st.line_end_owed ? "\n\f" : "\f";
         break;
       default:  // blank, and any unknown control character, starts a new line
-        if (st.line_end_owed) out << '\n';
+        if (st.line_end_owed) before = "\n";
         break;
     }
-    out << text;
+    if (!before.empty()) emit(out, before);
+    emit(out, text);
   }
   st.continuing = open;
   st.line_end_owed = !open;
