@@ -9,10 +9,14 @@ namespace {
 // Writes text to out exactly as out << text does, straight into the stream's buffer where the
 // stream asks for nothing on the way (no field width, no tied stream, no flush after every
 // output, no exceptions): every record passes through here, and the formatted-output path
-// costs more than the copy.
+// costs more than the copy. A single character goes in as one (out << c puts it so).
+bool plain(const std::ostream& out) {
+  return out.width() == 0 && out.tie() == nullptr && !(out.flags() & std::ios::unitbuf) &&
+         out.exceptions() == std::ios::goodbit;
+}
+
 void emit(std::ostream& out, std::string_view text) {
-  if (out.width() != 0 || out.tie() != nullptr || (out.flags() & std::ios::unitbuf) ||
-      out.exceptions() != std::ios::goodbit) {
+  if (!plain(out)) {
     out << text;
     return;
   }
@@ -23,6 +27,24 @@ void emit(std::ostream& out, std::string_view text) {
   const auto size = static_cast<std::streamsize>(text.size());
   try {
     if (out.rdbuf()->sputn(text.data(), size) != size) out.setstate(std::ios::badbit);
+  } catch (...) {
+    out.setstate(std::ios::badbit);
+  }
+}
+
+void emit(std::ostream& out, char c) {
+  if (!plain(out)) {
+    out << c;
+    return;
+  }
+  if (!out.good()) {
+    if (out.bad()) out.setstate(std::ios::failbit);
+    return;
+  }
+  try {
+    if (std::ostream::traits_type::eq_int_type(out.rdbuf()->sputc(c), std::ostream::traits_type::eof())) {
+      out.setstate(std::ios::badbit);
+    }
   } catch (...) {
     out.setstate(std::ios::badbit);
   }
@@ -53,23 +75,22 @@ void Console::put(Unit u, std::string_view record, bool open) {
   } else {
     const char control = record.empty() ? ' ' : record[0];
     const std::string_view text = record.empty() ? record : record.substr(1);
-    // What the control character puts before the text, with the owed line end.
-    std::string_view before;
     switch (control) {
       case '+':
-        before = "\r";
+        emit(out, '\r');
         break;
       case '0':
-        before = st.line_end_owed ? "\n\n" : "\n";
+        if (st.line_end_owed) emit(out, '\n');
+        emit(out, '\n');
         break;
       case '1':
-        before = st.line_end_owed ? "\n\f" : "\f";
+        if (st.line_end_owed) emit(out, '\n');
+        emit(out, '\f');
         break;
       default:  // blank, and any unknown control character, starts a new line
-        if (st.line_end_owed) before = "\n";
+        if (st.line_end_owed) emit(out, '\n');
         break;
     }
-    if (!before.empty()) emit(out, before);
     emit(out, text);
   }
   st.continuing = open;
