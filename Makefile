@@ -29,8 +29,11 @@ test:
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The solver benchmark (needs Google Benchmark); BENCH_ARGS go to the benchmark program.
-BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true
+# The solver benchmark (needs Google Benchmark); BENCH_ARGS go to the benchmark program. The
+# repetitions of all benchmarks are run in a shuffled order, so that a change of load on a shared
+# machine falls on the old and the new path alike.
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true \
+  --benchmark_enable_random_interleaving=true
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target solver_bench
 	$(BUILD)/bench/solver_bench $(BENCH_ARGS)

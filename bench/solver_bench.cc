@@ -191,7 +191,11 @@ void table(benchmark::State& state, void (*lay)(TestCircuit&), bool with_printf)
   for (auto _ : state) {
     text.clear();
     for (int i = 1; i <= s->sweep.sweepCount; ++i) {
-      text += with_printf ? printf_table_row(*s, 1, i) : table_row(*s, 1, i);
+      if (with_printf) {
+        text += printf_table_row(*s, 1, i);
+      } else {
+        append_table_row(text, *s, 1, i);
+      }
       text += '\n';
     }
     benchmark::DoNotOptimize(text.data());

@@ -205,8 +205,8 @@ void list_circuit(SessionRecord& s, Console& con, Platform& sys) {
     con.write(u,
               " ===  ========   ++   -- " + std::string("   =============") + "   =============");
   };
-  write_pages(job, s, con, sys, PageClose::Listing, heading, [&](int j) {
-    if (!on_screen(s)) return branch_line(s, j);
-    return std::string(listed_closed(c, c.branch(j)) ? CYAN_BOLD : " \x1b[0m") + branch_line(s, j);
+  write_pages(job, s, con, sys, PageClose::Listing, heading, [&](std::string& line, int j) {
+    if (on_screen(s)) line += listed_closed(c, c.branch(j)) ? CYAN_BOLD : " \x1b[0m";
+    line += branch_line(s, j);
   });
 }

@@ -4,6 +4,54 @@
 #include <istream>
 #include <ostream>
 
+namespace {
+
+// Writes text to out exactly as out << text does, straight into the stream's buffer where the
+// stream asks for nothing on the way (no field width, no tied stream, no flush after every
+// output, no exceptions): every record passes through here, and the formatted-output path
+// costs more than the copy. A single character goes in as one (out << c puts it so).
+bool plain(const std::ostream& out) {
+  return out.width() == 0 && out.tie() == nullptr && !(out.flags() & std::ios::unitbuf) &&
+         out.exceptions() == std::ios::goodbit;
+}
+
+void emit(std::ostream& out, std::string_view text) {
+  if (!plain(out)) {
+    out << text;
+    return;
+  }
+  if (!out.good()) {
+    if (out.bad()) out.setstate(std::ios::failbit);
+    return;
+  }
+  const auto size = static_cast<std::streamsize>(text.size());
+  try {
+    if (out.rdbuf()->sputn(text.data(), size) != size) out.setstate(std::ios::badbit);
+  } catch (...) {
+    out.setstate(std::ios::badbit);
+  }
+}
+
+void emit(std::ostream& out, char c) {
+  if (!plain(out)) {
+    out << c;
+    return;
+  }
+  if (!out.good()) {
+    if (out.bad()) out.setstate(std::ios::failbit);
+    return;
+  }
+  try {
+    if (std::ostream::traits_type::eq_int_type(out.rdbuf()->sputc(c), std::ostream::traits_type::eof())) {
+      out.setstate(std::ios::badbit);
+    }
+  } catch (...) {
+    out.setstate(std::ios::badbit);
+  }
+}
+
+}  // namespace
+
 Console::Console(std::istream& in, std::ostream& screen, bool echo_input)
     : in_(in), screen_(screen), echo_input_(echo_input) {}
 
@@ -23,27 +71,27 @@ void Console::put(Unit u, std::string_view record, bool open) {
   UnitState& st = state(u);
   std::ostream& out = stream(u);
   if (st.continuing) {
-    out << record;
+    emit(out, record);
   } else {
     const char control = record.empty() ? ' ' : record[0];
     const std::string_view text = record.empty() ? record : record.substr(1);
     switch (control) {
       case '+':
-        out << '\r';
+        emit(out, '\r');
         break;
       case '0':
-        if (st.line_end_owed) out << '\n';
-        out << '\n';
+        if (st.line_end_owed) emit(out, '\n');
+        emit(out, '\n');
         break;
       case '1':
-        if (st.line_end_owed) out << '\n';
-        out << '\f';
+        if (st.line_end_owed) emit(out, '\n');
+        emit(out, '\f');
         break;
       default:  // blank, and any unknown control character, starts a new line
-        if (st.line_end_owed) out << '\n';
+        if (st.line_end_owed) emit(out, '\n');
         break;
     }
-    out << text;
+    emit(out, text);
   }
   st.continuing = open;
   st.line_end_owed = !open;

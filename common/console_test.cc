@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "tests/session_fixture.h"
@@ -103,6 +104,41 @@ TEST(Console, PrinterRecordsGoToThePrinterWithTheirOwnLineState) {
   EXPECT_EQ(paper->str(), "line 1\n\nline 2");
   con.finish();
   EXPECT_EQ(screen.str(), "lost?\nscreen\n");
+}
+
+// Records go into the stream's buffer directly only where nothing else is asked of the stream:
+// a tied stream, a flush after every output or a stream that has failed get what << gives.
+TEST(Console, EveryKindOfStreamGetsTheSameBytesAndAFailedOneStaysFailed) {
+  std::ostringstream tied_to;
+  const std::function<void(std::ostream&)> setups[] = {
+      [](std::ostream&) {},
+      [](std::ostream& out) { out.setf(std::ios::unitbuf); },
+      [&](std::ostream& out) { out.tie(&tied_to); },
+  };
+  for (const auto& setup : setups) {
+    std::istringstream in;
+    std::ostringstream out;
+    setup(out);
+    Console con(in, out, false);
+    con.write_open(Unit::Screen, " a");
+    con.write(Unit::Screen, "b");
+    con.say("0c");
+    con.say("+d");
+    con.say("1e");
+    con.finish();
+    EXPECT_EQ(escape_bytes(out.str()), escape_bytes("ab\n\nc\rd\n\fe\n"));
+  }
+  // A buffer that takes nothing: the stream goes bad and takes nothing more.
+  struct Full : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+  } full;
+  std::istringstream in;
+  std::ostream out(&full);
+  Console con(in, out, false);
+  con.say(" lost");
+  EXPECT_TRUE(out.bad());
+  con.say(" also lost");
+  EXPECT_TRUE(out.bad() && out.fail());
 }
 
 }  // namespace

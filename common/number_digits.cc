@@ -8,6 +8,7 @@
 // of one half; only then is the slow path needed.
 #include "common/number_digits.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,33 +25,81 @@ constexpr char PAIRS[] =
     "8081828384858687888990919293949596979899";
 constexpr int FAST_DECIMALS = 14;  // 10^15 scaled values keep a fraction to look at
 
-// Writes the decimal digits of n, at least `whole` + `decimals` of them, with a point before the
-// last `decimals` (none when there are none), and returns the end. The digits are divided off by
-// ten, which the compiler turns into a multiplication.
-char* put_digits(char* out, std::uint64_t n, int whole, int decimals) {
-  char reversed[24];
-  int len = 0;
-  // Two digits at a time, then the last one.
-  while (n >= 100) {
-    const char* pair = PAIRS + 2 * (n % 100);
-    reversed[len++] = pair[1];
-    reversed[len++] = pair[0];
+// The number of decimal digits of n (1 for 0).
+int digit_count(std::uint64_t n) {
+  static constexpr auto TENS = [] {
+    std::array<std::uint64_t, 20> t{};
+    t[0] = 1;
+    for (std::size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
+    return t;
+  }();
+  // From the bit length b, floor(b * log10 2) is the digit count or one more than it.
+  if (n == 0) return 1;
+  const int bits = 64 - __builtin_clzll(n);
+  const int t = (bits * 1233) >> 12;
+  return t + 1 - (n < TENS[t] ? 1 : 0);
+}
+
+// Writes the lowest `count` decimal digits of n backwards, ending at end, and returns their
+// start; n keeps the digits above them. Two digits at a time: the division by a constant is a
+// multiplication, a cheaper one in 32 bits.
+template <class Digits>
+char* put_low_digits(char* end, Digits& n, int count) {
+  for (; count >= 2; count -= 2) {
+    end -= 2;
+    std::memcpy(end, PAIRS + 2 * (n % 100), 2);
     n /= 100;
   }
-  if (n >= 10) {
-    const char* pair = PAIRS + 2 * n;
-    reversed[len++] = pair[1];
-    reversed[len++] = pair[0];
+  if (count > 0) {
+    *--end = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  return end;
+}
+
+template <class Digits>
+char* put_point_digits_back(char* end, Digits n, int integer, int decimals) {
+  char* p = put_low_digits(end, n, decimals);
+  if (decimals > 0) *--p = '.';
+  return put_low_digits(p, n, integer);
+}
+
+// Writes the decimal digits of n backwards, ending at end, `integer` of them (at least) before a
+// point and `decimals` after it (no point when there are none), and returns their start.
+char* put_digits_back(char* end, std::uint64_t n, int integer, int decimals) {
+  if (n <= UINT32_MAX) {
+    return put_point_digits_back(end, static_cast<std::uint32_t>(n), integer, decimals);
+  }
+  return put_point_digits_back(end, n, integer, decimals);
+}
+
+// width blanks at field: narrow fields by two overlapping stores of a fixed size.
+void put_blanks(char* field, int width) {
+  static constexpr char BLANKS[] = "        ";
+  if (width >= 8 && width <= 16) {
+    std::memcpy(field, BLANKS, 8);
+    std::memcpy(field + width - 8, BLANKS, 8);
+  } else if (width >= 4 && width < 8) {
+    std::memcpy(field, BLANKS, 4);
+    std::memcpy(field + width - 4, BLANKS, 4);
   } else {
-    reversed[len++] = static_cast<char>('0' + n);
+    std::memset(field, ' ', static_cast<std::size_t>(width));
   }
-  while (len < whole + decimals) reversed[len++] = '0';
-  while (len > decimals) *out++ = reversed[--len];
-  if (decimals > 0) {
-    *out++ = '.';
-    while (len > 0) *out++ = reversed[--len];
-  }
-  return out;
+}
+
+// The number of digits before the point: those of n above its decimals, at least `whole`.
+int integer_digits(std::uint64_t n, int whole, int decimals) {
+  const int above = digit_count(n) - decimals;
+  return above > whole ? above : whole;
+}
+
+// Writes the decimal digits of n, at least `whole` + `decimals` of them, with a point before the
+// last `decimals` (none when there are none), and returns the end.
+char* put_digits(char* out, std::uint64_t n, int whole, int decimals) {
+  const int integer = integer_digits(n, whole, decimals);
+  char* const end = out + integer + (decimals > 0 ? 1 + decimals : 0);
+  put_digits_back(end, n, integer, decimals);
+  return end;
 }
 
 // t rounded to the integer the exact scaled value rounds to (halves to even, as printf), or
@@ -100,6 +149,22 @@ int print_fixed(char* out, int decimals, double value) {
   if (std::signbit(value)) *p++ = '-';
   p = put_digits(p, n, 1, decimals);
   return static_cast<int>(p - out);
+}
+
+bool put_fixed_right(char* field, int width, int decimals, double value) {
+  std::uint64_t n = 0;
+  if (!std::isfinite(value) || decimals < 0 || decimals > FAST_DECIMALS ||
+      !round_scaled(std::fabs(value) * POWERS[decimals], n)) {
+    return false;
+  }
+  const bool negative = std::signbit(value);
+  const int integer = integer_digits(n, 1, decimals);
+  const int length = (negative ? 1 : 0) + integer + (decimals > 0 ? 1 + decimals : 0);
+  if (length > width) return false;
+  put_blanks(field, width);
+  char* p = put_digits_back(field + width, n, integer, decimals);
+  if (negative) p[-1] = '-';
+  return true;
 }
 
 int print_sci(char* out, int decimals, double value) {

@@ -12,6 +12,10 @@ constexpr std::size_t NUMBER_DIGITS_ROOM = 400;
 // Writes value with the given number of decimals (0..40) into out, which holds at least
 // NUMBER_DIGITS_ROOM characters, and returns the number of characters written (no terminator).
 int print_fixed(char* out, int decimals, double value);
+// The common case of a fixed-point field without a buffer in between: writes print_fixed's text
+// right-aligned in width characters at field, blanks before it, and returns true; returns false,
+// leaving field as it was, where the text would not fit or needs the slow path.
+bool put_fixed_right(char* field, int width, int decimals, double value);
 // One digit before the point, the given number of decimals, "E", the exponent's sign and at least
 // two of its digits (1.500E+03).
 int print_sci(char* out, int decimals, double value);

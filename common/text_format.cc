@@ -31,6 +31,7 @@ std::string fit(std::string_view text, int width) {
 std::string format_int(long value, int width) { return fit(std::to_string(value), width); }
 
 void put_fixed(char* field, double value, int width, int decimals) {
+  if (put_fixed_right(field, width, decimals, value)) return;
   if (!std::isfinite(value)) return stars(field, width);
   char buf[NUMBER_DIGITS_ROOM];
   std::string_view text(buf, print_fixed(buf, decimals, value));

@@ -1,6 +1,7 @@
 // The value display: interval by the configured thresholds, class by the scaled magnitude.
 #include "common/value_display.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/text_format.h"
@@ -15,15 +16,27 @@ int value_class(float b) {
   return 0;
 }
 
+// Half a unit of the last of the given decimals, 0.5 * 10^-decimals: looked up for the decimals
+// the fields use (the same values std::pow gives, computed once), std::pow beyond them.
+double half_unit(int decimals) {
+  static const auto HALVES = [] {
+    std::array<double, 16> h{};
+    for (int d = 0; d < static_cast<int>(h.size()); ++d) h[d] = 0.5 * std::pow(10.0, -d);
+    return h;
+  }();
+  if (decimals >= 0 && decimals < static_cast<int>(HALVES.size())) return HALVES[decimals];
+  return 0.5 * std::pow(10.0, -decimals);
+}
+
 // True when b, written with the given decimals, reaches the upper bound of its class
 // (9.99996 with 4 decimals is written 10.0000).
 bool rounds_up_to(float b, int decimals, float bound) {
-  return static_cast<double>(b) >= bound - 0.5 * std::pow(10.0, -decimals);
+  return static_cast<double>(b) >= bound - half_unit(decimals);
 }
 
 }  // namespace
 
-std::string format_value(float value, Width width, const SuffixTable& suffixes) {
+void append_value(std::string& out, float value, Width width, const SuffixTable& suffixes) {
   const int w = static_cast<int>(width);
   const int extra = w - 9;  // medium and wide show one and two more decimals
   char letter = ' ';
@@ -62,7 +75,9 @@ std::string format_value(float value, Width width, const SuffixTable& suffixes) 
       }
     }
   }
-  char field[16];
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(w));
+  char* field = out.data() + at;
   if (cls == 0) {
     put_sci(field, shown, w, 2 + extra);
   } else {
@@ -71,11 +86,16 @@ std::string format_value(float value, Width width, const SuffixTable& suffixes) 
     field[7 + extra] = ' ';
     field[8 + extra] = letter;
   }
-  return std::string(field, w);
+}
+
+std::string format_value(float value, Width width, const SuffixTable& suffixes) {
+  std::string field;
+  append_value(field, value, width, suffixes);
+  return field;
 }
 
 float without_negative_zero(float value, int decimals) {
-  return std::fabs(static_cast<double>(value)) < 0.5 * std::pow(10.0, -decimals) ? 0.0f : value;
+  return std::fabs(static_cast<double>(value)) < half_unit(decimals) ? 0.0f : value;
 }
 
 void write_value(Console& con, Unit u, float value, Width width, const SuffixTable& suffixes) {

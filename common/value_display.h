@@ -12,6 +12,8 @@ enum class Width { Narrow = 9, Medium = 10, Wide = 11 };
 // Fixed point followed by a blank and the letter of the value's display interval, or, for a
 // value outside 1..1000 after scaling (outside every interval), the exponent form without letter.
 std::string format_value(float value, Width width, const SuffixTable& suffixes);
+// The same field appended to out: for lines put together from many fields in one buffer.
+void append_value(std::string& out, float value, Width width, const SuffixTable& suffixes);
 
 // The value, or 0 when it is written as zero with the given decimals: no fixed-point field
 // shows a minus sign on a value that rounds to zero (-0.001 degrees is 0.00).

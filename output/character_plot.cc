@@ -166,9 +166,10 @@ void write_plot_pages(SessionRecord& s, Console& con, Platform& sys, OutputJob& 
     startLine(s, con);
     con.write(u, ruler);
   };
-  write_pages(job, s, con, sys, PageClose::Plot, heading, [&](int i) {
-    return format_value(s.sweep.frequencyList[i], Width::Wide, s.config.suffixes) + hertz +
-           plot_row(s, plot, i).str();
+  write_pages(job, s, con, sys, PageClose::Plot, heading, [&](std::string& line, int i) {
+    append_value(line, s.sweep.frequencyList[i], Width::Wide, s.config.suffixes);
+    line += hertz;
+    line += plot_row(s, plot, i).str();
   });
 }
 

@@ -2,6 +2,7 @@
 #include "output/output_job.h"
 
 #include <string>
+#include <string_view>
 
 #include "common/console.h"
 #include "common/platform.h"
@@ -30,7 +31,13 @@ OutputJob start_job(const SessionRecord& s, Console& con, int rows) {
 
 void startLine(const SessionRecord& s, Console& con) {
   const int margin = on_printer(s) ? s.leftMargin : 1;
-  con.write_open(s.currentOutput, " " + std::string(margin, ' '));
+  // The control blank and the margin, without a string for each line.
+  static constexpr std::string_view BLANKS = "                                                                ";
+  if (margin >= 0 && margin < static_cast<int>(BLANKS.size())) {
+    con.write_open(s.currentOutput, BLANKS.substr(0, static_cast<std::size_t>(margin) + 1));
+  } else {
+    con.write_open(s.currentOutput, " " + std::string(margin, ' '));
+  }
 }
 
 void skipLines(const SessionRecord& s, Console& con, int n) {
@@ -88,13 +95,16 @@ void continuePage(OutputJob& job, const SessionRecord& s, Console& con, Platform
 
 void write_pages(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys,
                  PageClose close, const std::function<void()>& heading,
-                 const std::function<std::string(int)>& row) {
+                 const std::function<void(std::string&, int)>& row) {
   skipLines(s, con, s.topMargin);
+  std::string line;
   for (;;) {
     heading();
     for (int i = job.firstRow; i <= job.lastRow; ++i) {
       startLine(s, con);
-      con.write(s.currentOutput, row(i));
+      line.clear();
+      row(line, i);
+      con.write(s.currentOutput, line);
     }
     endPage(job, s, con, close);
     if (job.finished()) return;

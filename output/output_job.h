@@ -58,10 +58,10 @@ void endPage(OutputJob& job, const SessionRecord& s, Console& con, PageClose clo
 void continuePage(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys);
 
 // The pages of a started job: the top margin, then on every page the heading, each row's text
-// (1-based row number in, the line after the left margin out) and endPage, with continuePage
-// between pages.
+// and endPage, with continuePage between pages. row(line, i) appends the text of row i (from 1)
+// after the left margin to line, which is empty: one buffer serves every row.
 void write_pages(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys,
                  PageClose close, const std::function<void()>& heading,
-                 const std::function<std::string(int)>& row);
+                 const std::function<void(std::string&, int)>& row);
 
 #endif  // CIRQ_OUTPUT_OUTPUT_JOB_H

@@ -24,7 +24,7 @@ std::vector<Range> run_job(OutputRun& r, int rows, PageClose close = PageClose::
   std::vector<Range> pages;
   write_pages(
       job, s, r.sc.con, r.sys, close, [&] { pages.emplace_back(job.firstRow, job.lastRow); },
-      [](int i) { return "row " + std::to_string(i); });
+      [](std::string& line, int i) { line += "row " + std::to_string(i); });
   EXPECT_EQ(job.pageCount, page_count);
   EXPECT_EQ(static_cast<int>(pages.size()), page_count) << rows << " rows";
   return pages;

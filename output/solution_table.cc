@@ -14,38 +14,35 @@
 #include "output/output_texts.h"
 #include "session/session_record.h"
 
-namespace {
-
-std::string value(const SessionRecord& s, float v, Width w) {
-  return format_value(v, w, s.config.suffixes);
-}
-
-}  // namespace
-
-std::string table_row(const SessionRecord& s, int kind, int i) {
+void append_table_row(std::string& row, const SessionRecord& s, int kind, int i) {
   const ConfigData& cf = s.config;
   const DisplayArrays& d = s.display;
-  // Built in place, one field after another: a table is hundreds of rows.
-  std::string row;
-  row.reserve(80);
+  // Every field written in place at the end of the row: a table is hundreds of rows.
   const auto put = [&row](const auto&... pieces) { (row.append(pieces), ...); };
   // A field with no value to show (no level of a zero voltage, an overflowed result) is
   // filled with asterisks, as a value too wide for its field is.
   const auto shown = [&](int array, float v, Width w) {
-    return d.present(array, i) ? value(s, v, w) : std::string(static_cast<std::size_t>(w), '*');
+    if (d.present(array, i)) {
+      append_value(row, v, w, cf.suffixes);
+    } else {
+      row.append(static_cast<std::size_t>(w), '*');
+    }
   };
-  // A two-decimal field, written in place.
-  char field[16];
+  // A two-decimal field.
   const auto fixed = [&](int array, float v, int width) {
-    if (!d.present(array, i)) return std::string_view("****************", static_cast<std::size_t>(width));
-    put_fixed(field, without_negative_zero(v, 2), width, 2);
-    return std::string_view(field, static_cast<std::size_t>(width));
+    const std::size_t at = row.size();
+    row.resize(at + static_cast<std::size_t>(width), '*');
+    if (d.present(array, i)) put_fixed(row.data() + at, without_negative_zero(v, 2), width, 2);
   };
-  put(value(s, s.sweep.frequencyList[i], Width::Wide), cf.frequencyUnitLabel());
+  append_value(row, s.sweep.frequencyList[i], Width::Wide, cf.suffixes);
+  put(cf.frequencyUnitLabel());
   if (kind == 1) {
-    put(shown(4, d.array4[i], Width::Medium), cf.voltageUnitLabel());
-    put(fixed(1, d.array1[i], 8), " db");
-    put(fixed(2, d.array2[i], 10), " ", cf.phaseUnitLabel());
+    shown(4, d.array4[i], Width::Medium);
+    put(cf.voltageUnitLabel());
+    fixed(1, d.array1[i], 8);
+    put(" db");
+    fixed(2, d.array2[i], 10);
+    put(" ", cf.phaseUnitLabel());
     // The first frequency has no neighbour below it, hence no group delay; nor has a pair
     // of frequencies one of which has no voltage.
     if (i < 2) {
@@ -53,15 +50,26 @@ std::string table_row(const SessionRecord& s, int kind, int i) {
     } else if (!d.present(3, i)) {
       row.append(static_cast<std::size_t>(Width::Medium) + cf.delayUnitLabel().size(), ' ');
     } else {
-      put(value(s, d.array3[i], Width::Medium), cf.delayUnitLabel());
+      append_value(row, d.array3[i], Width::Medium, cf.suffixes);
+      put(cf.delayUnitLabel());
     }
   } else {
     const std::string_view ohm = cf.impedanceUnitLabel();
-    put(shown(1, d.array1[i], Width::Narrow), ohm, " ");
-    put(fixed(2, d.array2[i], 8), " ", cf.phaseUnitLabel(), " ");
-    put(shown(3, d.array3[i], Width::Narrow), ohm, " ");
-    put(shown(4, d.array4[i], Width::Narrow), ohm);
+    shown(1, d.array1[i], Width::Narrow);
+    put(ohm, " ");
+    fixed(2, d.array2[i], 8);
+    put(" ", cf.phaseUnitLabel(), " ");
+    shown(3, d.array3[i], Width::Narrow);
+    put(ohm, " ");
+    shown(4, d.array4[i], Width::Narrow);
+    put(ohm);
   }
+}
+
+std::string table_row(const SessionRecord& s, int kind, int i) {
+  std::string row;
+  row.reserve(80);
+  append_table_row(row, s, kind, i);
   return row;
 }
 
@@ -83,7 +91,7 @@ void write_table_pages(SessionRecord& s, Console& con, Platform& sys, OutputJob&
     con.write(u, underline);
   };
   write_pages(job, s, con, sys, PageClose::Table, heading,
-              [&](int i) { return table_row(s, kind, i); });
+              [&](std::string& line, int i) { append_table_row(line, s, kind, i); });
 }
 
 void print_table(SessionRecord& s, Console& con, Platform& sys) {

@@ -20,5 +20,7 @@ void write_table_pages(SessionRecord& s, Console& con, Platform& sys, OutputJob&
 // Row i (1..sweepCount) of the table of the given kind (1 frequency response, 2 impedance),
 // after the left margin: 65 characters, 54 for the first row of kind 1, which has no delay.
 std::string table_row(const SessionRecord& s, int kind, int i);
+// The same row appended to row.
+void append_table_row(std::string& row, const SessionRecord& s, int kind, int i);
 
 #endif  // CIRQ_OUTPUT_SOLUTION_TABLE_H

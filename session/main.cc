@@ -11,6 +11,10 @@
 #include "session/start_up.h"
 
 int main(int argc, char** argv) {
+  // Output that no one watches as it comes (a file, a pipe) is block-buffered by the C library as
+  // well; the standard streams' own buffers then do the same without a library call per record.
+  // On a terminal the C library's line buffering stays.
+  if (isatty(STDOUT_FILENO) == 0) std::ios::sync_with_stdio(false);
   end_cleanly_on_signals();
   const ProgramText program{"cirq", CIRQ_INPUT_USAGE,
                             [] { return cirq_help_text(data_folders(), executable_folder()); }};
