@@ -111,12 +111,16 @@ void prepare_working_values(const CircuitRecord& c, int j, const ConfigData& con
       v2 = -1.0 / (k * b);
       break;
     case AcCurrentSource:
+    case AcVoltageSource:
       v1 = a * std::cos(b / degrees_per_radian);
       v2 = a * std::sin(b / degrees_per_radian);
       break;
     case DcCurrentSource:
     case VoltageControlledSource:
     case CurrentControlledSource:
+    case DcVoltageSource:
+    case VoltageControlledVoltageSource:
+    case CurrentControlledVoltageSource:
       v1 = a;
       break;
     default:

@@ -39,6 +39,12 @@ bool solve_sweep(SessionRecord& s, Console& con) {
     con.say(texts::NO_FREQUENCIES);
     return false;
   }
+  if (s.working.sourceFaults) {
+    // The check pass named the sources; the equations have no unique solution.
+    con.say(" \x1b[31mVoltage sources in a loop or shorted...circuit NOT solved" +
+            std::string(s.config.messageSuffix.view()));
+    return false;
+  }
   con.say("  Working!");
   // The single DC point is known by its last frequency: it holds for every sweep that fre
   // makes, and for a sweep brought back from a file as well.

@@ -17,7 +17,7 @@ int typed_node(const FixedText<48>& field, const SuffixTable& suffixes) {
   return std::max<int>(0, text_to_integer(field, suffixes));
 }
 
-bool dependent(int t) { return t == VoltageControlledSource || t == CurrentControlledSource; }
+bool is_macromodel(int t) { return t >= Transformer && t <= OpAmp; }
 
 // Types whose two values must both be given.
 bool needs_both_values(int t) { return t >= InductorWithQ && t <= ParallelRL; }
@@ -25,12 +25,17 @@ bool needs_both_values(int t) { return t >= InductorWithQ && t <= ParallelRL; }
 }  // namespace
 
 int recognise_type(const ConfigData& config, const FixedText<8>& nomenclature) {
+  const auto matches = [&](int i) {
+    const TypeWord& w = config.typeWords[static_cast<std::size_t>(i)];
+    return w.word.view() == nomenclature.columns(1, 3) || w.code2.view() == nomenclature.columns(1, 2) ||
+           w.code1 == nomenclature[0];
+  };
   for (int i = 21; i >= 1; --i) {
-    const TypeWord& w = config.typeWords[i];
-    if (w.word.view() == nomenclature.columns(1, 3) || w.code2.view() == nomenclature.columns(1, 2) ||
-        w.code1 == nomenclature[0]) {
-      return i;
-    }
+    if (matches(i)) return i;
+  }
+  // The voltage sources only take what no earlier entry takes.
+  for (int i = entry_word::LAST; i >= entry_word::FIRST_VOLTAGE_SOURCE; --i) {
+    if (matches(i)) return i;
   }
   return 0;
 }
@@ -51,17 +56,17 @@ EntryLine read_entry_line(SessionRecord& s, Console& con, int b) {
       show_help(con, HelpBook::Circuit);
       continue;
     }
-    line.word = std::min(word, entry_word::END);
+    line.word = word == entry_word::EMPTY_END ? entry_word::END : word;
     return line;
   }
 }
 
-int element_size(int type) { return type >= Transformer ? group_size(static_cast<std::int16_t>(type - 13)) : 1; }
+int element_size(int type) { return is_macromodel(type) ? group_size(static_cast<std::int16_t>(type - 13)) : 1; }
 
 void enter_element(SessionRecord& s, Console& con, const EntryLine& line, int b, bool inserting,
                    MemberGroup& members) {
   const auto t = static_cast<std::int16_t>(line.word);
-  if (t >= Transformer) {
+  if (is_macromodel(t)) {
     enter_macromodel(s, con, t, line.nomenclature, line.fields, b, members);
     return;
   }
@@ -112,7 +117,7 @@ void enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Br
       second = (*given)[5];
     } else {
       con.say(circuit_texts::ENTRY_COLOURS);
-      con.prompt(std::string(s.config.promptTable[t].trimmed()) + " ");
+      con.prompt(std::string(s.config.valuePrompt(t).trimmed()) + " ");
       const Fields f = split_fields(con.read_line<64>());
       first = f[1];
       second = f[2];
@@ -122,17 +127,20 @@ void enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Br
     // For a dependent branch the second field is the controlling branch's reference; its value
     // as a number still counts in the zero test (a name without digits reads as zero).
     const float value2 = parse_number(second, s.config.suffixes);
-    if (dependent(t) && second.blank()) {
+    if (is_dependent_type(t) && second.blank()) {
       con.say(" \x1b[31mNo dependent branch entry" + message_suffix(s));
       continue;
     }
-    if ((value1 == 0.0f && value2 == 0.0f) || (needs_both_values(t) && (value1 == 0.0f || value2 == 0.0f))) {
+    // A voltage source of 0 V is a short that carries a current to sense: it may be zero.
+    const bool may_be_zero = t == AcVoltageSource || t == DcVoltageSource;
+    if ((value1 == 0.0f && value2 == 0.0f && !may_be_zero) ||
+        (needs_both_values(t) && (value1 == 0.0f || value2 == 0.0f))) {
       con.say(std::string(circuit_texts::CAUTION_ZERO_VALUES) + message_suffix(s));
       continue;
     }
     branch.value1 = value1;
     branch.value2 = value2;
-    if (dependent(t)) {
+    if (is_dependent_type(t)) {
       branch.dep_nomenclature = second.columns(1, 8);
       branch.dep_ref = PENDING_REF;
     }

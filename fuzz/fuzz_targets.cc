@@ -206,7 +206,7 @@ std::string record_invariant_violations(const SessionRecord& s) {
       return at + "node out of range";
     }
     highest = std::max<int>(highest, std::max(b.plus_node, b.minus_node));
-    if (!(b.type_code >= 1 && b.type_code <= 13) && !is_member_code(b.type_code)) {
+    if (!is_single_type(b.type_code) && !is_member_code(b.type_code)) {
       return at + "type code " + std::to_string(b.type_code);
     }
     const SplitCode sc = split_type_code(b.type_code);
