@@ -4,12 +4,12 @@
 // The equations are assembled and reduced in 64-bit reals: in 32 bits a 1 MS DC short beside
 // ordinary conductances swallows them and the last pivot cancels to zero.
 //
-// Each matrix entry holds SOLVE_LANES values, one per frequency, and every lane goes through
-// exactly the operations of the plain elimination (natural order, no pivot search, zero pivots,
-// multipliers and pivot-row entries skipped) in exactly the same order: the lanes only let the
-// processor do the same operation for several frequencies at once. Which entries can become
-// non-zero is worked out once per sweep, so the loops never visit an entry that cannot hold
-// anything; a lane where a value is zero keeps its old value as the plain elimination would.
+// Once per sweep the set-up works out which branches take part, an elimination order that fills
+// little (the node of solution last) and which entries that order can fill (elimination_pattern).
+// Each matrix entry holds SOLVE_LANES values, one per frequency, and the lane kernel takes every
+// lane through the same elimination in that order without a pivot search (lane_kernel). A lane
+// whose pivot is zero or small beside an entry below it is solved again with row exchanges
+// (pivoting_solve).
 #ifndef CIRQ_ANALYSIS_NODAL_EQUATIONS_H
 #define CIRQ_ANALYSIS_NODAL_EQUATIONS_H
 
@@ -17,18 +17,14 @@
 #include <complex>
 #include <cstdint>
 
+#include "analysis/elimination_pattern.h"
+#include "analysis/pivoting_solve.h"
+#include "analysis/point_solution.h"
 #include "analysis/working_data.h"
 #include "circuit/circuit_record.h"
 
 // Frequencies solved side by side.
 constexpr int SOLVE_LANES = 16;
-
-// The solution at the node of solution at one frequency, in 64-bit reals.
-struct PointSolution {
-  bool ok = false;  // false: the analysis error (a failed rule or a value that is not finite)
-  std::complex<double> voltage;
-  std::complex<double> impedance;  // 1/P, the impedance seen at the node of solution
-};
 
 namespace nodal_lanes {
 
@@ -75,6 +71,12 @@ class NodalEquations {
   // the baseline code to the same results.
   static bool wide_registers_available();
   void use_wide_registers(bool on) { wide_ = on && wide_registers_available(); }
+  // The unknowns eliminated in their own order (the node of solution still last), for
+  // comparison; it takes effect at the next prepare.
+  void use_natural_order(bool on) { natural_ = on; }
+  // How many lanes of the last solve needed the pivoting solve, and whether lane l did.
+  int pivoted_lanes() const { return pivoted_lanes_; }
+  bool pivoted(int l) const { return needs_pivot_[l]; }
 
  private:
   using Formula = nodal_lanes::Formula;
@@ -86,9 +88,6 @@ class NodalEquations {
   };
   using LaneBits = std::array<std::int64_t, SOLVE_LANES>;  // all ones or zero per lane
 
-  struct Term {          // one addition into a matrix entry, in the order the branches are stamped
-    std::int16_t value;  // an item, or MAX_ITEMS + the item for its negated value
-  };
   struct Pivot {                   // what a finished row gives the rows below it
     alignas(32) LaneBits nonzero;  // where the pivot is not zero
     bool any_zero;
@@ -96,18 +95,19 @@ class NodalEquations {
     bool full;  // no lane has a zero pivot or a zero entry right of it
   };
   static constexpr int MAX_ITEMS = MAX_BRANCHES;
-  static constexpr int MAX_COLUMNS = MAX_NODES + 1;  // the source column is N + 1
-  static constexpr int MAX_SLOTS = MAX_NODES * MAX_COLUMNS;
-  static constexpr int MAX_TERMS = 4 * MAX_BRANCHES;
+  static constexpr int MAX_UNKNOWNS = EliminationPattern::MAX_UNKNOWNS;
+  static constexpr int MAX_SLOTS = EliminationPattern::MAX_SLOTS;
+  static constexpr int MAX_TERMS = EliminationPattern::MAX_TERMS;
   // Every lane array lies in one pool, eight lanes at a time: lanes 8g..8g+7 of array k are
   // pool_[g][k]. A pass over eight lanes of a large matrix thus reads the memory of its own
-  // group only. The arrays: every item's value, then the negated values of those subtracted
-  // somewhere; the matrix entries; the pivots' reciprocals.
+  // group only. The arrays: every item's value; the matrix entries; the pivots' reciprocals; the pivots' squared magnitudes (in
+  // the real half).
   static constexpr int GROUPS = SOLVE_LANES / 8;
   static constexpr int VALUES = 0;
-  static constexpr int SLOTS = VALUES + 2 * MAX_ITEMS;
+  static constexpr int SLOTS = VALUES + MAX_ITEMS;
   static constexpr int RECIPROCALS = SLOTS + MAX_SLOTS;
-  static constexpr int POOL = RECIPROCALS + MAX_NODES + 1;
+  static constexpr int NORMS = RECIPROCALS + MAX_UNKNOWNS + 1;
+  static constexpr int POOL = NORMS + MAX_UNKNOWNS + 1;
 
   // Above this many entries, lanes are solved eight at a time.
   static constexpr int LARGE_MATRIX = 1000;
@@ -119,6 +119,8 @@ class NodalEquations {
                       std::array<PointSolution, SOLVE_LANES>& out);
   void solve_wide(const std::array<double, SOLVE_LANES>& f, int count,
                   std::array<PointSolution, SOLVE_LANES>& out);
+  // Lane l again, from its values, with row exchanges.
+  PointSolution solve_pivoted(int l);
 
   const CircuitRecord* c_ = nullptr;
   const WorkingData* w_ = nullptr;
@@ -138,24 +140,18 @@ class NodalEquations {
   // Line members come from the per-frequency step, which needs them in list order.
   int line_count_ = 0;
   std::array<std::int16_t, MAX_ITEMS> line_items_{};
-  int negated_count_ = 0;
-  std::array<std::int16_t, MAX_ITEMS> negated_{};  // items negated at every group of frequencies
 
-  // The matrix: only entries that can become non-zero have a slot, row by row, left to right.
-  int slot_count_ = 0;
+  EliminationPattern pattern_;
   // Every lane is written before it is read: left unset, so that the memory a small circuit
   // never uses is never touched.
   std::array<std::array<Lanes, POOL>, GROUPS> pool_;
-  std::array<std::int16_t, MAX_SLOTS> slot_column_{};
-  // The slot of each entry that has one (the others are never asked for).
-  std::array<std::array<std::int16_t, MAX_COLUMNS + 1>, MAX_NODES + 1> slot_of_{};
-  // Slots of row i: row_start_[i] .. row_start_[i + 1] - 1; its pivot is diagonal_[i].
-  std::array<std::int16_t, MAX_NODES + 2> row_start_{};
-  std::array<std::int16_t, MAX_NODES + 1> diagonal_{};
-  // Terms of slot k: terms_[term_start_[k] .. term_start_[k + 1] - 1].
-  std::array<std::int16_t, MAX_SLOTS + 1> term_start_{};
-  std::array<Term, MAX_TERMS> terms_{};
-  std::array<Pivot, MAX_NODES + 1> pivots_{};
+  std::array<Pivot, MAX_UNKNOWNS + 1> pivots_{};
+  // Lanes of the last pass that go to the pivoting solve.
+  std::array<bool, SOLVE_LANES> needs_pivot_{};
+  int pivoted_lanes_ = 0;
+  bool natural_ = false;
+  PivotingSolve pivoting_;
 };
+
 
 #endif  // CIRQ_ANALYSIS_NODAL_EQUATIONS_H

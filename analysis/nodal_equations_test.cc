@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -17,6 +18,8 @@
 #include "analysis/nodal_solver.h"
 #include "analysis/saturating_real.h"
 #include "tests/session_fixture.h"
+#include "tests/support/pivoted_reference.h"
+#include "tests/support/random_circuit.h"
 #include "tests/support/reference_solve.h"
 #include "tests/support/test_circuit.h"
 
@@ -29,190 +32,59 @@ bool same_bits(Cx a, Cx b) {
          std::bit_cast<std::uint64_t>(a.imag()) == std::bit_cast<std::uint64_t>(b.imag());
 }
 
-bool same_bits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-// Random circuits as the editor would store them.
-class CircuitMaker {
- public:
-  explicit CircuitMaker(unsigned seed) : rng_(seed) {}
-
-  int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-  bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
-  // A magnitude spread over decades around 10^centre.
-  float magnitude(double centre, double spread) {
-    return static_cast<float>(
-        std::pow(10.0, centre + std::uniform_real_distribution<double>(-spread, spread)(rng_)));
-  }
-
-  // Lays a circuit on the node numbers 1..nodes, some of them left unused; a dense one has its
-  // first node tied to every other, which fills the whole matrix.
-  void lay(SessionRecord& s, int nodes, bool dense = false) {
-    std::vector<int> used;
-    for (int k = 1; k <= nodes; ++k) {
-      if (k == nodes || !chance(0.1)) used.push_back(k);
-    }
-    const auto node = [&] {
-      return chance(0.25) ? 0 : used[uniform(0, static_cast<int>(used.size()) - 1)];
-    };
-    TestCircuit t(s);
-    t.add(AcCurrentSource, used[0], 0, magnitude(-3, 1), static_cast<float>(uniform(-180, 180)));
-    // A backbone keeps most nodes tied together, so that most circuits solve.
-    for (std::size_t k = 1; k < used.size(); ++k) {
-      if (!chance(0.9)) continue;
-      t.add(chance(0.5) ? SeriesRL : Resistor, used[k - 1], used[k], magnitude(2, 1),
-            magnitude(-5, 2));
-    }
-    if (dense) {
-      for (std::size_t k = 1; k < used.size(); ++k) {
-        t.add(SeriesRL, used[0], used[k], magnitude(2, 1), magnitude(-5, 2));
-      }
-    }
-    const int extra = uniform(1, std::min(dense ? 40 : 150, 3 * nodes + 4));
-    std::vector<int> controlled;
-    for (int e = 0; e < extra && s.circuit.branch_count < MAX_GROWTH_BRANCHES - 5; ++e) {
-      const int a = node();
-      int b = node();
-      if (chance(0.8) && a != 0) b = 0;
-      switch (uniform(0, 17)) {
-        case 0:
-          t.add(Resistor, a, b, magnitude(3, 2));
-          break;
-        case 1:
-          t.add(Capacitor, a, b, magnitude(-8, 3));
-          break;
-        case 2:
-          t.add(Inductor, a, b, magnitude(-4, 2));
-          break;
-        case 3:
-          t.add(InductorWithQ, a, b, magnitude(-4, 2), magnitude(1.5, 1));
-          break;
-        case 4:
-          t.add(CapacitorWithQ, a, b, magnitude(-8, 3), magnitude(1.5, 1));
-          break;
-        case 5:
-          t.add(SeriesRL, a, b, magnitude(2, 2), magnitude(-4, 2));
-          break;
-        case 6:
-          t.add(SeriesRC, a, b, magnitude(2, 2), magnitude(-8, 2));
-          break;
-        case 7:
-          t.add(ParallelRC, a, b, magnitude(3, 2), magnitude(-8, 2));
-          break;
-        case 8:
-          t.add(ParallelRL, a, b, magnitude(3, 2), magnitude(-4, 2));
-          break;
-        case 9:
-          t.add(AcCurrentSource, a, b, magnitude(-3, 2), static_cast<float>(uniform(-180, 180)));
-          break;
-        case 10:
-          t.add(DcCurrentSource, a, b, (chance(0.5) ? -1.0f : 1.0f) * magnitude(-3, 2));
-          break;
-        case 11:
-          controlled.push_back(t.add(VoltageControlledSource, a, b,
-                                     (chance(0.5) ? -1.0f : 1.0f) * magnitude(-3, 2)));
-          break;
-        case 12:
-          controlled.push_back(
-              t.add(CurrentControlledSource, a, b, (chance(0.5) ? -1.0f : 1.0f) * magnitude(0, 1)));
-          break;
-        case 13:
-          t.transformer(node(), node(), node(), node(), magnitude(-3, 1), magnitude(0, 0.5),
-                        chance(0.5) ? 0.9375f : static_cast<float>(uniform(1, 99)) / 100.0f);
-          break;
-        case 14:
-          t.line(node(), node(), node(), magnitude(1.8, 0.3), chance(0.2) ? 0.0f : 0.66f,
-                 magnitude(2, 1), chance(0.2) ? 0.0f : magnitude(0, 1));
-          break;
-        case 15:
-          t.transistor(node(), node(), node(), magnitude(2, 0.5), magnitude(6, 1), magnitude(-3, 1),
-                       magnitude(-5, 1));
-          break;
-        case 16:
-          t.op_amp(node(), node(), node(), node(), static_cast<float>(uniform(40, 120)),
-                   magnitude(1, 1), magnitude(6, 1), magnitude(2, 1));
-          break;
-        default: {
-          // An exact cancellation: a node's conductance taken away again by a source it
-          // controls through a branch that carries nothing at 0 Hz.
-          const int k = used[uniform(0, static_cast<int>(used.size()) - 1)];
-          const int r = t.add(Resistor, k, 0, 1024.0f);
-          const int c = t.add(Capacitor, k, 0, 1e-6f);
-          controlled.push_back(t.add(VoltageControlledSource, k, 0, -1.0f / 1024.0f, 0.0f, c));
-          (void)r;
-          break;
-        }
-      }
-    }
-    CircuitRecord& c = s.circuit;
-    for (int j : controlled) {
-      Branch& br = c.branch(j);
-      if (br.dep_ref == 1) br.dep_ref = static_cast<std::int16_t>(uniform(1, c.branch_count));
-      if (chance(0.03))
-        br.dep_ref = chance(0.5) ? PENDING_REF : static_cast<std::int16_t>(-DELETED_REF);
-    }
-    for (int j = 1; j <= c.branch_count; ++j) {
-      if (chance(0.05))
-        c.branch(j).dep_ref = static_cast<std::int16_t>(-std::abs(c.branch(j).dep_ref));
-    }
-    if (chance(0.05)) t.add(Resistor, node(), node(), 0.0f, 1.0f);  // 0 Ohm read from a file: 1/0
-    c.solution_node = static_cast<std::int16_t>(
-        chance(0.3) ? used[uniform(0, static_cast<int>(used.size()) - 1)] : 0);
-  }
-
-  // Working values no entered circuit gives, to reach the rules for values that overflow,
-  // underflow or are not finite.
-  void unleash(SessionRecord& s) {
-    static const double wild[] = {1e300, -1e300, 1e-300, 1e160, 1e-160, 4.9e-324, INFINITY, NAN};
-    WorkingData& w = s.working;
-    for (int j = 1; j <= s.circuit.branch_count; ++j) {
-      if (chance(0.1)) w.workingValue1[j] *= wild[uniform(0, 7)];
-      if (chance(0.1)) w.workingValue2[j] *= wild[uniform(0, 7)];
-    }
-  }
-
-  // Frequencies of a sweep: logarithmic, linear from 0 Hz, the DC point, or anything at all.
-  std::vector<float> frequencies() {
-    const int count = uniform(1, 40);
-    std::vector<float> f;
-    switch (uniform(0, 3)) {
-      case 0:
-        for (int k = 0; k < count; ++k)
-          f.push_back(static_cast<float>(10.0 * std::pow(10.0, 7.0 * k / count)));
-        break;
-      case 1:
-        for (int k = 0; k < count; ++k) f.push_back(static_cast<float>(k) * magnitude(3, 2));
-        break;
-      case 2:
-        f.push_back(0.0f);
-        break;
-      default:
-        for (int k = 0; k < count; ++k) f.push_back(chance(0.1) ? 0.0f : magnitude(3, 5));
-        break;
-    }
-    return f;
-  }
-
- private:
-  std::mt19937 rng_;
-};
-
-void set_frequencies(SessionRecord& s, const std::vector<float>& f) {
-  s.sweep.sweepCount = static_cast<std::int16_t>(f.size());
-  for (std::size_t k = 0; k < f.size(); ++k) s.sweep.frequencyList[k + 1] = f[k];
-  s.sweep.sweepStep = f.size() > 1 ? 1.0 : 0.0;
-}
 
 struct Tally {
   int points = 0;
   int failed = 0;
+  int pivoted = 0;
+  int ill_conditioned = 0;
+  int rescued = 0;     // fail in natural order without pivots, solve now
+  int passed_over = 0;  // solve where a node has no entry left to pivot on
+  int numerically_singular = 0;  // solved in natural order by rounding residue alone
 };
 
-// Every frequency solved both ways: the same outcome, and the same bits where it solves.
-void expect_same_points(const SessionRecord& s, NodalEquations& fast, Tally& tally,
-                        const std::string& what) {
+// The 32-bit values that the solution arrays take from a point.
+std::array<float, 4> shown(const PointSolution& p) {
+  return {saturate_to_float(std::abs(p.voltage)), static_cast<float>(std::arg(p.voltage)),
+          saturate_to_float(std::abs(p.impedance)), static_cast<float>(std::arg(p.impedance))};
+}
+
+bool near_ulps(float a, float b, int ulps) {
+  if (a == b) return true;
+  const float m = std::max(std::fabs(a), std::fabs(b));
+  return std::fabs(a - b) <= ulps * (std::nextafter(m, INFINITY) - m);
+}
+
+// Magnitudes within a few units in the last place, phases within a few units of pi's.
+bool near_shown(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+  const float pi_ulp = std::nextafter(3.14159265f, 4.0f) - 3.14159265f;
+  const auto phase = [&](float x, float y) {
+    return std::fabs(std::remainder(double(x) - double(y), 2.0 * 3.14159265358979)) <= 4.0 * pi_ulp;
+  };
+  return near_ulps(a[0], b[0], 4) && near_ulps(a[2], b[2], 4) && phase(a[1], b[1]) &&
+         phase(a[3], b[3]);
+}
+
+bool within(const PointSolution& p, const PivotedReference& r) {
+  return within_bound(p.voltage, r.voltage, r.condition, r.voltage_scale) &&
+         within_bound(p.impedance, r.impedance, r.condition, r.impedance_scale);
+}
+
+// Every frequency solved by the solver and by the plain elimination in natural order.
+//
+// In natural order the solver's lanes take exactly the plain elimination's steps: where a lane
+// was not sent to the pivoting solve it gives the same outcome and the same bits.
+//
+// In the solver's own order the roundings differ: the 32-bit values agree within a few units in
+// the last place, except where the equations are so ill-conditioned (the random gains of the
+// controlled sources nearly cancel the conductances) that two correct 64-bit solves differ by
+// more; there both lie within the error bound of a pivoted long-double solve. Where the plain
+// elimination fails on a zero pivot while the equations are not singular, the solver solves and
+// agrees with the pivoted solve.
+void expect_agreement(const SessionRecord& s, NodalEquations& fast, bool natural, bool unleashed,
+                      Tally& tally, const std::string& what) {
   ReferenceSolve reference;
+  fast.use_natural_order(natural);
   fast.prepare(s.circuit, s.working);
   const int count = s.sweep.sweepCount;
   for (int first = 1; first <= count; first += SOLVE_LANES) {
@@ -224,42 +96,132 @@ void expect_same_points(const SessionRecord& s, NodalEquations& fast, Tally& tal
       const PointSolution want = reference.solve(s, f[l]);
       const std::string at = what + " at " + std::to_string(f[l]) + " Hz";
       ++tally.points;
-      ASSERT_EQ(got[l].ok, want.ok) << at;
-      if (!want.ok) {
-        ++tally.failed;
-        continue;
+      if (fast.pivoted(l)) ++tally.pivoted;
+      if (natural && !fast.pivoted(l)) {
+        ASSERT_EQ(got[l].ok, want.ok) << at;
+        if (want.ok) {
+          ASSERT_TRUE(same_bits(got[l].voltage, want.voltage))
+              << at << ": " << got[l].voltage << " " << want.voltage;
+          ASSERT_TRUE(same_bits(got[l].impedance, want.impedance))
+              << at << ": " << got[l].impedance << " " << want.impedance;
+        }
       }
-      ASSERT_TRUE(same_bits(got[l].voltage, want.voltage))
-          << at << ": " << got[l].voltage << " " << want.voltage;
-      ASSERT_TRUE(same_bits(got[l].impedance, want.impedance))
-          << at << ": " << got[l].impedance << " " << want.impedance;
+      if (!want.ok) ++tally.failed;
+      if (want.ok) {
+        if (!got[l].ok) {
+          // Only where the plain elimination's result was rounding residue of equations that are
+          // singular to within 64-bit rounding, and the solver's order met the singularity
+          // exactly.
+          const PivotedReference r = pivoted_reference(s, f[l]);
+          ASSERT_TRUE(got[l].singular && (!r.solvable || r.condition > 1e15))
+              << at << ": " << want.voltage << " " << want.impedance << " condition " << double(r.condition);
+          ++tally.numerically_singular;
+          continue;
+        }
+        if (near_shown(shown(got[l]), shown(want))) continue;
+        const PivotedReference r = pivoted_reference(s, f[l]);
+        ++tally.ill_conditioned;
+        // Singular to within 64-bit rounding: both results are rounding residue.
+        if (!r.solvable || r.condition > 1e15) continue;
+        ASSERT_TRUE(within(got[l], r) && within(want, r))
+            << at << ": " << got[l].voltage << " " << want.voltage << " " << r.voltage << " Z "
+            << got[l].impedance << " " << want.impedance << " " << r.impedance << " condition "
+            << double(r.condition) << " pivoted " << fast.pivoted(l);
+      } else if (!unleashed) {
+        // Equations nearer singular than this may fail in 64 bits, pivots or not.
+        const PivotedReference r = pivoted_reference(s, f[l]);
+        if (r.solvable && r.condition < 1e10) {
+          ASSERT_TRUE(got[l].ok) << at << ": " << r.voltage << " condition " << double(r.condition);
+          ASSERT_TRUE(within_bound(got[l].voltage, r.voltage, r.condition, r.voltage_scale))
+              << at << ": " << got[l].voltage << " " << r.voltage;
+          ++tally.rescued;
+        } else if (got[l].ok) {
+          ++tally.passed_over;
+        }
+      }
     }
   }
 }
 
-TEST(NodalEquations, RandomCircuitsGiveThePlainEliminationsBits) {
+TEST(NodalEquations, RandomCircuitsAgreeWithThePlainElimination) {
   auto s = fresh_session();
   auto fast = std::make_unique<NodalEquations>();
   std::vector<bool> widths = {false};
   if (NodalEquations::wide_registers_available()) widths.push_back(true);
-  Tally tally;
+  Tally natural;
+  Tally ordered;
   for (unsigned seed = 1; seed <= 400; ++seed) {
     CircuitMaker maker(seed);
     const int nodes = seed % 10 == 0 ? maker.uniform(30, MAX_NODES) : maker.uniform(1, 12);
     maker.lay(*s, nodes, seed % 20 == 0);
     prepare_for_solve(*s);
-    if (seed % 8 == 0) maker.unleash(*s);
+    const bool unleashed = seed % 8 == 0;
+    if (unleashed) maker.unleash(*s);
     set_frequencies(*s, maker.frequencies());
     for (bool wide : widths) {
       fast->use_wide_registers(wide);
-      expect_same_points(*s, *fast, tally,
-                         "seed " + std::to_string(seed) + (wide ? " wide" : " baseline"));
+      const std::string what = "seed " + std::to_string(seed) + (wide ? " wide" : " baseline");
+      expect_agreement(*s, *fast, true, unleashed, natural, what + " natural");
+      if (HasFatalFailure()) return;
+      expect_agreement(*s, *fast, false, unleashed, ordered, what);
       if (HasFatalFailure()) return;
     }
   }
-  // The circuits must exercise both outcomes.
-  EXPECT_GT(tally.failed, tally.points / 50);
-  EXPECT_LT(tally.failed, tally.points / 2);
+  // The circuits must exercise both outcomes, the pivoting solve and the rescue of circuits the
+  // plain elimination fails on.
+  EXPECT_GT(ordered.failed, ordered.points / 50);
+  EXPECT_LT(ordered.failed, ordered.points / 2);
+  EXPECT_GT(ordered.pivoted, 0);
+  std::printf("%d points: %d fail in natural order, %d pivoted, %d rescued, %d ill-conditioned, "
+              "%d passed over, %d singular to within rounding\n",
+              ordered.points, ordered.failed, ordered.pivoted, ordered.rescued,
+              ordered.ill_conditioned, ordered.passed_over, ordered.numerically_singular);
+}
+
+// Chains whose first node's self-admittance cancels exactly (a controlled source takes away the
+// conductances of its resistors, all powers of two): the plain elimination meets a zero pivot
+// there and fails, though the equations are not singular. The solver solves them and agrees with
+// the pivoted solve.
+TEST(NodalEquations, CircuitsThatOnlyAZeroPivotStopped) {
+  auto fast = std::make_unique<NodalEquations>();
+  int rescued = 0;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    auto s = fresh_session();
+    CircuitMaker maker(seed);
+    const int nodes = maker.uniform(2, 20);
+    TestCircuit t(*s);
+    t.add(AcCurrentSource, maker.uniform(1, nodes), 0, 1e-3f, 0.0f);
+    const float to_ground = static_cast<float>(1 << maker.uniform(6, 12));
+    const float onward = static_cast<float>(1 << maker.uniform(6, 12));
+    const int r1 = t.add(Resistor, 1, 0, to_ground);
+    t.add(Resistor, 1, 2, onward);
+    t.add(VoltageControlledSource, 1, 0, 1.0f / to_ground + 1.0f / onward, 0.0f, r1);
+    for (int k = 2; k <= nodes; ++k) {
+      if (k < nodes) t.add(maker.chance(0.5) ? Resistor : Inductor, k, k + 1, maker.magnitude(2, 1));
+      t.add(maker.chance(0.5) ? Resistor : Capacitor, k, 0, maker.chance(0.5) ? maker.magnitude(3, 1) : maker.magnitude(-8, 1));
+    }
+    s->circuit.solution_node = static_cast<std::int16_t>(maker.uniform(1, nodes));
+    prepare_for_solve(*s);
+    set_frequencies(*s, maker.frequencies());
+    fast->prepare(s->circuit, s->working);
+    ReferenceSolve reference;
+    const int count = std::min<int>(s->sweep.sweepCount, SOLVE_LANES);
+    std::array<double, SOLVE_LANES> f{};
+    for (int l = 0; l < SOLVE_LANES; ++l) f[l] = s->sweep.frequencyList[std::min(l + 1, count)];
+    std::array<PointSolution, SOLVE_LANES> got{};
+    fast->solve(f, count, got);
+    for (int l = 0; l < count; ++l) {
+      const std::string at = "seed " + std::to_string(seed) + " at " + std::to_string(f[l]) + " Hz";
+      const PivotedReference r = pivoted_reference(*s, f[l]);
+      ASSERT_TRUE(r.solvable) << at;
+      if (r.condition > 1e10) continue;
+      ASSERT_TRUE(got[l].ok) << at;
+      EXPECT_TRUE(within(got[l], r)) << at << ": " << got[l].voltage << " " << r.voltage << " Z "
+                                     << got[l].impedance << " " << r.impedance;
+      if (!reference.solve(*s, f[l]).ok) ++rescued;
+    }
+  }
+  EXPECT_GT(rescued, 20);
 }
 
 // The rules for values out of the ordinary, each on a circuit that reaches it, with working values
@@ -377,9 +339,11 @@ TEST(NodalEquations, RulesForValuesOutOfTheOrdinary) {
   }
 }
 
-// The whole sweep as an output request runs it: the solution arrays, bit for bit, as the plain
-// elimination's 64-bit results give them.
-TEST(NodalEquations, SweepFillsTheSolutionFromThePlainEliminationsResults) {
+// The whole sweep as an output request runs it: every sweep that solved in natural order still
+// solves, and its solution arrays agree with what the plain elimination's 64-bit results give
+// within a few units in the last place, except at frequencies where the equations are too
+// ill-conditioned for two 64-bit solves to agree that closely.
+TEST(NodalEquations, SweepFillsTheSolutionAsThePlainEliminationDid) {
   int solved = 0;
   for (unsigned seed = 1000; seed < 1100; ++seed) {
     auto s = fresh_session();
@@ -414,17 +378,23 @@ TEST(NodalEquations, SweepFillsTheSolutionFromThePlainEliminationsResults) {
     }
     ok = ok && driven;
     ScriptedConsole sc;
-    ASSERT_EQ(solve_sweep(*s, sc.con), ok) << seed;
+    const bool solves = solve_sweep(*s, sc.con);
     if (!ok) continue;
+    ASSERT_TRUE(solves) << seed;
     ++solved;
     for (int k = 1; k <= count; ++k) {
-      ASSERT_TRUE(same_bits(s->solution.outputMagnitude[k], want.outputMagnitude[k]))
-          << seed << " " << k;
-      ASSERT_TRUE(same_bits(s->solution.outputPhase[k], want.outputPhase[k])) << seed << " " << k;
-      ASSERT_TRUE(same_bits(s->solution.drivingPointMagnitude[k], want.drivingPointMagnitude[k]))
-          << seed << " " << k;
-      ASSERT_TRUE(same_bits(s->solution.drivingPointPhase[k], want.drivingPointPhase[k]))
-          << seed << " " << k;
+      const Solution& got = s->solution;
+      const auto phase = [](float a, float b) {
+        return std::fabs(std::remainder(double(a) - double(b), 2.0 * 3.14159265358979)) <= 1e-6;
+      };
+      if (near_ulps(got.outputMagnitude[k], want.outputMagnitude[k], 4) &&
+          near_ulps(got.drivingPointMagnitude[k], want.drivingPointMagnitude[k], 4) &&
+          phase(got.outputPhase[k], want.outputPhase[k]) &&
+          phase(got.drivingPointPhase[k], want.drivingPointPhase[k])) {
+        continue;
+      }
+      const PivotedReference r = pivoted_reference(*s, s->sweep.frequencyList[k]);
+      EXPECT_TRUE(!r.solvable || r.condition > 1e8) << seed << " " << k << " condition " << double(r.condition);
     }
   }
   EXPECT_GT(solved, 30);

@@ -1,5 +1,5 @@
 // The nodal solver: the complex nodal equations at each frequency, reduced by forward
-// elimination without pivot search to the last row, the node of solution.
+// elimination to the last row, the node of solution.
 #include "analysis/nodal_solver.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "analysis/saturating_real.h"
 #include "common/console.h"
 #include "common/shared_texts.h"
+#include "common/value_display.h"
 #include "session/session_record.h"
 
 namespace {
@@ -22,6 +23,13 @@ using Cx = std::complex<double>;
 void write_analysis_error(Console& con) {
   con.say(" \x1b[31mError in Analysis...may be due to non-contiguous Nodes resulting from Open");
   con.say("  Branches interrupting contiguity...please check circuit");
+}
+
+// The equations are singular at frequency f: the analysis error, and where it arose.
+void write_singular_error(const SessionRecord& s, Console& con, float f) {
+  write_analysis_error(con);
+  con.say("  The circuit has no unique solution at" + format_value(f, Width::Wide, s.config.suffixes) +
+          std::string(s.config.frequencyUnitLabel()));
 }
 
 void clear_progress(Console& con) { con.say("+" + std::string(30, ' ')); }
@@ -72,7 +80,11 @@ bool solve_sweep(SessionRecord& s, Console& con) {
       con.say(std::string_view(progress, 2));
       if (!point[l].ok) {
         clear_progress(con);
-        write_analysis_error(con);
+        if (point[l].singular) {
+          write_singular_error(s, con, s.sweep.frequencyList[k]);
+        } else {
+          write_analysis_error(con);
+        }
         return false;
       }
       Cx v = point[l].voltage;

@@ -317,9 +317,10 @@ TEST(NodalSolver, NoVoltageHasNoPhase) {
   EXPECT_GT(std::fabs(s->solution.drivingPointPhase[2]), PI / 2.0);
 }
 
-TEST(NodalSolver, ExactCancellationBelowAZeroPivotFails) {
+TEST(NodalSolver, NodeHeldAtZeroByACancelledNodeFails) {
   // Node 1's conductance is cancelled exactly by a source it controls through a capacitor
-  // (which carries nothing at 0 Hz); node 2 below it still depends on node 1.
+  // (which carries nothing at 0 Hz). The equations are not singular, but node 1's holds node 2
+  // at 0 V: no voltage reaches the node of solution.
   auto s = fresh_session();
   TestCircuit t(*s);
   t.add(AcCurrentSource, 2, 0, 1e-3f, 0.0f);

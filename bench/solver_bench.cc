@@ -1,6 +1,8 @@
 // The solver's speed: a whole sweep of 200 frequencies as an output request runs it, against the
-// plain elimination on the same circuits and frequencies, and a whole scripted session of the
-// real program reading a circuit at capacity from its file, solving and printing the table.
+// plain elimination on the same circuits and frequencies, the elimination in the solver's own
+// order and in natural order, the 200-row table formatted into memory by the digit writer and by
+// snprintf as before, and a whole scripted session of the real program reading a circuit at
+// capacity from its file, solving and printing the table.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,6 +23,9 @@
 #include "analysis/frequency_sweep.h"
 #include "analysis/nodal_equations.h"
 #include "analysis/nodal_solver.h"
+#include "analysis/solution_quantities.h"
+#include "bench/printf_table_row.h"
+#include "output/solution_table.h"
 #include "common/config_image.h"
 #include "common/console.h"
 #include "session/start_up.h"
@@ -143,7 +148,7 @@ void plain(benchmark::State& state, void (*lay)(TestCircuit&)) {
 
 // The solver's own work over the sweep, without the progress line and the results' conversion,
 // on the baseline registers or on the wide ones.
-void equations(benchmark::State& state, void (*lay)(TestCircuit&), bool wide) {
+void equations(benchmark::State& state, void (*lay)(TestCircuit&), bool wide, bool natural) {
   if (wide && !NodalEquations::wide_registers_available()) {
     state.SkipWithError("this processor has no AVX2");
     return;
@@ -151,6 +156,7 @@ void equations(benchmark::State& state, void (*lay)(TestCircuit&), bool wide) {
   auto s = circuit(lay);
   auto eq = std::make_unique<NodalEquations>();
   eq->use_wide_registers(wide);
+  eq->use_natural_order(natural);
   const int count = s->sweep.sweepCount;
   std::array<double, SOLVE_LANES> f{};
   std::array<PointSolution, SOLVE_LANES> out{};
@@ -162,6 +168,33 @@ void equations(benchmark::State& state, void (*lay)(TestCircuit&), bool wide) {
       eq->solve(f, std::min(SOLVE_LANES, count - first + 1), out);
       benchmark::DoNotOptimize(out);
     }
+  }
+}
+
+// The 200 rows of the frequency-response table of the solved sweep, formatted into memory.
+void table(benchmark::State& state, void (*lay)(TestCircuit&), bool with_printf) {
+  auto s = circuit(lay);
+  Discard discard;
+  std::ostream out(&discard);
+  std::istringstream in;
+  Console con(in, out, false);
+  if (!solve_sweep(*s, con)) state.SkipWithError("the solve failed");
+  s->quantityCode = 1;
+  compute_display_arrays(*s);
+  for (int i = 1; i <= s->sweep.sweepCount; ++i) {
+    if (table_row(*s, 1, i) != printf_table_row(*s, 1, i)) {
+      state.SkipWithError("the two formattings differ");
+      return;
+    }
+  }
+  std::string text;
+  for (auto _ : state) {
+    text.clear();
+    for (int i = 1; i <= s->sweep.sweepCount; ++i) {
+      text += with_printf ? printf_table_row(*s, 1, i) : table_row(*s, 1, i);
+      text += '\n';
+    }
+    benchmark::DoNotOptimize(text.data());
   }
 }
 
@@ -241,28 +274,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
   void summary() const {
-    std::printf("\n%-12s %12s %12s %8s %14s %8s %14s %8s\n", "circuit", "sweep us", "plain us",
-                "ratio", "baseline us", "ratio", "wide us", "ratio");
+    std::printf("\n%-12s %10s %10s %10s %10s %10s %8s %12s %12s %8s\n", "circuit", "sweep us",
+                "plain us", "ordered us", "natural us", "baseline", "ratio", "printf tbl",
+                "digits tbl", "ratio");
     for (const char* name : {"ladder", "hub", "every_type"}) {
-      const double plain = at(std::string("plain/") + name);
-      const auto column = [&](const std::string& key) {
-        const double t = at(key);
-        if (t > 0.0 && plain > 0.0) {
-          std::printf(" %14.1f %7.1fx", t, plain / t);
-        } else {
-          std::printf(" %14s %8s", "-", "-");
-        }
-      };
-      const double sweep = at(std::string("sweep/") + name);
-      std::printf("%-12s %12.1f %12.1f %7.1fx", name, sweep, plain,
-                  sweep > 0.0 ? plain / sweep : 0.0);
-      column(std::string("equations/") + name + "/baseline");
-      column(std::string("equations/") + name + "/wide");
-      std::printf("\n");
+      const std::string n = name;
+      const double ordered = at("equations/" + n + "/wide");
+      const double natural = at("equations/" + n + "/wide/natural");
+      const double old_table = at("table/" + n + "/printf");
+      const double new_table = at("table/" + n + "/digits");
+      std::printf("%-12s %10.1f %10.1f %10.1f %10.1f %10.1f %7.1fx %12.1f %12.1f %7.1fx\n", name,
+                  at("sweep/" + n), at("plain/" + n), ordered, natural,
+                  at("equations/" + n + "/baseline"), ordered > 0.0 ? natural / ordered : 0.0,
+                  old_table, new_table, new_table > 0.0 ? old_table / new_table : 0.0);
     }
     std::printf(
         "(sweep: the whole sweep as an output request runs it; plain: the plain elimination at the same\n"
-        " frequencies; baseline and wide: the solver's own work on SSE2 and on AVX2 registers)\n");
+        " frequencies; ordered and natural: the solver's own work on AVX2 registers in its own order and\n"
+        " in natural order, ratio natural / ordered; baseline: its own order on SSE2 registers; printf tbl\n"
+        " and digits tbl: the 200-row table formatted into memory through snprintf as before and by the\n"
+        " digit writer, ratio old / new)\n");
   }
 
  private:
@@ -287,9 +318,17 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("plain/" + name).c_str(), plain, c.lay)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("equations/" + name + "/baseline").c_str(), equations, c.lay,
+                                 false, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("equations/" + name + "/wide").c_str(), equations, c.lay, true,
                                  false)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("equations/" + name + "/wide").c_str(), equations, c.lay, true)
+    benchmark::RegisterBenchmark(("equations/" + name + "/wide/natural").c_str(), equations,
+                                 c.lay, true, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("table/" + name + "/printf").c_str(), table, c.lay, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("table/" + name + "/digits").c_str(), table, c.lay, false)
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("session/capacity_file_200_frequencies_table", session)

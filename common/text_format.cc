@@ -2,13 +2,18 @@
 #include "common/text_format.h"
 
 #include <cmath>
-#include <cstdio>
+#include <string_view>
+
+#include "common/number_digits.h"
 
 namespace {
 
-std::string fit(std::string text, int width) {
-  if (static_cast<int>(text.size()) > width) return std::string(width, '*');
-  return std::string(width - text.size(), ' ') + text;
+std::string fit(std::string_view text, int width) {
+  const int size = static_cast<int>(text.size());
+  if (size > width) return std::string(width, '*');
+  std::string field(width, ' ');
+  text.copy(field.data() + (width - size), text.size());
+  return field;
 }
 
 }  // namespace
@@ -17,14 +22,14 @@ std::string format_int(long value, int width) { return fit(std::to_string(value)
 
 std::string format_fixed(double value, int width, int decimals) {
   if (!std::isfinite(value)) return std::string(width, '*');
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  std::string text = buf;
+  char buf[NUMBER_DIGITS_ROOM];
+  std::string_view text(buf, print_fixed(buf, decimals, value));
   if (static_cast<int>(text.size()) > width) {
-    if (text.rfind("0.", 0) == 0) {
-      text.erase(0, 1);
-    } else if (text.rfind("-0.", 0) == 0) {
-      text.erase(1, 1);
+    if (text.starts_with("0.")) {
+      text.remove_prefix(1);
+    } else if (text.starts_with("-0.")) {
+      buf[1] = '-';
+      text.remove_prefix(1);
     }
   }
   return fit(text, width);
@@ -32,7 +37,6 @@ std::string format_fixed(double value, int width, int decimals) {
 
 std::string format_sci(double value, int width, int decimals) {
   if (!std::isfinite(value)) return std::string(width, '*');
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*E", decimals, value);
-  return fit(buf, width);
+  char buf[NUMBER_DIGITS_ROOM];
+  return fit(std::string_view(buf, print_sci(buf, decimals, value)), width);
 }

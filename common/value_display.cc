@@ -33,7 +33,10 @@ std::string format_value(float value, Width width, const SuffixTable& suffixes) 
   }
   if (cls == 0) return format_sci(shown, w, 2 + extra);
   const int decimals = 4 - cls + extra;
-  return format_fixed(shown, 7 + extra, decimals) + ' ' + letter;
+  std::string field = format_fixed(shown, 7 + extra, decimals);
+  field += ' ';
+  field += letter;
+  return field;
 }
 
 void write_value(Console& con, Unit u, float value, Width width, const SuffixTable& suffixes) {

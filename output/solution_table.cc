@@ -2,6 +2,7 @@
 #include "output/solution_table.h"
 
 #include <string>
+#include <string_view>
 
 #include "analysis/solution_quantities.h"
 #include "circuit/circuit_listing.h"
@@ -23,20 +24,27 @@ std::string value(const SessionRecord& s, float v, Width w) {
 std::string table_row(const SessionRecord& s, int kind, int i) {
   const ConfigData& cf = s.config;
   const DisplayArrays& d = s.display;
-  std::string row =
-      value(s, s.sweep.frequencyList[i], Width::Wide) + std::string(cf.frequencyUnitLabel());
+  // Built in place, one field after another: a table is hundreds of rows.
+  std::string row;
+  row.reserve(80);
+  const auto put = [&row](const auto&... pieces) { (row.append(pieces), ...); };
+  put(value(s, s.sweep.frequencyList[i], Width::Wide), cf.frequencyUnitLabel());
   if (kind == 1) {
-    row += value(s, d.array4[i], Width::Medium) + std::string(cf.voltageUnitLabel());
-    row += format_fixed(d.array1[i], 8, 2) + " db";
-    row += format_fixed(d.array2[i], 10, 2) + " " + std::string(cf.phaseUnitLabel());
+    put(value(s, d.array4[i], Width::Medium), cf.voltageUnitLabel());
+    put(format_fixed(d.array1[i], 8, 2), " db");
+    put(format_fixed(d.array2[i], 10, 2), " ", cf.phaseUnitLabel());
     // The first frequency has no neighbour below it, hence no group delay.
-    row += i >= 2 ? value(s, d.array3[i], Width::Medium) + std::string(cf.delayUnitLabel()) : "  ";
+    if (i >= 2) {
+      put(value(s, d.array3[i], Width::Medium), cf.delayUnitLabel());
+    } else {
+      put("  ");
+    }
   } else {
-    const std::string ohm(cf.impedanceUnitLabel());
-    row += value(s, d.array1[i], Width::Narrow) + ohm + " ";
-    row += format_fixed(d.array2[i], 8, 2) + " " + std::string(cf.phaseUnitLabel()) + " ";
-    row += value(s, d.array3[i], Width::Narrow) + ohm + " ";
-    row += value(s, d.array4[i], Width::Narrow) + ohm;
+    const std::string_view ohm = cf.impedanceUnitLabel();
+    put(value(s, d.array1[i], Width::Narrow), ohm, " ");
+    put(format_fixed(d.array2[i], 8, 2), " ", cf.phaseUnitLabel(), " ");
+    put(value(s, d.array3[i], Width::Narrow), ohm, " ");
+    put(value(s, d.array4[i], Width::Narrow), ohm);
   }
   return row;
 }

@@ -1,0 +1,122 @@
+// Elimination order and fill, on the bits of one word per row.
+#include "analysis/elimination_pattern.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+using Bits = std::uint64_t;
+
+Bits bit(int k) { return Bits{1} << k; }
+
+// Minimum degree on the symmetric pattern of the equations: each step takes the remaining
+// unknown with the fewest remaining neighbours (the lowest number among equals), and its
+// neighbours become neighbours of one another, as eliminating it makes them. The last unknown
+// counts among the neighbours: it is eliminated too, only at the end. Only the degrees of the
+// eliminated unknown's neighbours change, so only those are counted again.
+void minimum_degree(int n, int last, std::array<Bits, EliminationPattern::MAX_UNKNOWNS + 1> adjacent,
+                    std::array<std::int16_t, EliminationPattern::MAX_UNKNOWNS + 1>& position) {
+  Bits remaining = 0;
+  for (int u = 1; u <= n; ++u) {
+    if (u != last) remaining |= bit(u);
+  }
+  Bits alive = remaining | bit(last);
+  std::array<int, EliminationPattern::MAX_UNKNOWNS + 1> degree{};
+  for (int u = 1; u <= n; ++u) {
+    adjacent[u] &= ~bit(u);
+    degree[u] = std::popcount(adjacent[u] & alive);
+  }
+  for (int place = 1; place < n; ++place) {
+    int best = 0;
+    for (Bits left = remaining; left != 0; left &= left - 1) {
+      const int u = std::countr_zero(left);
+      if (best == 0 || degree[u] < degree[best]) best = u;
+    }
+    remaining &= ~bit(best);
+    alive &= ~bit(best);
+    const Bits neighbours = adjacent[best] & alive;
+    for (Bits b = neighbours; b != 0; b &= b - 1) {
+      const int v = std::countr_zero(b);
+      adjacent[v] = (adjacent[v] | neighbours) & ~bit(v) & ~bit(best);
+      degree[v] = std::popcount(adjacent[v] & alive);
+    }
+    position[best] = static_cast<std::int16_t>(place);
+  }
+  position[last] = static_cast<std::int16_t>(n);
+}
+
+}  // namespace
+
+void EliminationPattern::build(int n, int last, const Stamp* stamps, int stamp_count,
+                               bool natural) {
+  unknowns = n;
+  const int source = n + 1;
+  if (natural) {
+    for (int u = 1; u <= n; ++u) position[u] = static_cast<std::int16_t>(u);
+    // The last unknown still goes last; the others keep their order.
+    if (last != n) {
+      for (int u = last + 1; u <= n; ++u) position[u] = static_cast<std::int16_t>(u - 1);
+      position[last] = static_cast<std::int16_t>(n);
+    }
+  } else {
+    std::array<Bits, MAX_UNKNOWNS + 1> adjacent{};
+    for (int t = 0; t < stamp_count; ++t) {
+      const int r = stamps[t].row;
+      const int c = stamps[t].column;
+      if (c == source || r == c) continue;
+      adjacent[r] |= bit(c);
+      adjacent[c] |= bit(r);
+    }
+    minimum_degree(n, last, adjacent, position);
+  }
+  // The place of a column; the source column keeps its own.
+  const auto place = [&](int column) { return column == source ? source : position[column]; };
+
+  std::array<Bits, MAX_UNKNOWNS + 1> columns{};  // columns each row can hold, as bits
+  for (int t = 0; t < stamp_count; ++t) columns[place(stamps[t].row)] |= bit(place(stamps[t].column));
+  // Every pivot and the result entries exist, even when nothing is stamped there.
+  for (int p = 1; p <= n; ++p) columns[p] |= bit(p);
+  columns[n] |= bit(source);
+  // The entries the elimination can fill: a row with an entry in a pivot column takes every
+  // column of the pivot row right of the pivot.
+  std::array<Bits, MAX_COLUMNS + 1> rows{};  // rows that hold each column, as bits
+  for (int i = 1; i <= n; ++i) {
+    for (Bits b = columns[i]; b != 0; b &= b - 1) rows[std::countr_zero(b)] |= bit(i);
+  }
+  for (int p = 1; p <= n; ++p) {
+    const Bits right = columns[p] & ~((Bits{2} << p) - 1);
+    for (Bits below = rows[p] & ~((Bits{2} << p) - 1); below != 0; below &= below - 1) {
+      const int i = std::countr_zero(below);
+      for (Bits added = right & ~columns[i]; added != 0; added &= added - 1) {
+        rows[std::countr_zero(added)] |= bit(i);
+      }
+      columns[i] |= right;
+    }
+  }
+  slot_count = 0;
+  for (int i = 1; i <= n; ++i) {
+    row_start[i] = static_cast<std::int16_t>(slot_count);
+    for (Bits b = columns[i]; b != 0; b &= b - 1) {
+      const int column = std::countr_zero(b);
+      slot_of[i][column] = static_cast<std::int16_t>(slot_count);
+      slot_column[slot_count] = static_cast<std::int16_t>(column);
+      ++slot_count;
+    }
+    diagonal[i] = slot_of[i][i];
+  }
+  row_start[n + 1] = static_cast<std::int16_t>(slot_count);
+  // The terms of each entry, in stamping order.
+  std::array<std::int16_t, MAX_SLOTS> filled;
+  std::fill_n(filled.begin(), slot_count, std::int16_t{0});
+  std::fill_n(term_start.begin(), slot_count + 1, std::int16_t{0});
+  const auto slot = [&](const Stamp& s) { return slot_of[place(s.row)][place(s.column)]; };
+  for (int t = 0; t < stamp_count; ++t) ++term_start[slot(stamps[t]) + 1];
+  for (int k = 0; k < slot_count; ++k) {
+    term_start[k + 1] = static_cast<std::int16_t>(term_start[k + 1] + term_start[k]);
+  }
+  for (int t = 0; t < stamp_count; ++t) {
+    const int k = slot(stamps[t]);
+    terms[term_start[k] + filled[k]++] = stamps[t].value;
+  }
+}

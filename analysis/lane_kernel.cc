@@ -1,0 +1,274 @@
+// The lane kernel: the nodal equations of SOLVE_LANES frequencies at a time, assembled and
+// eliminated in the order the set-up chose, without a pivot search.
+//
+// Arithmetic. Every lane performs the plain elimination's operations on its own values in that
+// order, with the same roundings (64-bit, no contraction): an entry's stamps are summed from 0.0
+// in branch order, a multiplier is -M[i][p] * (1/P) as a complex product, and an updated entry
+// is M[i][j] + (m * M[p][j]). Where a pivot, a multiplier or a pivot-row entry is zero the entry
+// keeps its old value, lane by lane, so not even a -0.0 turns into +0.0. A zero pivot with
+// nothing below it is passed over.
+//
+// Pivots. Where an entry below a pivot is more than 1000 times the pivot's size (a zero pivot
+// with anything below it included), the lane's elimination cannot be trusted: the lane is
+// marked for the pivoting solve, which takes it again from its values.
+//
+// Failures. A value that is not finite stays so through every later addition into its entry,
+// and no entry is written once it is final: once its row has served as pivot row (right of the
+// pivot) or its column as pivot column (below the pivot). Looking at every entry once, when it
+// is final, therefore finds every value that was not finite when it was made, as checking each
+// value as it is made would. Such a value fails its lane, as do the pivot and result rules; the
+// other lanes go on, and a failed lane's values mean nothing.
+#include <cfloat>
+#include <cmath>
+
+#include "analysis/branch_admittance.h"
+#include "analysis/lane_arithmetic.h"
+#include "analysis/nodal_equations.h"
+
+using namespace nodal_lanes;
+
+namespace {
+
+using Cx = std::complex<double>;
+
+bool finite(Cx v) { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
+
+// A pivot is too small where an entry below it is more than 1000 times its size: compared as
+// squared magnitudes.
+constexpr double PIVOT_THRESHOLD_SQUARED = 1e-6;
+
+// The sign bit in every lane.
+template <typename M>
+LANE_INLINE M splat_sign() {
+  M m{};
+  for (int k = 0; k < static_cast<int>(sizeof(M) / sizeof(std::int64_t)); ++k)
+    m[k] = std::int64_t{1} << 63;
+  return m;
+}
+
+}  // namespace
+
+// Lanes first..first+L-1 of a group of frequencies, from the contributions to the results.
+// Compiled for the baseline processor and for one with AVX2; the operations are the same.
+template <typename V, int L>
+LANE_INLINE void NodalEquations::solve_lanes(int first,
+                                             const std::array<double, SOLVE_LANES>& frequencies,
+                                             std::array<PointSolution, SOLVE_LANES>& out) {
+  constexpr int W = WIDTH<V>;
+  constexpr int K = L / W;
+  using M = MaskOf<V>;
+  const int n = n_;
+  // Every lane array below starts at the pass's first lane.
+  Lanes* const group = pool_[first / 8].data();
+  using P = LanePointer<POOL * 16>;
+  const auto value_at = [group](int i) { return P{group[VALUES + i].v.data()}; };
+  const auto slot_at = [group](int k) { return P{group[SLOTS + k].v.data()}; };
+  const auto reciprocal_at = [group](int p) { return P{group[RECIPROCALS + p].v.data()}; };
+  const auto norm_at = [group](int p) { return P{group[NORMS + p].v.data()}; };
+
+  // The contributions.
+  V f[K];
+  V r[K];
+  M dc[K];
+  for (int q = 0; q < K; ++q) {
+    f[q] = load<V>(frequencies.data() + first + W * q);
+    dc[q] = f[q] == 0.0;
+    const V reciprocal = 1.0 / f[q];
+    r[q] = dc[q] ? V{} : reciprocal;
+  }
+  for (int v = 0; v < varying_count_; ++v) {
+    const int i = varying_[v];
+    item_value<V, K>(items_[i], f, r, dc, value_at(i));
+  }
+  if (line_count_ > 0) {
+    // A line's members take what its member 0 worked out at the same frequency.
+    for (int l = first; l < first + L; ++l) {
+      FrequencyStep step(*c_, *w_, frequencies[l]);
+      for (int m = 0; m < line_count_; ++m) {
+        const int i = line_items_[m];
+        const Contribution k = step.contribution(items_[i].branch);
+        const Cx v = k.kind == ContributionKind::None ? Cx(0.0, 0.0) : k.value;
+        pool_[l / 8][VALUES + i].v[l % 8] = v.real();
+        pool_[l / 8][VALUES + i].v[8 + l % 8] = v.imag();
+      }
+    }
+  }
+  M failed[K] = {};
+  M needs_pivot[K] = {};
+  for (int u = 0; u < unstamped_count_; ++u) {
+    const P y = value_at(unstamped_[u]);
+    for (int q = 0; q < K; ++q) {
+      failed[q] |= not_finite(load<V>(y.re(W * q))) | not_finite(load<V>(y.im(W * q)));
+    }
+  }
+
+  // Each entry is its stamps summed from 0.0, as added into a cleared matrix.
+  for (int k = 0; k < pattern_.slot_count; ++k) {
+    V re[K] = {};
+    V im[K] = {};
+    for (int t = pattern_.term_start[k]; t < pattern_.term_start[k + 1]; ++t) {
+      // A subtracted value is added with its sign flipped: a - b is a + (-b), to the last bit.
+      const int code = pattern_.terms[t];
+      const bool subtracted = code >= MAX_ITEMS;
+      const P v = value_at(subtracted ? code - MAX_ITEMS : code);
+      const M sign = subtracted ? splat_sign<M>() : M{};
+      for (int q = 0; q < K; ++q) {
+        re[q] = re[q] + (V)((M)load<V>(v.re(W * q)) ^ sign);
+        im[q] = im[q] + (V)((M)load<V>(v.im(W * q)) ^ sign);
+      }
+    }
+    const P slot = slot_at(k);
+    for (int q = 0; q < K; ++q) {
+      store(slot.re(W * q), re[q]);
+      store(slot.im(W * q), im[q]);
+    }
+  }
+
+  // Row by row: each row takes the updates of every pivot left of its diagonal, in pivot
+  // order, which is the order in which eliminating column by column applies them; the row
+  // being worked on stays in cache while the finished pivot rows are only read.
+  for (int i = 1; i <= n; ++i) {
+    const auto& target_of = pattern_.slot_of[i];
+    for (int s = pattern_.row_start[i]; s < pattern_.diagonal[i]; ++s) {
+      const int p = pattern_.slot_column[s];
+      const Pivot& pv = pivots_[p];
+      const P e = slot_at(s);
+      V er[K];
+      V ei[K];
+      M on[K];
+      const P pivot_norm = norm_at(p);
+      for (int q = 0; q < K; ++q) {
+        er[q] = load<V>(e.re(W * q));
+        ei[q] = load<V>(e.im(W * q));
+        on[q] = nonzero(er[q], ei[q]);
+        // The entry is final: one that is not finite was not finite when made.
+        failed[q] |= (er[q] - er[q]) + (ei[q] - ei[q]) != 0.0;
+        const V size = er[q] * er[q] + ei[q] * ei[q];
+        needs_pivot[q] |= size * PIVOT_THRESHOLD_SQUARED > load<V>(pivot_norm.re(W * q));
+      }
+      if (pv.any_zero) {
+        // A zero pivot is passed over where nothing lies below it; elsewhere the lane goes to
+        // the pivoting solve.
+        for (int q = 0; q < K; ++q) on[q] &= load_mask<V>(pv.nonzero.data() + first + W * q);
+        if (pv.all_zero) continue;
+      }
+      M any = on[0];
+      M every = on[0];
+      for (int q = 1; q < K; ++q) {
+        any |= on[q];
+        every &= on[q];
+      }
+      if (!any_set(any)) continue;
+      // The pivot row right of the pivot: slots from..to-1.
+      const int from = pattern_.diagonal[p] + 1;
+      const int to = pattern_.row_start[p + 1];
+      if (from == to) continue;
+      // -M[i][p] * (1/P), as the complex product forms it.
+      V mr[K];
+      V mi[K];
+      for (int q = 0; q < K; ++q) {
+        const V rr = load<V>(reciprocal_at(p).re(W * q));
+        const V ri = load<V>(reciprocal_at(p).im(W * q));
+        const V nr = -er[q];
+        const V ni = -ei[q];
+        mr[q] = nr * rr - ni * ri;
+        mi[q] = nr * ri + ni * rr;
+      }
+      if (!(pv.full && all_set(every))) {
+        for (int a = from; a < to; ++a) {
+          add_product_where<V, K, P>(slot_at(target_of[pattern_.slot_column[a]]), slot_at(a), mr, mi, on);
+        }
+        continue;
+      }
+      const int base = target_of[pattern_.slot_column[from]];
+      if (target_of[pattern_.slot_column[to - 1]] - base == to - 1 - from) {
+        // Row i holds exactly the pivot row's columns there: side by side in memory.
+        for (int a = from; a < to; ++a)
+          add_product<V, K, P>(slot_at(base + a - from), slot_at(a), mr, mi);
+      } else {
+        for (int a = from; a < to; ++a)
+          add_product<V, K, P>(slot_at(target_of[pattern_.slot_column[a]]), slot_at(a), mr, mi);
+      }
+    }
+
+    // Row i has taken every update: its pivot's reciprocal, and the rules for the pivot.
+    Pivot& pv = pivots_[i];
+    const P pivot = slot_at(pattern_.diagonal[i]);
+    M zero_any{};
+    M zero_all = ~M{};
+    M full = ~M{};
+    for (int q = 0; q < K; ++q) {
+      const V pr = load<V>(pivot.re(W * q));
+      const V pi = load<V>(pivot.im(W * q));
+      const M on = nonzero(pr, pi);
+      store_mask<V>(pv.nonzero.data() + first + W * q, on);
+      const V norm = pr * pr + pi * pi;
+      store(norm_at(i).re(W * q), norm);
+      store(reciprocal_at(i).re(W * q), pr / norm);
+      store(reciprocal_at(i).im(W * q), -pi / norm);
+      // The pivot fails where !(|P|^2 > 0) or |P|^2 is not finite (P itself not finite
+      // included); 1/P is then finite as well, |Re P / |P|^2| being at most 1/|P|.
+      failed[q] |= on & ~((norm > 0.0) & (norm <= DBL_MAX));
+      zero_any |= ~on;
+      zero_all &= ~on;
+      full &= on;
+    }
+    pv.any_zero = any_set(zero_any);
+    pv.all_zero = all_set(zero_all);
+    // The entries right of the pivot are final too.
+    for (int a = pattern_.diagonal[i] + 1; a < pattern_.row_start[i + 1]; ++a) {
+      const P x = slot_at(a);
+      for (int q = 0; q < K; ++q) {
+        const V re = load<V>(x.re(W * q));
+        const V im = load<V>(x.im(W * q));
+        full &= nonzero(re, im);
+        failed[q] |= (re - re) + (im - im) != 0.0;
+      }
+    }
+    pv.full = all_set(full);
+  }
+
+  const int pivot_slot = pattern_.diagonal[n];
+  const int source_slot = pattern_.slot_of[n][n + 1];
+  for (int l = first; l < first + L; ++l) {
+    if (needs_pivot[(l - first) / W][(l - first) % W] != 0) {
+      needs_pivot_[l] = true;
+      continue;
+    }
+    if (failed[(l - first) / W][(l - first) % W] != 0) continue;
+    const Lanes& pivot = pool_[l / 8][SLOTS + pivot_slot];
+    const Lanes& source = pool_[l / 8][SLOTS + source_slot];
+    const double pr = pivot.v[l % 8];
+    const double pi = pivot.v[8 + l % 8];
+    const double norm = pr * pr + pi * pi;
+    PointSolution& result = out[l];
+    result.impedance = Cx(pr / norm, -pi / norm);
+    result.voltage = Cx(source.v[l % 8], source.v[8 + l % 8]) * result.impedance;
+    result.ok =
+        norm != 0.0 && std::isfinite(norm) && finite(result.impedance) && finite(result.voltage);
+    result.singular = pr == 0.0 && pi == 0.0;
+  }
+}
+
+// The baseline takes eight lanes at a time: more would not fit its registers.
+void NodalEquations::solve_baseline(const std::array<double, SOLVE_LANES>& f, int count,
+                                    std::array<PointSolution, SOLVE_LANES>& out) {
+  solve_lanes<Pair, 8>(0, f, out);
+  if (count > 8) solve_lanes<Pair, 8>(8, f, out);
+}
+
+// A small matrix takes all sixteen lanes at a time, sharing out more of the work of each entry;
+// a large one eight at a time, so that a pass reads only its own group's memory and the pivot
+// rows stay in cache.
+#ifdef CIRQ_WIDE_REGISTERS
+__attribute__((target("avx2")))
+#endif
+void NodalEquations::solve_wide(const std::array<double, SOLVE_LANES>& f, int count,
+                                std::array<PointSolution, SOLVE_LANES>& out) {
+  if (count <= 8 || pattern_.slot_count > LARGE_MATRIX) {
+    solve_lanes<Quad, 8>(0, f, out);
+    if (count > 8) solve_lanes<Quad, 8>(8, f, out);
+  } else {
+    solve_lanes<Quad, 16>(0, f, out);
+  }
+}
