@@ -1,0 +1,131 @@
+// Reading CIRQ's files for the tool.
+#include "tool/cirq_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "circuit/circuit_check.h"
+#include "common/config_image.h"
+#include "common/console.h"
+#include "common/platform.h"
+#include "config_tool/config_writer.h"
+#include "files/circuit_file.h"
+#include "session/start_up.h"
+
+namespace {
+
+// The check pass after reading a file keeps the stamp it read: the clock is never asked.
+class NoMachine : public Platform {
+ public:
+  DateTime now() override { return {}; }
+  void run_command(const std::string&) override {}
+  void run_nested_shell() override {}
+  std::unique_ptr<std::ostream> open_printer(int& error) override {
+    error = ENODEV;
+    return nullptr;
+  }
+};
+
+std::string extension_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot);
+  for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return ext;
+}
+
+std::string at_line(const LayoutError& e) { return "line " + std::to_string(e.line) + ": " + e.reason; }
+
+bool read_whole_file(const std::string& path, std::string& content, std::string& problem) {
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    problem = std::string("cannot be read: ") + std::strerror(errno != 0 ? errno : ENOENT);
+    return false;
+  }
+  content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (file.bad()) {
+    problem = std::string("cannot be read: ") + std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CirqFileKind kind_of_file(const std::string& path) {
+  const std::string ext = extension_of(path);
+  if (ext == ".CQI") return CirqFileKind::Circuit;
+  if (ext == ".CQA") return CirqFileKind::Solution;
+  return CirqFileKind::Unknown;
+}
+
+std::string file_stem(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+std::unique_ptr<SessionRecord> tool_session() {
+  auto s = std::make_unique<SessionRecord>();
+  const ConfigFileBytes file = build_config_file(true);
+  load_config(std::vector<std::uint8_t>(file.begin(), file.end()), s->config);
+  set_initial_values(*s);
+  return s;
+}
+
+std::string load_circuit(const std::string& path, SessionRecord& s) {
+  std::string content;
+  std::string problem;
+  if (!read_whole_file(path, content, problem)) return problem;
+  CircuitRecord read = s.circuit;
+  if (const auto error = parse_circuit_file(content, read)) return at_line(*error);
+  read.circuit_name = typed_nomenclature(file_stem(path));
+  s.circuit = read;
+  std::istringstream no_input;
+  std::ostringstream no_screen;
+  Console silent(no_input, no_screen, false);
+  NoMachine machine;
+  circuit_check(s, silent, machine, EditMode::FileRead);
+  return "";
+}
+
+std::string load_solution(const std::string& path, SolutionImage& image) {
+  std::string content;
+  std::string problem;
+  if (!read_whole_file(path, content, problem)) return problem;
+  LayoutError error;
+  switch (parse_solution_file(content, image, error)) {
+    case SolutionFileContent::Waveform:
+      return "line 1: a waveform solution of the separate waveform program, which CIRQ does not display";
+    case SolutionFileContent::Malformed:
+      return at_line(error);
+    case SolutionFileContent::Solution:
+      break;
+  }
+  return "";
+}
+
+std::string check_file(const std::string& path) {
+  switch (kind_of_file(path)) {
+    case CirqFileKind::Circuit: {
+      const auto s = tool_session();
+      return load_circuit(path, *s);
+    }
+    case CirqFileKind::Solution: {
+      const auto image = std::make_unique<SolutionImage>();
+      return load_solution(path, *image);
+    }
+    case CirqFileKind::Unknown:
+      break;
+  }
+  return "neither a circuit file (.CQI) nor a solution file (.CQA)";
+}

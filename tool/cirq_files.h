@@ -1,0 +1,35 @@
+// CIRQ's circuit and solution files read for the companion tool, through CIRQ's own readers and
+// with CIRQ's built-in configuration (no CIRQ.CFG is needed).
+#ifndef CIRQ_TOOL_CIRQ_FILES_H
+#define CIRQ_TOOL_CIRQ_FILES_H
+
+#include <memory>
+#include <string>
+
+#include "files/solution_file.h"
+#include "session/session_record.h"
+
+enum class CirqFileKind { Circuit, Solution, Unknown };
+
+// By the extension, in any case: .CQI circuit, .CQA solution.
+CirqFileKind kind_of_file(const std::string& path);
+// The file name without folder and extension ("FILTER1" of "data/FILTER1.CQA").
+std::string file_stem(const std::string& path);
+
+// A session record as CIRQ starts it, with the configuration CIRQCFG writes by default.
+std::unique_ptr<SessionRecord> tool_session();
+
+// Each returns an empty text on success, otherwise the problem as one line without the file's
+// name: "cannot be read: No such file or directory", "line 3: the plus node ...".
+//
+// A circuit: taken into s.circuit as rea takes it (named after the file), then put through the
+// check pass without a word on any screen, so that dependent references are resolved, what
+// cannot be solved is opened, the node of solution is the highest node and the working values
+// are prepared.
+std::string load_circuit(const std::string& path, SessionRecord& s);
+// A solution as bri accepts it; a waveform solution is refused as bri refuses it.
+std::string load_solution(const std::string& path, SolutionImage& image);
+// Whichever of the two the extension names; an unknown extension is a problem too.
+std::string check_file(const std::string& path);
+
+#endif  // CIRQ_TOOL_CIRQ_FILES_H

@@ -1,0 +1,233 @@
+// cirqtool's command line: the command, its options and files, and the output written.
+#include "tool/cirqtool.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <ostream>
+
+#include "common/atomic_file.h"
+#include "tool/cirq_files.h"
+#include "tool/csv_export.h"
+#include "tool/spice_netlist.h"
+#include "tool/svg_plot.h"
+#include "tool/tool_help.h"
+
+namespace {
+
+struct Arguments {
+  std::vector<std::string> files;
+  std::map<std::string, std::string> options;  // option -> value ("" for a switch)
+  bool help = false;
+};
+
+struct CommandSpec {
+  const char* name;
+  std::map<std::string, bool> options;  // option -> takes a value
+  std::size_t least_files;
+  std::size_t most_files;  // 0: no limit
+};
+
+const CommandSpec COMMANDS[] = {
+    {"plot", {{"-o", true}, {"--delay", false}, {"--wrapped", false}}, 1, 0},
+    {"csv", {{"-o", true}}, 1, 1},
+    {"spice", {{"-o", true}, {"--sweep", true}, {"--node", true}}, 1, 1},
+    {"check", {}, 1, 0},
+};
+
+class UsageError {
+ public:
+  explicit UsageError(std::string text) : text(std::move(text)) {}
+  std::string text;
+};
+
+Arguments parse_arguments(const CommandSpec& spec, const std::vector<std::string>& args) {
+  Arguments a;
+  bool options_end = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (options_end || word == "-" || word.empty() || word[0] != '-') {
+      a.files.push_back(word);
+      continue;
+    }
+    if (word == "--") {
+      options_end = true;
+      continue;
+    }
+    if (word == "--help" || word == "-h") {
+      a.help = true;
+      continue;
+    }
+    const auto option = spec.options.find(word);
+    if (option == spec.options.end()) throw UsageError("unknown option " + word + " for " + spec.name);
+    if (a.options.count(word) != 0) throw UsageError("option " + word + " given twice");
+    if (!option->second) {
+      a.options[word] = "";
+      continue;
+    }
+    if (i + 1 >= args.size()) throw UsageError("option " + word + " needs a value");
+    a.options[word] = args[++i];
+  }
+  if (a.help) return a;
+  if (a.files.size() < spec.least_files) throw UsageError(std::string(spec.name) + " needs a file");
+  if (spec.most_files != 0 && a.files.size() > spec.most_files) {
+    throw UsageError(std::string(spec.name) + " takes one file, not " + std::to_string(a.files.size()));
+  }
+  return a;
+}
+
+void require_kind(const Arguments& a, CirqFileKind kind, const char* command) {
+  for (const std::string& f : a.files) {
+    if (kind_of_file(f) != kind) {
+      throw UsageError(std::string(command) + " takes " +
+                       (kind == CirqFileKind::Circuit ? "a circuit file (.CQI)" : "solution files (.CQA)") + ", not " + f);
+    }
+  }
+}
+
+// The output named by -o, or the first file's name with the given extension, beside it.
+std::string output_path(const Arguments& a, const std::string& extension) {
+  const auto o = a.options.find("-o");
+  if (o != a.options.end()) return o->second;
+  const std::string& first = a.files.front();
+  const std::size_t slash = first.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : first.substr(0, slash + 1);
+  return folder + file_stem(first) + extension;
+}
+
+// Standard output for "-"; otherwise the file is replaced whole or not at all.
+bool write_output(const std::string& path, const std::string& content, std::ostream& out, std::ostream& err) {
+  if (path == "-") {
+    out << content;
+    out.flush();
+    return true;
+  }
+  AtomicFile file;
+  int error = file.open(path, false);
+  if (error == 0) {
+    file.write(content);
+    error = file.commit();
+  }
+  if (error != 0) {
+    err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
+    return false;
+  }
+  return true;
+}
+
+int plot(const Arguments& a, std::ostream& out, std::ostream& err) {
+  require_kind(a, CirqFileKind::Solution, "plot");
+  std::vector<std::unique_ptr<SolutionImage>> images;
+  std::vector<PlotInput> inputs;
+  for (const std::string& f : a.files) {
+    images.push_back(std::make_unique<SolutionImage>());
+    const std::string problem = load_solution(f, *images.back());
+    if (!problem.empty()) {
+      err << "cirqtool: " << f << ": " << problem << "\n";
+      return EXIT_PROBLEM;
+    }
+    const int count = images.back()->sweepCount;
+    if (count < 2) {
+      err << "cirqtool: " << f << ": a solution of " << (count == 0 ? "no frequency" : "one frequency")
+          << " has no response to plot\n";
+      return EXIT_PROBLEM;
+    }
+    inputs.push_back({file_stem(f), images.back().get()});
+  }
+  PlotOptions options;
+  options.delayPanel = a.options.count("--delay") != 0;
+  options.wrappedPhase = a.options.count("--wrapped") != 0;
+  return write_output(output_path(a, ".svg"), svg_plot(inputs, options), out, err) ? EXIT_DONE : EXIT_PROBLEM;
+}
+
+int csv(const Arguments& a, std::ostream& out, std::ostream& err) {
+  require_kind(a, CirqFileKind::Solution, "csv");
+  const auto image = std::make_unique<SolutionImage>();
+  const std::string problem = load_solution(a.files.front(), *image);
+  if (!problem.empty()) {
+    err << "cirqtool: " << a.files.front() << ": " << problem << "\n";
+    return EXIT_PROBLEM;
+  }
+  return write_output(output_path(a, ".csv"), csv_text(*image), out, err) ? EXIT_DONE : EXIT_PROBLEM;
+}
+
+int spice(const Arguments& a, std::ostream& out, std::ostream& err) {
+  require_kind(a, CirqFileKind::Circuit, "spice");
+  SpiceOptions options;
+  options.source = a.files.front();
+  if (const auto sweep = a.options.find("--sweep"); sweep != a.options.end()) {
+    if (!valid_ac_sweep(sweep->second)) {
+      throw UsageError("--sweep wants \"dec|oct|lin POINTS START STOP\", not \"" + sweep->second + "\"");
+    }
+    options.sweep = sweep->second;
+  }
+  const auto s = tool_session();
+  const std::string problem = load_circuit(a.files.front(), *s);
+  if (!problem.empty()) {
+    err << "cirqtool: " << a.files.front() << ": " << problem << "\n";
+    return EXIT_PROBLEM;
+  }
+  const int highest = s->circuit.max_node;
+  if (const auto node = a.options.find("--node"); node != a.options.end()) {
+    const std::string& text = node->second;
+    const bool digits = !text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos;
+    options.node = digits ? std::stoi(text) : -1;
+    if (options.node < 1 || options.node > std::max(highest, 1)) {
+      throw UsageError("--node wants a node of the circuit, 1 to " + std::to_string(std::max(highest, 1)) + ", not " + text);
+    }
+  }
+  if (highest < 1) {
+    err << "cirqtool: " << a.files.front() << ": the circuit has no node to solve for\n";
+    return EXIT_PROBLEM;
+  }
+  const SpiceNetlist netlist = spice_netlist(*s, options);
+  for (const std::string& w : netlist.warnings) err << "cirqtool: warning: " << a.files.front() << ": " << w << "\n";
+  return write_output(output_path(a, ".cir"), netlist.text, out, err) ? EXIT_DONE : EXIT_PROBLEM;
+}
+
+int check(const Arguments& a, std::ostream& out) {
+  int status = EXIT_DONE;
+  for (const std::string& f : a.files) {
+    const std::string problem = check_file(f);
+    out << f << ": " << (problem.empty() ? "ok" : problem) << "\n";
+    if (!problem.empty()) status = EXIT_PROBLEM;
+  }
+  return status;
+}
+
+}  // namespace
+
+int run_cirqtool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << "cirqtool: a command is needed (see cirqtool --help)\n";
+    return EXIT_USAGE;
+  }
+  const std::string& command = args.front();
+  if (command == "--help" || command == "-h") {
+    out << help_text("");
+    return EXIT_DONE;
+  }
+  if (command == "--version") {
+    out << version_text();
+    return EXIT_DONE;
+  }
+  for (const CommandSpec& spec : COMMANDS) {
+    if (command != spec.name) continue;
+    try {
+      const Arguments a = parse_arguments(spec, args);
+      if (a.help) {
+        out << help_text(command);
+        return EXIT_DONE;
+      }
+      if (command == "plot") return plot(a, out, err);
+      if (command == "csv") return csv(a, out, err);
+      if (command == "spice") return spice(a, out, err);
+      return check(a, out);
+    } catch (const UsageError& e) {
+      err << "cirqtool: " << e.text << " (see cirqtool " << command << " --help)\n";
+      return EXIT_USAGE;
+    }
+  }
+  err << "cirqtool: unknown command " << command << " (see cirqtool --help)\n";
+  return EXIT_USAGE;
+}

@@ -1,0 +1,20 @@
+// cirqtool: CIRQ's circuit and solution files turned into an SVG Bode plot, CSV and an ngspice
+// netlist, and checked.
+#ifndef CIRQ_TOOL_CIRQTOOL_H
+#define CIRQ_TOOL_CIRQTOOL_H
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// Exit statuses: all done; a file could not be read, was refused or could not be written (the
+// reason on err); the command line was wrong (one line on err).
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_PROBLEM = 1;
+constexpr int EXIT_USAGE = 2;
+
+// Runs one command line (the arguments after the program name). Results written to standard
+// output go to out, messages and warnings to err.
+int run_cirqtool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+#endif  // CIRQ_TOOL_CIRQTOOL_H

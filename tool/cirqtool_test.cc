@@ -1,0 +1,234 @@
+// cirqtool's command line: verdicts as CIRQ's own readers give them, help, exit statuses and
+// the output files.
+#include "tool/cirqtool.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "files/circuit_file.h"
+#include "tests/session_fixture.h"
+#include "tests/support/test_circuit.h"
+#include "tool/tool_test_support.h"
+
+namespace {
+
+// A circuit with a macromodel, and a solution of it over three frequencies.
+std::string sound_circuit() {
+  auto s = fresh_session();
+  TestCircuit t(*s);
+  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
+  t.add(Resistor, 1, 0, 1000.0f);
+  const int q = t.transistor(1, 0, 2, 100.0f, 1e6f, 1e-3f, 1e-5f);
+  for (int m = 1; m < 4; ++m) s->circuit.branch(q + m).nomenclature = s->circuit.branch(q).nomenclature;
+  t.add(Resistor, 2, 0, 2000.0f);
+  return format_circuit_file(s->circuit);
+}
+
+std::string sound_solution(const std::string& limits = "100,10k,-3") {
+  auto s = fresh_session();
+  solve_as_cirq(sound_circuit(), limits, *s);
+  return saved_solution_file(*s);
+}
+
+// The text with line n (1-based) replaced.
+std::string with_line(const std::string& content, int n, const std::string& line) {
+  std::string out;
+  std::size_t at = 0;
+  for (int k = 1; at < content.size(); ++k) {
+    const std::size_t end = content.find("\r\n", at);
+    out += (k == n ? line : content.substr(at, end - at)) + "\r\n";
+    at = end + 2;
+  }
+  return out;
+}
+
+std::string line_of(const std::string& content, int n) {
+  std::size_t at = 0;
+  for (int k = 1; k < n; ++k) at = content.find("\r\n", at) + 2;
+  return content.substr(at, content.find("\r\n", at) - at);
+}
+
+class CirqtoolCheck : public SessionTest {};
+
+// Each file read by rea or bri and checked by cirqtool: the same verdict, and for a refused
+// file the same line and reason.
+TEST_F(CirqtoolCheck, SameVerdictsAsReaAndBri) {
+  const std::string cqi = sound_circuit();
+  const std::string cqa = sound_solution();
+  const std::string branch = line_of(cqi, 3);
+  const std::string settings = line_of(cqa, 1);
+  const struct {
+    const char* name;
+    std::string content;
+    bool sound;
+  } cases[] = {
+      {"GOOD.CQI", cqi, true},
+      {"EMPTY.CQI", "", false},
+      {"SHORT.CQI", with_line(cqi, 3, branch.substr(0, 40)), false},
+      {"LETTER.CQI", with_line(cqi, 3, branch.substr(0, 24) + "x" + branch.substr(25)), false},
+      {"TYPE.CQI", with_line(cqi, 2, "    99" + line_of(cqi, 2).substr(6)), false},
+      {"MEMBER.CQI", with_line(cqi, 5, line_of(cqi, 5).substr(0, 2) + "4" + line_of(cqi, 5).substr(3)), false},
+      {"COUNT.CQI", "     9" + cqi.substr(6), false},
+      {"GOOD.CQA", cqa, true},
+      {"EMPTY.CQA", "", false},
+      {"WAVE.CQA", with_line(cqa, 1, settings.substr(0, 8) + "   1" + settings.substr(12)), false},
+      {"FEWER.CQA", with_line(cqa, 1, settings.substr(0, 4) + "   4" + settings.substr(8)), false},
+      {"NUMBER.CQA", with_line(cqa, 5, line_of(cqa, 5).substr(0, 20) + "?" + line_of(cqa, 5).substr(21)), false},
+      {"REF.CQA", with_line(cqa, 2, "  0.000000000E+00" + line_of(cqa, 2).substr(17)), false},
+  };
+  for (const auto& c : cases) {
+    write_file(c.name, c.content);
+    const std::string stem = std::string(c.name).substr(0, std::string(c.name).find('.'));
+    const bool circuit = std::string(c.name).find(".CQI") != std::string::npos;
+    run(std::string(circuit ? "rea " : "bri ") + stem + "\nexi\n");
+    const std::string said = screen();
+    const bool accepted = said.find("read in, displaces old one") != std::string::npos;
+    EXPECT_EQ(accepted, c.sound) << c.name << "\n" << said;
+
+    const ToolRun check = run_tool({"check", c.name});
+    EXPECT_EQ(check.status, c.sound ? 0 : 1) << c.name;
+    if (c.sound) {
+      EXPECT_EQ(check.out, std::string(c.name) + ": ok\n");
+      continue;
+    }
+    std::smatch m;
+    if (std::regex_search(said, m, std::regex("not read, (line [0-9]+: [^\r\n\x1b]*)"))) {
+      EXPECT_EQ(check.out, std::string(c.name) + ": " + m[1].str() + "\n");
+    } else {
+      EXPECT_NE(said.find("Waveform solution"), std::string::npos) << c.name << "\n" << said;
+      EXPECT_NE(check.out.find(std::string(c.name) + ": line 1: a waveform solution"), std::string::npos) << check.out;
+    }
+    EXPECT_EQ(check.out.find('\x1b'), std::string::npos);
+  }
+  // Several files: every verdict, status 1 when any is unsound.
+  const ToolRun all = run_tool({"check", "GOOD.CQI", "GOOD.CQA", "NONE.CQA", "GOOD.TXT"});
+  EXPECT_EQ(all.status, 1);
+  EXPECT_EQ(all.out,
+            "GOOD.CQI: ok\nGOOD.CQA: ok\nNONE.CQA: cannot be read: No such file or directory\n"
+            "GOOD.TXT: neither a circuit file (.CQI) nor a solution file (.CQA)\n");
+  EXPECT_EQ(run_tool({"check", "GOOD.CQI", "GOOD.CQA"}).status, 0);
+}
+
+TEST(CirqtoolArguments, WrongArgumentsGiveOneLineAndStatus2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"draw", "A.CQA"},
+      {"plot"},
+      {"plot", "A.CQA", "--colour"},
+      {"plot", "A.CQA", "-o"},
+      {"plot", "A.CQI"},
+      {"csv", "A.CQA", "B.CQA"},
+      {"csv", "A.CQI"},
+      {"spice", "A.CQA"},
+      {"spice", "A.CQI", "--sweep", "dec 10"},
+      {"spice", "A.CQI", "--sweep", "log 10 10 100k"},
+      {"check"},
+      {"check", "A.CQI", "-o", "x"},
+  };
+  for (const auto& args : cases) {
+    const ToolRun r = run_tool(args);
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    EXPECT_EQ(r.status, 2) << shown;
+    EXPECT_TRUE(r.out.empty()) << shown;
+    EXPECT_EQ(r.err.rfind("cirqtool: ", 0), 0u) << shown << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << shown << r.err;
+  }
+}
+
+TEST(CirqtoolArguments, NodeOutsideTheCircuitIsAWrongArgument) {
+  TempFolder folder;
+  write_file(folder.path("AMP.CQI"), sound_circuit());
+  for (const char* node : {"0", "3", "x", "-1"}) {
+    const ToolRun r = run_tool({"spice", folder.path("AMP.CQI"), "--node", node, "-o", "-"});
+    EXPECT_EQ(r.status, 2) << node;
+    EXPECT_NE(r.err.find("1 to 2"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(run_tool({"spice", folder.path("AMP.CQI"), "--node", "1", "-o", "-"}).status, 0);
+}
+
+TEST(CirqtoolArguments, HelpAndVersion) {
+  const ToolRun help = run_tool({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* word : {"plot", "csv", "spice", "check", "--version"}) {
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  }
+  for (const char* command : {"plot", "csv", "spice", "check"}) {
+    const ToolRun r = run_tool({command, "--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind(std::string("Usage: cirqtool ") + command, 0), 0u) << r.out;
+  }
+  const ToolRun version = run_tool({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("cirqtool [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+}
+
+TEST(CirqtoolPlot, FewerThanTwoFrequenciesAreRefused) {
+  TempFolder folder;
+  auto s = fresh_session();
+  solve_as_cirq(sound_circuit(), "1k,1k,0", *s);  // the single DC point
+  write_file(folder.path("ONE.CQA"), saved_solution_file(*s));
+  s->sweep.sweepCount = 0;
+  write_file(folder.path("NONE.CQA"), saved_solution_file(*s));
+  for (const char* name : {"ONE", "NONE"}) {
+    const ToolRun r = run_tool({"plot", folder.path(std::string(name) + ".CQA")});
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_NE(r.err.find(name == std::string("ONE") ? "one frequency" : "no frequency"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.path(std::string(name) + ".svg")));
+  }
+}
+
+// Outputs beside the input by default, an old output replaced whole, the input never touched;
+// a folder that does not exist is reported and leaves nothing behind.
+TEST(CirqtoolOutput, DefaultNamesAndWholeReplacement) {
+  TempFolder folder;
+  const std::string cqa = sound_solution("100,10k,-5");
+  write_file(folder.path("AMP.CQA"), cqa);
+  write_file(folder.path("AMP.CQI"), sound_circuit());
+  write_file(folder.path("AMP.svg"), std::string(100000, 'x'));
+  EXPECT_EQ(run_tool({"plot", folder.path("AMP.CQA")}).status, 0);
+  const std::string svg = read_file(folder.path("AMP.svg"));
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(svg.find('x' + std::string(20, 'x')), std::string::npos);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  EXPECT_EQ(run_tool({"csv", folder.path("AMP.CQA")}).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder.path("AMP.csv")));
+  EXPECT_EQ(run_tool({"spice", folder.path("AMP.CQI")}).status, 0);
+  EXPECT_EQ(read_file(folder.path("AMP.cir")).rfind("CIRQ circuit AMP\n", 0), 0u);
+  EXPECT_EQ(read_file(folder.path("AMP.CQA")), cqa);
+  EXPECT_EQ(read_file(folder.path("AMP.CQI")), sound_circuit());
+
+  const ToolRun r = run_tool({"plot", folder.path("AMP.CQA"), "-o", folder.path("none/AMP.svg")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "cirqtool: cannot write " + folder.path("none/AMP.svg") + ": No such file or directory\n");
+}
+
+// A file CIRQ refuses is refused with its line and reason, in plain text.
+TEST(CirqtoolOutput, RefusedInputNamesLineAndReason) {
+  TempFolder folder;
+  const std::string cqa = sound_solution();
+  write_file(folder.path("BAD.CQA"), with_line(cqa, 2, "  0.000000000E+00" + line_of(cqa, 2).substr(17)));
+  const ToolRun r = run_tool({"csv", folder.path("BAD.CQA"), "-o", "-"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "cirqtool: " + folder.path("BAD.CQA") + ": line 2: the zero-dB reference is not above 0\n");
+}
+
+// The real program, as installed: version, a netlist on standard output, a wrong argument.
+TEST(CirqtoolBinary, RunsFromTheRunFolder) {
+  const std::string program = std::string(CIRQ_RUN_DIR) + "/cirqtool";
+  int status = 0;
+  EXPECT_TRUE(std::regex_match(run_command(program + " --version", status), std::regex("cirqtool [0-9.]+\n")));
+  EXPECT_EQ(status, 0);
+  TempFolder folder;
+  write_file(folder.path("AMP.CQI"), sound_circuit());
+  const std::string netlist = run_command(program + " spice " + folder.path("AMP.CQI") + " -o - 2>/dev/null", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(netlist.find(".print ac vm(2) vp(2)\n.end\n"), std::string::npos) << netlist;
+  run_command(program + " plot", status);
+  EXPECT_EQ(status, 2);
+}
+
+}  // namespace

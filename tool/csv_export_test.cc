@@ -1,0 +1,148 @@
+// cirqtool csv: read back by a standard CSV reader, value for value.
+#include "tool/csv_export.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale>
+#include <numbers>
+#include <sstream>
+
+#include "files/circuit_file.h"
+#include "tests/session_fixture.h"
+#include "tests/support/test_circuit.h"
+#include "tool/tool_test_support.h"
+
+namespace {
+
+// An RC low-pass with its corner at 1 kHz, solved by CIRQ from 10 Hz to 100 kHz.
+std::unique_ptr<SessionRecord> solved_low_pass() {
+  auto built = fresh_session();
+  TestCircuit t(*built);
+  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
+  t.add(Resistor, 1, 0, 1000.0f);
+  t.add(Capacitor, 1, 0, 159.155e-9f);
+  auto s = fresh_session();
+  solve_as_cirq(format_circuit_file(built->circuit), "10,100k,-41", *s);
+  return s;
+}
+
+// Digits of the shortest text: fewer significant digits no longer give the value back.
+void expect_shortest(const std::string& text, float value) {
+  EXPECT_EQ(std::strtof(text.c_str(), nullptr), value) << text;
+  // The significant digits: without leading zeros, and without the trailing zeros of a
+  // whole number (1000 has one).
+  std::string significant;
+  for (const char ch : text.substr(0, text.find_first_of("eE"))) {
+    if (ch >= '0' && ch <= '9' && !(significant.empty() && ch == '0')) significant += ch;
+  }
+  while (!significant.empty() && significant.back() == '0') significant.pop_back();
+  const int digits = static_cast<int>(significant.size());
+  if (digits <= 1) return;
+  char shorter[64];
+  std::snprintf(shorter, sizeof shorter, "%.*g", digits - 1, static_cast<double>(value));
+  EXPECT_NE(std::strtof(shorter, nullptr), value) << text << " is not the shortest: " << shorter;
+}
+
+TEST(CsvExport, StandardReaderGetsEveryStoredValue) {
+  if (!program_available("python3")) GTEST_SKIP() << "python3 is not installed (Debian package python3)";
+  auto s = solved_low_pass();
+  s->solution.outputMagnitude[5] = 0.0f;  // a zero voltage has no level in dB
+  TempFolder folder;
+  write_file(folder.path("LOWPASS.CQA"), saved_solution_file(*s));
+  const ToolRun run = run_tool({"csv", folder.path("LOWPASS.CQA")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string csv = read_file(folder.path("LOWPASS.csv"));
+  EXPECT_EQ(csv.substr(0, csv.find('\n') + 1), "frequency_Hz,magnitude_V,magnitude_dB,phase_deg,group_delay_s\r\n");
+
+  // Python's csv module: every row of five fields, each field as it reads it, tab-separated.
+  write_file(folder.path("read.py"),
+             "import csv, sys\n"
+             "with open(sys.argv[1], newline='') as f:\n"
+             "    rows = list(csv.reader(f, strict=True))\n"
+             "for row in rows[1:]:\n"
+             "    assert len(row) == 5, row\n"
+             "    print('\\t'.join(field if field else 'EMPTY' for field in row))\n");
+  int status = 0;
+  const std::string fields = run_command("python3 " + folder.path("read.py") + " " + folder.path("LOWPASS.csv"), status);
+  ASSERT_EQ(status, 0) << fields;
+
+  const SolutionImage image = saved_solution(*s);
+  std::istringstream rows(fields);
+  std::string line;
+  int k = 0;
+  while (std::getline(rows, line)) {
+    ++k;
+    ASSERT_LE(k, image.sweepCount);
+    std::istringstream row(line);
+    std::string f, v, db, deg, delay;
+    ASSERT_TRUE(std::getline(row, f, '\t') && std::getline(row, v, '\t') && std::getline(row, db, '\t') &&
+                std::getline(row, deg, '\t') && std::getline(row, delay, '\t'));
+    expect_shortest(f, image.frequency[k]);
+    expect_shortest(v, image.magnitude[k]);
+    const double radians = image.phase[k];
+    expect_shortest(deg, static_cast<float>(radians * 180.0 / std::numbers::pi));
+    if (image.magnitude[k] == 0.0f) {
+      EXPECT_EQ(db, "EMPTY") << "row " << k;
+    } else {
+      expect_shortest(db, static_cast<float>(20.0 * std::log10(static_cast<double>(image.magnitude[k]) / image.zeroDbReference)));
+    }
+    if (k == 1) {
+      EXPECT_EQ(delay, "EMPTY");
+    } else {
+      const double step = radians - image.phase[k - 1];
+      const double df = static_cast<double>(image.frequency[k]) - image.frequency[k - 1];
+      expect_shortest(delay, static_cast<float>(-step / (2.0 * std::numbers::pi * df)));
+    }
+  }
+  EXPECT_EQ(k, 41);
+}
+
+// The physics of the corner row: 1 kHz, 1/sqrt 2 of a volt, -3.01 dB, -45 degrees, and the
+// group delay over the step from 794.3 Hz, where the phase is -atan(f / fc): 88.3 us.
+TEST(CsvExport, CornerRowOfTheLowPass) {
+  const auto s = solved_low_pass();
+  const SolutionImage image = saved_solution(*s);
+  const std::string csv = csv_text(image);
+  const std::size_t at = csv.find("\r\n1000,");
+  ASSERT_NE(at, std::string::npos) << csv;
+  std::istringstream row(csv.substr(at + 2, csv.find("\r\n", at + 2) - at - 2));
+  std::string field;
+  std::vector<double> values;
+  while (std::getline(row, field, ',')) values.push_back(std::strtod(field.c_str(), nullptr));
+  ASSERT_EQ(values.size(), 5u);
+  EXPECT_NEAR(values[1], 1.0 / std::sqrt(2.0), 1e-5);
+  EXPECT_NEAR(values[2], -3.0103, 1e-3);
+  EXPECT_NEAR(values[3], -45.0, 1e-3);
+  const double before = std::pow(10.0, 2.9);
+  EXPECT_NEAR(values[4], (std::atan(1.0) - std::atan(before / 1000.0)) / (2.0 * std::numbers::pi * (1000.0 - before)), 0.05e-6);
+}
+
+// A comma as the decimal separator of the program's locale changes nothing.
+TEST(CsvExport, SameTextWhateverTheLocale) {
+  struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+  };
+  const auto s = solved_low_pass();
+  const SolutionImage image = saved_solution(*s);
+  const std::string plain = csv_text(image);
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+  const std::string with_comma = csv_text(image);
+  std::locale::global(previous);
+  EXPECT_EQ(with_comma, plain);
+  EXPECT_NE(plain.find("\r\n1000,0.7071067,-3.0103"), std::string::npos) << plain;
+}
+
+TEST(CsvExport, DashWritesToStandardOutput) {
+  const auto s = solved_low_pass();
+  TempFolder folder;
+  write_file(folder.path("LOWPASS.CQA"), saved_solution_file(*s));
+  const ToolRun run = run_tool({"csv", folder.path("LOWPASS.CQA"), "-o", "-"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, csv_text(saved_solution(*s)));
+  EXPECT_EQ(read_file(folder.path("LOWPASS.csv")), "");
+}
+
+}  // namespace

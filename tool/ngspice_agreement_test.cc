@@ -1,0 +1,119 @@
+// The exported netlists run in ngspice and give CIRQ's own solution at every frequency.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <sstream>
+
+#include "files/circuit_file.h"
+#include "tests/session_fixture.h"
+#include "tests/support/test_circuit.h"
+#include "tool/tool_test_support.h"
+
+namespace {
+
+struct SpicePoint {
+  double frequency, magnitude, phase;
+};
+
+// The rows of ngspice's .print table: index, frequency, vm, vp.
+std::vector<SpicePoint> printed_points(const std::string& output) {
+  std::vector<SpicePoint> points;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string index;
+    SpicePoint p{};
+    if (!(words >> index) || index.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (words >> p.frequency >> p.magnitude >> p.phase) points.push_back(p);
+  }
+  return points;
+}
+
+struct Case {
+  const char* name;
+  std::function<void(TestCircuit&)> build;
+};
+
+// An AC source of 1 mA at 30 degrees into node 1, and every exactly written plain type.
+void plain_types(TestCircuit& t) {
+  t.add(AcCurrentSource, 1, 0, 1e-3f, 30.0f);
+  const int r1 = t.add(Resistor, 1, 0, 1000.0f);
+  const int c1 = t.add(Capacitor, 1, 2, 100e-9f);
+  t.add(Inductor, 2, 0, 10e-3f);
+  t.add(SeriesRL, 2, 3, 100.0f, 1e-3f);
+  t.add(SeriesRC, 3, 0, 220.0f, 1e-6f);
+  t.add(ParallelRC, 3, 4, 470.0f, 47e-9f);
+  t.add(ParallelRL, 4, 0, 1000.0f, 22e-3f);
+  t.add(VoltageControlledSource, 5, 0, 1e-3f, 0.0f, r1);
+  const int r5 = t.add(Resistor, 5, 0, 1000.0f);
+  t.add(CurrentControlledSource, 5, 0, 0.5f, 0.0f, c1);
+  t.add(CurrentControlledSource, 6, 0, 2.0f, 0.0f, r5);
+  t.add(Resistor, 6, 0, 2000.0f);
+  t.add(DcCurrentSource, 6, 0, 1.0f);
+}
+
+// A transformer into a transistor into a non-inverting op-amp stage of gain 11.
+void macromodels(TestCircuit& t) {
+  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
+  t.add(Resistor, 1, 0, 50.0f);
+  t.transformer(1, 0, 2, 0, 10e-3f, 2.0f, 0.9f);
+  t.add(Resistor, 2, 0, 1000.0f);
+  t.transistor(2, 0, 3, 100.0f, 1e6f, 1e-3f, 1e-5f);
+  t.add(Resistor, 3, 0, 2000.0f);
+  t.op_amp(3, 4, 5, 0, 100.0f, 10.0f, 1e6f, 75.0f);
+  t.add(Resistor, 5, 4, 10000.0f);
+  t.add(Resistor, 4, 0, 1000.0f);
+}
+
+// The types written with frequency-dependent values: constant-Q L and C, and a line.
+void frequency_dependent_types(TestCircuit& t) {
+  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
+  t.add(Resistor, 1, 0, 50.0f);
+  t.add(InductorWithQ, 1, 2, 1e-3f, 20.0f);
+  t.add(CapacitorWithQ, 2, 0, 1e-6f, 50.0f);
+  t.line(2, 3, 0, 50.0f, 0.66f, 100000.0f, 0.01f);
+  t.add(Resistor, 3, 0, 75.0f);
+}
+
+TEST(NgspiceAgreement, NetlistsGiveCirqsSolutionAtEveryFrequency) {
+  if (!program_available("ngspice")) GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
+  const Case cases[] = {{"plain", plain_types}, {"macro", macromodels}, {"freq", frequency_dependent_types}};
+  TempFolder folder;
+  for (const Case& c : cases) {
+    auto built = fresh_session();
+    TestCircuit t(*built);
+    c.build(t);
+    // The members of a group carry its name, as the editor stores them.
+    CircuitRecord& r = built->circuit;
+    for (int j = 1; j <= r.branch_count; ++j) r.branch(j).nomenclature = r.branch(group_start(r, j)).nomenclature;
+    const std::string cqi = folder.path(std::string(c.name) + ".CQI");
+    write_file(cqi, format_circuit_file(built->circuit));
+
+    auto s = fresh_session();
+    ASSERT_TRUE(solve_as_cirq(read_file(cqi), "10,100k,-41", *s)) << c.name;
+    ASSERT_EQ(s->sweep.sweepCount, 41);
+
+    const std::string cir = folder.path(std::string(c.name) + ".cir");
+    const ToolRun run = run_tool({"spice", cqi, "--sweep", "dec 10 10 100k", "-o", cir});
+    ASSERT_EQ(run.status, 0) << run.err;
+    int status = 0;
+    const std::string output = run_command("cd " + folder.dir + " && ngspice -b " + cir, status);
+    const std::vector<SpicePoint> points = printed_points(output);
+    ASSERT_EQ(points.size(), 41u) << c.name << "\n" << read_file(cir) << output;
+    for (int k = 1; k <= 41; ++k) {
+      const SpicePoint& p = points[static_cast<std::size_t>(k - 1)];
+      const double f = s->sweep.frequencyList[k];
+      const double magnitude = s->solution.outputMagnitude[k];
+      const double phase = s->solution.outputPhase[k];
+      EXPECT_NEAR(p.frequency, f, f * 1e-6) << c.name;
+      EXPECT_NEAR(p.magnitude, magnitude, 1e-4 * magnitude) << c.name << " at " << f << " Hz";
+      EXPECT_NEAR(std::remainder(p.phase - phase, 2.0 * std::numbers::pi), 0.0, 1e-3)
+          << c.name << " at " << f << " Hz: " << p.phase << " against " << phase;
+    }
+  }
+}
+
+}  // namespace

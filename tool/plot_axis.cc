@@ -1,0 +1,94 @@
+// Axis mapping and grid lines.
+#include "tool/plot_axis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tool/number_text.h"
+
+namespace {
+
+constexpr int MOST_STEPS = 8;
+
+// The grid step of a linear axis: 1, 2 or 5 times a power of ten, or for a wide range of
+// degrees a multiple of 45, giving at most MOST_STEPS steps over span.
+double grid_step(double span, bool degrees) {
+  if (degrees && span > 90.0) {
+    double step = 45.0;
+    while (span / step > MOST_STEPS) step *= 2.0;
+    return step;
+  }
+  const double unit = std::pow(10.0, std::floor(std::log10(span / MOST_STEPS)));
+  for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+    if (span / (m * unit) <= MOST_STEPS) return m * unit;
+  }
+  return 10.0 * unit;
+}
+
+// A linear axis rounded out to whole steps.
+PlotAxis rounded_axis(double low, double high, double from, double to, bool degrees) {
+  if (!(high > low)) {
+    const double pad = low == 0.0 ? 1.0 : std::fabs(low) * 0.1;
+    low -= pad;
+    high += pad;
+  }
+  const double step = grid_step(high - low, degrees);
+  PlotAxis a;
+  a.step = step;
+  // Adding 0 turns a rounded -0 into 0.
+  a.low = std::floor(low / step) * step + 0.0;
+  a.high = std::ceil(high / step) * step + 0.0;
+  a.from = from;
+  a.to = to;
+  return a;
+}
+
+}  // namespace
+
+double PlotAxis::place(double value) const {
+  const double t = logarithmic ? std::log10(value / low) / std::log10(high / low) : (value - low) / (high - low);
+  return from + t * (to - from);
+}
+
+double PlotAxis::value_at(double coordinate) const {
+  const double t = (coordinate - from) / (to - from);
+  return logarithmic ? low * std::pow(high / low, t) : low + t * (high - low);
+}
+
+PlotAxis frequency_axis(bool logarithmic, double low, double high, double from, double to) {
+  if (logarithmic) {
+    PlotAxis a;
+    a.logarithmic = true;
+    a.low = std::pow(10.0, std::floor(std::log10(low) + 1e-9));
+    a.high = std::pow(10.0, std::ceil(std::log10(high) - 1e-9));
+    if (!(a.high > a.low)) a.high = a.low * 10.0;
+    a.from = from;
+    a.to = to;
+    return a;
+  }
+  return rounded_axis(low, high, from, to, false);
+}
+
+PlotAxis value_axis(double low, double high, double from, double to, bool degrees) {
+  return rounded_axis(low, high, from, to, degrees);
+}
+
+std::vector<GridLine> grid_lines(const PlotAxis& axis, const std::string& unit) {
+  const auto label = [&](double v) { return unit.empty() ? figure_text(v) : si_text(v, unit); };
+  std::vector<GridLine> lines;
+  if (axis.logarithmic) {
+    for (double decade = axis.low; decade <= axis.high * (1.0 + 1e-9); decade *= 10.0) {
+      lines.push_back({decade, true, label(decade)});
+      for (int m = 2; m <= 9 && decade * m < axis.high * (1.0 - 1e-9); ++m) lines.push_back({decade * m, false, ""});
+    }
+    return lines;
+  }
+  const int steps = static_cast<int>(std::lround((axis.high - axis.low) / axis.step));
+  for (int k = 0; k <= steps; ++k) {
+    // Counted from the low end, so that no sum of steps drifts off the round figures.
+    double v = axis.low + k * axis.step;
+    if (std::fabs(v) < axis.step * 1e-9) v = 0.0;
+    lines.push_back({v, true, label(v)});
+  }
+  return lines;
+}

@@ -1,0 +1,252 @@
+// The SVG Bode plot.
+#include "tool/svg_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <optional>
+
+#include "tool/number_text.h"
+#include "tool/plot_axis.h"
+#include "tool/response.h"
+
+namespace {
+
+constexpr double WIDTH = 820.0;
+constexpr double LEFT = 90.0;
+constexpr double RIGHT = 30.0;
+constexpr double PANEL_HEIGHT = 230.0;
+constexpr double PANEL_GAP = 60.0;
+constexpr double TITLE_HEIGHT = 40.0;
+constexpr double LEGEND_LINE = 18.0;
+constexpr double BOTTOM = 50.0;
+
+// Distinct on white and to each other, repeated beyond eight inputs.
+constexpr const char* COLOURS[] = {"#1f4fd8", "#d62728", "#2ca02c", "#ff7f0e",
+                                   "#9467bd", "#8c564b", "#e377c2", "#17becf"};
+
+std::string xml_text(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += ch; break;
+    }
+  }
+  return out;
+}
+
+// A coordinate to the plot's resolution of a hundredth.
+std::string coordinate(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", v);
+  return buffer;
+}
+
+std::string month_name(int month) {
+  static constexpr const char* NAMES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  return month >= 1 && month <= 12 ? NAMES[month - 1] : "?";
+}
+
+std::string two_digits(int v) { return (v >= 0 && v < 10 ? "0" : "") + std::to_string(v); }
+
+std::string legend_text(const PlotInput& in) {
+  const SolutionImage& im = *in.image;
+  std::string text = in.name;
+  const std::string circuit(im.circuitName.trimmed());
+  if (!circuit.empty()) text += ", circuit " + circuit;
+  text += ", node " + std::to_string(im.solutionNode);
+  const TimeStamp& t = im.stamp;
+  if (t.month == 0) {
+    text += ", no save time";
+  } else {
+    text += ", saved " + two_digits(t.hour) + ":" + two_digits(t.minute) + " " + std::to_string(t.day) + " " +
+            month_name(t.month) + " " + std::to_string(t.year);
+  }
+  return text;
+}
+
+// What a panel draws of one point: its value, or none where the curve breaks.
+using PointValue = std::function<std::optional<double>(const ResponsePoint&)>;
+
+struct Panel {
+  std::string id;
+  std::string title;
+  std::string unit;  // SI unit of the labels, empty for bare figures
+  bool degrees = false;
+  PointValue value;
+  bool breaksAtWrap = false;  // a step of more than half a turn starts a new stretch
+};
+
+struct Series {
+  std::vector<ResponsePoint> points;
+  const char* colour;
+};
+
+class SvgWriter {
+ public:
+  SvgWriter(const std::vector<Series>& series, const PlotAxis& x_axis) : series_(series), x_(x_axis) {}
+  std::string text;
+
+  void panel(const Panel& p, double top) {
+    const double bottom = top + PANEL_HEIGHT;
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    each_point(p, [&](double, double v) {
+      low = std::min(low, v);
+      high = std::max(high, v);
+    });
+    if (!std::isfinite(low)) low = high = 0.0;
+    const PlotAxis y = value_axis(low, high, bottom, top, p.degrees);
+    text += "<g class=\"panel\" id=\"" + p.id + "\" data-x-scale=\"" + (x_.logarithmic ? "log" : "linear") +
+            "\" data-x-low=\"" + shortest_text(x_.low) + "\" data-x-high=\"" + shortest_text(x_.high) +
+            "\" data-x-from=\"" + shortest_text(x_.from) + "\" data-x-to=\"" + shortest_text(x_.to) +
+            "\" data-y-low=\"" + shortest_text(y.low) + "\" data-y-high=\"" + shortest_text(y.high) +
+            "\" data-y-from=\"" + shortest_text(y.from) + "\" data-y-to=\"" + shortest_text(y.to) + "\">\n";
+    for (const GridLine& g : grid_lines(x_, "Hz")) {
+      const std::string x = coordinate(x_.place(g.value));
+      text += "<line class=\"" + std::string(g.major ? "grid" : "minor") + "\" x1=\"" + x + "\" y1=\"" +
+              coordinate(top) + "\" x2=\"" + x + "\" y2=\"" + coordinate(bottom) + "\"/>\n";
+      if (g.major) {
+        text += "<text class=\"xlabel\" x=\"" + x + "\" y=\"" + coordinate(bottom + 16.0) +
+                "\" text-anchor=\"middle\">" + xml_text(g.label) + "</text>\n";
+      }
+    }
+    for (const GridLine& g : grid_lines(y, p.unit)) {
+      const std::string yc = coordinate(y.place(g.value));
+      text += "<line class=\"grid\" x1=\"" + coordinate(x_.from) + "\" y1=\"" + yc + "\" x2=\"" +
+              coordinate(x_.to) + "\" y2=\"" + yc + "\"/>\n";
+      text += "<text class=\"ylabel\" x=\"" + coordinate(x_.from - 6.0) + "\" y=\"" + coordinate(y.place(g.value) + 4.0) +
+              "\" text-anchor=\"end\">" + xml_text(g.label) + "</text>\n";
+    }
+    text += "<rect class=\"frame\" x=\"" + coordinate(x_.from) + "\" y=\"" + coordinate(top) + "\" width=\"" +
+            coordinate(x_.to - x_.from) + "\" height=\"" + coordinate(PANEL_HEIGHT) + "\"/>\n";
+    text += "<text class=\"axis\" transform=\"translate(" + coordinate(18.0) + "," + coordinate(top + PANEL_HEIGHT / 2) +
+            ") rotate(-90)\" text-anchor=\"middle\">" + xml_text(p.title) + "</text>\n";
+    for (std::size_t i = 0; i < series_.size(); ++i) curve(p, y, i);
+    text += "</g>\n";
+  }
+
+ private:
+  // Calls f(x value, y value) for every point the panel draws.
+  template <typename F>
+  void each_point(const Panel& p, F f) const {
+    for (const Series& s : series_) {
+      for (std::size_t k = 0; k < s.points.size(); ++k) {
+        const ResponsePoint& pt = s.points[k];
+        if (x_.logarithmic && !(pt.frequency > 0.0f)) continue;
+        if (const auto v = p.value(pt)) f(pt.frequency, *v);
+      }
+    }
+  }
+
+  void curve(const Panel& p, const PlotAxis& y, std::size_t i) {
+    const Series& s = series_[i];
+    std::string d;
+    bool pen_down = false;
+    double previous = 0.0;
+    for (const ResponsePoint& pt : s.points) {
+      std::optional<double> v;
+      if (!x_.logarithmic || pt.frequency > 0.0f) v = p.value(pt);
+      if (!v) {
+        pen_down = false;
+        continue;
+      }
+      if (p.breaksAtWrap && std::fabs(*v - previous) > 180.0) pen_down = false;
+      previous = *v;
+      d += (d.empty() ? "" : " ") + std::string(pen_down ? "L " : "M ") + coordinate(x_.place(pt.frequency)) +
+           "," + coordinate(y.place(*v));
+      pen_down = true;
+    }
+    text += "<path class=\"curve\" data-series=\"" + std::to_string(i) + "\" stroke=\"" + s.colour + "\" d=\"" + d +
+            "\"/>\n";
+  }
+
+  const std::vector<Series>& series_;
+  const PlotAxis& x_;
+};
+
+}  // namespace
+
+std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& options) {
+  std::vector<Series> series;
+  bool logarithmic = true;
+  double f_low = std::numeric_limits<double>::infinity();
+  double f_high = -f_low;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const SolutionImage& im = *inputs[i].image;
+    series.push_back({response_points(im), COLOURS[i % std::size(COLOURS)]});
+    if (!(im.sweepStep < 0.0)) logarithmic = false;
+  }
+  for (const Series& s : series) {
+    for (const ResponsePoint& p : s.points) {
+      if (logarithmic && !(p.frequency > 0.0f)) continue;
+      f_low = std::min(f_low, static_cast<double>(p.frequency));
+      f_high = std::max(f_high, static_cast<double>(p.frequency));
+    }
+  }
+  if (!std::isfinite(f_low)) f_low = f_high = 1.0;
+
+  std::vector<Panel> panels;
+  panels.push_back({"magnitude", "Magnitude (dB)", "", false,
+                    [](const ResponsePoint& p) -> std::optional<double> {
+                      if (!p.level) return std::nullopt;
+                      return *p.level;
+                    }});
+  const bool wrapped = options.wrappedPhase;
+  panels.push_back({"phase", wrapped ? "Phase (deg, wrapped)" : "Phase (deg)", "", true,
+                    [wrapped](const ResponsePoint& p) -> std::optional<double> {
+                      return wrapped ? static_cast<double>(p.phase) : p.unwrappedPhase;
+                    },
+                    wrapped});
+  if (options.delayPanel) {
+    panels.push_back({"delay", "Group delay (s)", "s", false,
+                      [](const ResponsePoint& p) -> std::optional<double> {
+                        if (!p.groupDelay) return std::nullopt;
+                        return *p.groupDelay;
+                      }});
+  }
+
+  const double legend_height = LEGEND_LINE * static_cast<double>(inputs.size()) + 10.0;
+  const double panels_top = TITLE_HEIGHT + legend_height;
+  const double height = panels_top + static_cast<double>(panels.size()) * (PANEL_HEIGHT + PANEL_GAP) - PANEL_GAP + BOTTOM;
+  const PlotAxis x = frequency_axis(logarithmic, f_low, f_high, LEFT, WIDTH - RIGHT);
+
+  std::string title = "Frequency response: ";
+  for (std::size_t i = 0; i < inputs.size(); ++i) title += (i == 0 ? "" : ", ") + inputs[i].name;
+
+  SvgWriter w(series, x);
+  w.text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  w.text += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + coordinate(WIDTH) + "\" height=\"" +
+            coordinate(height) + "\" viewBox=\"0 0 " + coordinate(WIDTH) + " " + coordinate(height) + "\">\n";
+  w.text += "<title>" + xml_text(title) + "</title>\n";
+  w.text +=
+      "<style>text{font-family:sans-serif;font-size:12px;fill:#222}.title{font-size:16px;font-weight:bold}"
+      ".grid{stroke:#c8c8c8;stroke-width:1}.minor{stroke:#ececec;stroke-width:1}"
+      ".frame{fill:none;stroke:#444;stroke-width:1}.curve{fill:none;stroke-width:2;stroke-linejoin:round}"
+      "</style>\n";
+  w.text += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+  w.text += "<text class=\"title\" x=\"" + coordinate(WIDTH / 2) + "\" y=\"24\" text-anchor=\"middle\">" +
+            xml_text(title) + "</text>\n";
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const double y = TITLE_HEIGHT + LEGEND_LINE * static_cast<double>(i) + 8.0;
+    w.text += "<line class=\"legend\" x1=\"" + coordinate(LEFT) + "\" y1=\"" + coordinate(y - 4.0) + "\" x2=\"" +
+              coordinate(LEFT + 30.0) + "\" y2=\"" + coordinate(y - 4.0) + "\" stroke=\"" + series[i].colour +
+              "\" stroke-width=\"2\"/>\n";
+    w.text += "<text class=\"legend\" x=\"" + coordinate(LEFT + 38.0) + "\" y=\"" + coordinate(y) + "\">" +
+              xml_text(legend_text(inputs[i])) + "</text>\n";
+  }
+  for (std::size_t k = 0; k < panels.size(); ++k) {
+    w.panel(panels[k], panels_top + static_cast<double>(k) * (PANEL_HEIGHT + PANEL_GAP));
+  }
+  w.text += "<text class=\"axis\" x=\"" + coordinate((LEFT + WIDTH - RIGHT) / 2) + "\" y=\"" +
+            coordinate(height - 12.0) + "\" text-anchor=\"middle\">Frequency</text>\n";
+  w.text += "</svg>\n";
+  return w.text;
+}

@@ -1,0 +1,33 @@
+// cirqtool plot: one or more solutions as a standalone SVG Bode plot.
+#ifndef CIRQ_TOOL_SVG_PLOT_H
+#define CIRQ_TOOL_SVG_PLOT_H
+
+#include <string>
+#include <vector>
+
+#include "files/solution_file.h"
+
+struct PlotInput {
+  std::string name;  // the file's name, for the legend
+  const SolutionImage* image = nullptr;
+};
+
+struct PlotOptions {
+  bool wrappedPhase = false;  // phase as stored (within a turn) instead of unwrapped
+  bool delayPanel = false;    // a third panel with the group delay
+};
+
+// The magnitude panel (dB against each file's own zero-dB reference) above the phase panel
+// (degrees) and, on request, the group-delay panel (seconds), all against frequency: on a
+// logarithmic axis when every input holds a logarithmic sweep, else on a linear one. Each input
+// is drawn in its own colour and named in the legend with its circuit, node of solution and
+// save time. Every input must hold at least two frequencies.
+//
+// Each panel is a <g class="panel"> whose data-x-* and data-y-* attributes give its axis
+// mapping (scale, low and high value, and the coordinates they lie at); each curve is a
+// <path class="curve"> of absolute "M x,y L x,y ..." commands, broken where a point has no
+// value (a zero voltage in dB, a frequency of 0 on a logarithmic axis, the wrap of a wrapped
+// phase).
+std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& options);
+
+#endif  // CIRQ_TOOL_SVG_PLOT_H
