@@ -12,6 +12,7 @@
 #include "tool/spice_netlist.h"
 #include "tool/svg_plot.h"
 #include "tool/tool_help.h"
+#include "tool/import/import_command.h"
 
 namespace {
 
@@ -211,6 +212,7 @@ int run_cirqtool(const std::vector<std::string>& args, std::ostream& out, std::o
     out << version_text();
     return EXIT_DONE;
   }
+  if (command == "import") return import_command({args.begin() + 1, args.end()}, out, err);
   for (const CommandSpec& spec : COMMANDS) {
     if (command != spec.name) continue;
     try {

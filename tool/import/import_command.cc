@@ -2,6 +2,8 @@
 #include "tool/import/import_command.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -13,11 +15,16 @@
 #include "tool/import/netlist_import.h"
 
 const char* const IMPORT_HELP =
-    "usage: cirqtool import NETLIST.cir [-o NAME.CQI]\n"
-    "Reads a SPICE netlist (R, L, C, K, I, V with dc and ac, E, F, G, H) and writes a CIRQ\n"
-    "circuit file, by default the netlist's stem upper-cased and cut to 8 characters, beside\n"
-    "it. Node names 1 to 56 keep their numbers; the others are numbered and listed. Analysis\n"
-    "and output cards are skipped; models, subcircuits and transient sources are refused.\n";
+    "Usage: cirqtool import NETLIST.cir [-o NAME.CQI]\n"
+    "Reads a SPICE netlist and writes it as a new CIRQ circuit file: R, L, C, K (coupled\n"
+    "inductors, as CIRQ's transformer), I and V with dc and ac parts, E, F, G and H.\n"
+    "A resistor in series with an L or C through a node nothing else touches becomes a\n"
+    "series pair, one in parallel a parallel pair. Node names 1 to 56 keep their numbers,\n"
+    "other names take free numbers (the numbers are listed); ground is 0 or gnd. Analysis\n"
+    "and output cards are skipped with a note; models, subcircuits and transient sources\n"
+    "are refused with their line, and nothing is written then.\n"
+    "  -o NAME.CQI   the circuit file (default: the netlist's stem upper-cased and cut to 8\n"
+    "                characters, with .CQI, beside it); an existing file is never replaced\n";
 
 std::string default_import_name(const std::string& netlist) {
   const std::filesystem::path path(netlist);
@@ -91,13 +98,17 @@ int import_command(const std::vector<std::string>& args, std::ostream& out, std:
   }
   if (output.empty()) output = default_import_name(netlist);
   AtomicFile file;
-  int e = file.open(output, false);
+  int e = file.open(output, true);
   if (e == 0) {
     file.write(content);
     e = file.commit();
   }
+  if (e == EEXIST) {
+    err << "cirqtool import: " << output << " exists already; name another with -o\n";
+    return 1;
+  }
   if (e != 0) {
-    err << "cirqtool import: cannot write " << output << "\n";
+    err << "cirqtool import: cannot write " << output << ": " << std::strerror(e) << "\n";
     return 1;
   }
   out << netlist << ": " << c.branch_count << " branches written to " << output << "\n";

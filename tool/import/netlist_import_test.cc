@@ -11,7 +11,10 @@
 #include "analysis/nodal_solver.h"
 #include "tests/session_fixture.h"
 #include "tests/support/test_circuit.h"
+#include "files/circuit_file.h"
+#include "tool/cirq_files.h"
 #include "tool/import/import_command.h"
+#include "tool/spice_netlist.h"
 
 namespace {
 
@@ -68,31 +71,33 @@ TEST(SpiceNumber, SuffixesOfAnyCaseAndUnitsAfterThem) {
   for (const char* bad : {"", "k", "abc", "rmod", ".", "-", "e3"}) EXPECT_FALSE(spice_number(bad).has_value()) << bad;
 }
 
+const char* const EVERY_ELEMENT =
+    "every element\n"
+    "* a comment line\n"
+    "Vin in 0 dc 0 ac 1 30\n"
+    "Rs in 1 50 ; a comment after the card\n"
+    "C1 1 0\n+ 10n\n"
+    "Lp 1 0 10m\n"
+    "Ls 2 0 2.5m\n"
+    "Kt Lp Ls 0.5\n"
+    "R2 2 0 1k $ and another\n"
+    "Vdc 3 gnd 5\n"
+    "Ibias 0 2 dc 1m\n"
+    "Iac 2 0 ac 2m 90\n"
+    "E1 3 4 2 0 10\n"
+    "G1 4 0 2 0 1m\n"
+    "Vsense 4 5 0\n"
+    "R5 5 0 100\n"
+    "F1 0 5 Vsense 3\n"
+    "H1 6 0 Vsense 1k\n"
+    "R6 6 0 1\n"
+    ".ac dec 10 10 100k\n"
+    ".print ac vm(6)\n"
+    ".end\n"
+    "R99 after the end is not read\n";
+
 TEST(NetlistImport, EveryElementOfTheSubset) {
-  const NetlistImport r = imported(
-      "every element\n"
-      "* a comment line\n"
-      "Vin in 0 dc 0 ac 1 30\n"
-      "Rs in 1 50 ; a comment after the card\n"
-      "C1 1 0\n+ 10n\n"
-      "Lp 1 0 10m\n"
-      "Ls 2 0 2.5m\n"
-      "Kt Lp Ls 0.5\n"
-      "R2 2 0 1k $ and another\n"
-      "Vdc 3 gnd 5\n"
-      "Ibias 0 2 dc 1m\n"
-      "Iac 2 0 ac 2m 90\n"
-      "E1 3 4 2 0 10\n"
-      "G1 4 0 2 0 1m\n"
-      "Vsense 4 5 0\n"
-      "R5 5 0 100\n"
-      "F1 0 5 Vsense 3\n"
-      "H1 6 0 Vsense 1k\n"
-      "R6 6 0 1\n"
-      ".ac dec 10 10 100k\n"
-      ".print ac vm(6)\n"
-      ".end\n"
-      "R99 after the end is not read\n");
+  const NetlistImport r = imported(EVERY_ELEMENT);
   // Node "in" takes the first free number, 7; the others keep theirs.
   expect_branches(r.circuit, {
       {AcVoltageSource, 7, 0, 1.0f, 30.0f, 1, "VIN"},
@@ -258,6 +263,36 @@ TEST(NetlistImport, PerformanceNetlistsSolveAsTheirBranchLists) {
     for (std::size_t k = 0; k < a.size(); ++k) {
       EXPECT_NEAR(a[k], b[k], 1e-4 * std::fabs(b[k]) + (k % 2 ? 1e-4 : 0.0)) << name << " value " << k;
     }
+  }
+}
+
+TEST(NetlistImport, ImportExportImportGivesTheSameCircuit) {
+  // Every element, and the series and parallel pairs, through cirqtool spice and back.
+  const NetlistImport first = imported(std::string(EVERY_ELEMENT).substr(0, std::string(EVERY_ELEMENT).find(".end")) +
+                                       "R10 6 m 10\nL10 m 7 1m\nR11 7 0 1k\nC11 7 0 1n\nR12 7 n 5\nC12 n 0 1u\n.end\n");
+  const std::string path = ::testing::TempDir() + "ROUNDTR.CQI";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << format_circuit_file(first.circuit);
+  }
+  auto s = tool_session();
+  ASSERT_EQ(load_circuit(path, *s), "");
+  SpiceOptions options;
+  options.source = path;
+  const std::string netlist = spice_netlist(*s, options).text;
+  const NetlistImport second = imported(netlist);
+  const CircuitRecord& a = first.circuit;
+  const CircuitRecord& b = second.circuit;
+  ASSERT_EQ(a.branch_count, b.branch_count) << netlist;
+  for (int j = 1; j <= a.branch_count; ++j) {
+    const Branch& x = a.branch(j);
+    const Branch& y = b.branch(j);
+    EXPECT_EQ(x.type_code, y.type_code) << j << "\n" << netlist;
+    EXPECT_EQ(x.plus_node, y.plus_node) << j;
+    EXPECT_EQ(x.minus_node, y.minus_node) << j;
+    EXPECT_NEAR(x.value1, y.value1, 1e-6 * std::fabs(x.value1)) << j;
+    EXPECT_NEAR(x.value2, y.value2, 1e-6 * std::fabs(x.value2)) << j;
+    EXPECT_EQ(x.dep_ref, y.dep_ref) << j;
   }
 }
 
