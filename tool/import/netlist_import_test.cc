@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -305,6 +309,40 @@ TEST(ImportCommand, DefaultNameAndArguments) {
   EXPECT_EQ(import_command({"a.cir", "-o"}, out, err), 2);
   EXPECT_EQ(import_command({"a.cir", "--frobnicate"}, out, err), 2);
   EXPECT_EQ(import_command({"--help"}, out, err), 0);
+}
+
+TEST(ImportCommand, RealProgramWritesOnlyWhatItImports) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "cirqtool_import";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy_file(std::string(CIRQ_IMPORT_DATA) + "/ladder.cir", dir / "ladder.cir");
+  {
+    std::ofstream bad(dir / "bad.cir");
+    bad << "bad\nR1 1 0 1k\nQ1 1 2 0 npn\n.end\n";
+  }
+  const auto run = [&](const std::string& args) {
+    const std::string command = "cd '" + dir.string() + "' && '" + CIRQ_RUN_DIR + "/cirqtool' import " + args +
+                                " > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(run("ladder.cir"), 0) << read_text((dir / "err.txt").string());
+  // 55 series R-L, 28 series R-C, 56 parallel R-C and the source.
+  EXPECT_EQ(read_text((dir / "out.txt").string()).substr(0, 47), "ladder.cir: 140 branches written to LADDER.CQI\n");
+  EXPECT_NE(read_text((dir / "err.txt").string()).find("ladder.cir: note: line 281: .ac skipped"), std::string::npos);
+  CircuitRecord c;
+  EXPECT_FALSE(parse_circuit_file(read_text((dir / "LADDER.CQI").string()), c).has_value());
+  EXPECT_EQ(c.branch_count, 140);
+  // An existing file is never replaced; a refused netlist writes nothing.
+  EXPECT_EQ(run("ladder.cir"), 1);
+  const std::string err = read_text((dir / "err.txt").string());
+  EXPECT_EQ(err.substr(err.find("cirqtool")), "cirqtool import: LADDER.CQI exists already; name another with -o\n");
+  EXPECT_EQ(run("bad.cir -o BAD.CQI"), 1);
+  EXPECT_EQ(read_text((dir / "err.txt").string()), "bad.cir:3: devices with models (Q) are not supported; nothing written\n");
+  EXPECT_FALSE(fs::exists(dir / "BAD.CQI"));
+  EXPECT_EQ(run(""), 2);
+  fs::remove_all(dir);
 }
 
 }  // namespace
