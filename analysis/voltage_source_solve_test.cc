@@ -10,6 +10,7 @@
 
 #include "analysis/nodal_equations.h"
 #include "analysis/nodal_solver.h"
+#include "analysis/source_rows.h"
 #include "tests/session_fixture.h"
 #include "tests/support/test_circuit.h"
 
@@ -163,6 +164,19 @@ TEST(VoltageSources, LaneKernelSolvesWithoutThePivotingSolve) {
     EXPECT_NEAR(out[l].voltage.real(), std::pow(0.5, 28), 1e-12) << l;
     EXPECT_NEAR(std::abs(out[l].impedance), 50.0, 1e-9) << l;
   }
+}
+
+TEST(SourceRows, EachSourceTakesTheRowOfTheNodeItReachesNeverTheLast) {
+  // Nodes 1..5, node 5 last; currents are unknowns 6..9.
+  // 0 -a- 1 -b- 2 from ground; 3 -c- 5 from the node of solution; 0 -d- 4.
+  const std::vector<SourceEnds> sources = {{1, 0, 6}, {2, 1, 7}, {3, 5, 8}, {0, 4, 9}};
+  const auto row_of = pair_source_rows(9, 5, 5, sources);
+  const int expected[10] = {0, 6, 7, 8, 9, 5, 1, 2, 3, 4};
+  for (int u = 0; u <= 9; ++u) EXPECT_EQ(row_of[static_cast<std::size_t>(u)], expected[u]) << u;
+  // A source from ground to the node of solution keeps its own row, and so does that node.
+  const auto held = pair_source_rows(3, 2, 2, {{2, 0, 3}});
+  EXPECT_EQ(held[2], 2);
+  EXPECT_EQ(held[3], 3);
 }
 
 TEST(VoltageSources, SourceAtTheNodeOfSolutionHoldsItsVoltage) {
