@@ -164,6 +164,22 @@ TEST(VoltageSources, LaneKernelSolvesWithoutThePivotingSolve) {
     EXPECT_NEAR(out[l].voltage.real(), std::pow(0.5, 28), 1e-12) << l;
     EXPECT_NEAR(std::abs(out[l].impedance), 50.0, 1e-9) << l;
   }
+
+  // F and H on the current of a 0 V source, with a reactive load.
+  auto m = fresh_session();
+  TestCircuit u(*m);
+  u.add(AcVoltageSource, 1, 0, 1.0f, 0.0f);
+  u.add(SeriesRC, 1, 2, 1000.0f, 1e-6f);
+  const int sense = u.add(DcVoltageSource, 2, 0, 0.0f);
+  u.add(CurrentControlledVoltageSource, 3, 0, 500.0f, 0.0f, sense);
+  u.add(Resistor, 3, 4, 100.0f);
+  u.add(CurrentControlledSource, 4, 0, 2.0f, 0.0f, sense);
+  u.add(ParallelRL, 4, 0, 1000.0f, 1e-3f);
+  prepare_for_solve(*m);
+  eq.prepare(m->circuit, m->working);
+  eq.solve(f, SOLVE_LANES, out);
+  EXPECT_EQ(eq.pivoted_lanes(), 0);
+  for (int l = 0; l < SOLVE_LANES; ++l) EXPECT_TRUE(out[l].ok) << l;
 }
 
 TEST(SourceRows, EachSourceTakesTheRowOfTheNodeItReachesNeverTheLast) {
