@@ -42,33 +42,38 @@ Bits above(int k) {
 // Minimum degree on the symmetric pattern of the equations: each step takes the remaining
 // unknown with the fewest remaining neighbours (the lowest number among equals), and its
 // neighbours become neighbours of one another, as eliminating it makes them. The last unknown
-// counts among the neighbours: it is eliminated too, only at the end. Only the degrees of the
-// eliminated unknown's neighbours change, so only those are counted again.
+// counts among the neighbours: it is eliminated too, only at the end. The remaining unknowns are
+// kept by degree, as bits, so that the choice is the lowest bit of the first bucket that holds
+// any; only the degrees of the eliminated unknown's neighbours change.
 void minimum_degree(int n, int last, std::array<Bits, EliminationPattern::MAX_UNKNOWNS + 1> adjacent,
                     std::array<std::int16_t, EliminationPattern::MAX_UNKNOWNS + 1>& position) {
-  Bits remaining;
+  constexpr int N = EliminationPattern::MAX_UNKNOWNS;
+  Bits alive;
+  for (int u = 1; u <= n; ++u) alive |= bit(u);
+  std::array<int, N + 1> degree{};
+  std::array<Bits, N + 1> with_degree{};  // remaining unknowns by degree
   for (int u = 1; u <= n; ++u) {
-    if (u != last) remaining |= bit(u);
+    adjacent[u] &= alive & ~bit(u);
+    degree[u] = adjacent[u].count();
+    if (u != last) with_degree[degree[u]] |= bit(u);
   }
-  Bits alive = remaining | bit(last);
-  std::array<int, EliminationPattern::MAX_UNKNOWNS + 1> degree{};
-  for (int u = 1; u <= n; ++u) {
-    adjacent[u] &= ~bit(u);
-    degree[u] = (adjacent[u] & alive).count();
-  }
+  int lowest = 0;  // no bucket below this one holds anything
   for (int place = 1; place < n; ++place) {
-    int best = 0;
-    for (Bits left = remaining; left.any(); left.drop_lowest()) {
-      const int u = left.lowest();
-      if (best == 0 || degree[u] < degree[best]) best = u;
-    }
-    remaining &= ~bit(best);
+    while (!with_degree[lowest].any()) ++lowest;
+    const int best = with_degree[lowest].lowest();
+    with_degree[lowest] &= ~bit(best);
     alive &= ~bit(best);
     const Bits neighbours = adjacent[best] & alive;
     for (Bits b = neighbours; b.any(); b.drop_lowest()) {
       const int v = b.lowest();
-      adjacent[v] = (adjacent[v] | neighbours) & ~bit(v) & ~bit(best);
-      degree[v] = (adjacent[v] & alive).count();
+      adjacent[v] = (adjacent[v] | neighbours) & alive & ~bit(v);
+      const int d = adjacent[v].count();
+      if (v != last && d != degree[v]) {
+        with_degree[degree[v]] &= ~bit(v);
+        with_degree[d] |= bit(v);
+        if (d < lowest) lowest = d;
+      }
+      degree[v] = d;
     }
     position[best] = static_cast<std::int16_t>(place);
   }

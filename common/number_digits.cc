@@ -57,10 +57,10 @@ char* put_digits(char* out, std::uint64_t n, int whole, int decimals) {
 // false where t lies too near a half to tell.
 bool round_scaled(double t, std::uint64_t& n) {
   if (!(t < 0x1p52)) return false;
-  const double whole = std::floor(t);
-  const double fraction = t - whole;  // exact
+  const auto whole = static_cast<std::uint64_t>(t);  // t is not negative: truncation is floor
+  const double fraction = t - static_cast<double>(whole);  // exact
   if (!(std::fabs(fraction - 0.5) > t * 0x1p-53)) return false;
-  n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  n = whole + (fraction > 0.5 ? 1 : 0);
   return true;
 }
 

@@ -13,4 +13,9 @@ std::string format_fixed(double value, int width, int decimals);
 // Scientific form with one digit before the point (1.500E+03), right-aligned in width characters.
 std::string format_sci(double value, int width, int decimals);
 
+// The same two fields written into field, which holds at least width characters: for callers
+// that put several fields together without a string for each.
+void put_fixed(char* field, double value, int width, int decimals);
+void put_sci(char* field, double value, int width, int decimals);
+
 #endif  // CIRQ_COMMON_TEXT_FORMAT_H

@@ -31,12 +31,16 @@ std::string format_value(float value, Width width, const SuffixTable& suffixes) 
       cls = 0;
     }
   }
-  if (cls == 0) return format_sci(shown, w, 2 + extra);
-  const int decimals = 4 - cls + extra;
-  std::string field = format_fixed(shown, 7 + extra, decimals);
-  field += ' ';
-  field += letter;
-  return field;
+  char field[16];
+  if (cls == 0) {
+    put_sci(field, shown, w, 2 + extra);
+  } else {
+    const int decimals = 4 - cls + extra;
+    put_fixed(field, shown, 7 + extra, decimals);
+    field[7 + extra] = ' ';
+    field[8 + extra] = letter;
+  }
+  return std::string(field, w);
 }
 
 void write_value(Console& con, Unit u, float value, Width width, const SuffixTable& suffixes) {

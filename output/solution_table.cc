@@ -28,11 +28,17 @@ std::string table_row(const SessionRecord& s, int kind, int i) {
   std::string row;
   row.reserve(80);
   const auto put = [&row](const auto&... pieces) { (row.append(pieces), ...); };
+  // A two-decimal field, written in place.
+  char field[16];
+  const auto fixed = [&field](float v, int width) {
+    put_fixed(field, v, width, 2);
+    return std::string_view(field, width);
+  };
   put(value(s, s.sweep.frequencyList[i], Width::Wide), cf.frequencyUnitLabel());
   if (kind == 1) {
     put(value(s, d.array4[i], Width::Medium), cf.voltageUnitLabel());
-    put(format_fixed(d.array1[i], 8, 2), " db");
-    put(format_fixed(d.array2[i], 10, 2), " ", cf.phaseUnitLabel());
+    put(fixed(d.array1[i], 8), " db");
+    put(fixed(d.array2[i], 10), " ", cf.phaseUnitLabel());
     // The first frequency has no neighbour below it, hence no group delay.
     if (i >= 2) {
       put(value(s, d.array3[i], Width::Medium), cf.delayUnitLabel());
@@ -42,7 +48,7 @@ std::string table_row(const SessionRecord& s, int kind, int i) {
   } else {
     const std::string_view ohm = cf.impedanceUnitLabel();
     put(value(s, d.array1[i], Width::Narrow), ohm, " ");
-    put(format_fixed(d.array2[i], 8, 2), " ", cf.phaseUnitLabel(), " ");
+    put(fixed(d.array2[i], 8), " ", cf.phaseUnitLabel(), " ");
     put(value(s, d.array3[i], Width::Narrow), ohm, " ");
     put(value(s, d.array4[i], Width::Narrow), ohm);
   }
