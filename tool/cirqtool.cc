@@ -86,10 +86,16 @@ void require_kind(const Arguments& a, CirqFileKind kind, const char* command) {
   }
 }
 
-// The output named by -o, or the first file's name with the given extension, beside it.
+// The output named by -o, or the first file's name with the given extension, beside it. The
+// tool never writes a circuit or solution file.
 std::string output_path(const Arguments& a, const std::string& extension) {
   const auto o = a.options.find("-o");
-  if (o != a.options.end()) return o->second;
+  if (o != a.options.end()) {
+    if (kind_of_file(o->second) != CirqFileKind::Unknown) {
+      throw UsageError("will not write over CIRQ's own file " + o->second);
+    }
+    return o->second;
+  }
   const std::string& first = a.files.front();
   const std::size_t slash = first.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "" : first.substr(0, slash + 1);
@@ -118,6 +124,7 @@ bool write_output(const std::string& path, const std::string& content, std::ostr
 
 int plot(const Arguments& a, std::ostream& out, std::ostream& err) {
   require_kind(a, CirqFileKind::Solution, "plot");
+  const std::string target = output_path(a, ".svg");
   std::vector<std::unique_ptr<SolutionImage>> images;
   std::vector<PlotInput> inputs;
   for (const std::string& f : a.files) {
@@ -138,22 +145,24 @@ int plot(const Arguments& a, std::ostream& out, std::ostream& err) {
   PlotOptions options;
   options.delayPanel = a.options.count("--delay") != 0;
   options.wrappedPhase = a.options.count("--wrapped") != 0;
-  return write_output(output_path(a, ".svg"), svg_plot(inputs, options), out, err) ? EXIT_DONE : EXIT_PROBLEM;
+  return write_output(target, svg_plot(inputs, options), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 int csv(const Arguments& a, std::ostream& out, std::ostream& err) {
   require_kind(a, CirqFileKind::Solution, "csv");
+  const std::string target = output_path(a, ".csv");
   const auto image = std::make_unique<SolutionImage>();
   const std::string problem = load_solution(a.files.front(), *image);
   if (!problem.empty()) {
     err << "cirqtool: " << a.files.front() << ": " << problem << "\n";
     return EXIT_PROBLEM;
   }
-  return write_output(output_path(a, ".csv"), csv_text(*image), out, err) ? EXIT_DONE : EXIT_PROBLEM;
+  return write_output(target, csv_text(*image), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 int spice(const Arguments& a, std::ostream& out, std::ostream& err) {
   require_kind(a, CirqFileKind::Circuit, "spice");
+  const std::string target = output_path(a, ".cir");
   SpiceOptions options;
   options.source = a.files.front();
   if (const auto sweep = a.options.find("--sweep"); sweep != a.options.end()) {
@@ -183,7 +192,7 @@ int spice(const Arguments& a, std::ostream& out, std::ostream& err) {
   }
   const SpiceNetlist netlist = spice_netlist(*s, options);
   for (const std::string& w : netlist.warnings) err << "cirqtool: warning: " << a.files.front() << ": " << w << "\n";
-  return write_output(output_path(a, ".cir"), netlist.text, out, err) ? EXIT_DONE : EXIT_PROBLEM;
+  return write_output(target, netlist.text, out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 int check(const Arguments& a, std::ostream& out) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "files/circuit_file.h"
 #include "tests/session_fixture.h"
@@ -20,9 +19,9 @@ std::string sound_circuit() {
   TestCircuit t(*s);
   t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
   t.add(Resistor, 1, 0, 1000.0f);
-  const int q = t.transistor(1, 0, 2, 100.0f, 1e6f, 1e-3f, 1e-5f);
-  for (int m = 1; m < 4; ++m) s->circuit.branch(q + m).nomenclature = s->circuit.branch(q).nomenclature;
+  t.transistor(1, 0, 2, 100.0f, 1e6f, 1e-3f, 1e-5f);
   t.add(Resistor, 2, 0, 2000.0f);
+  name_members_after_groups(s->circuit);
   return format_circuit_file(s->circuit);
 }
 
@@ -48,6 +47,19 @@ std::string line_of(const std::string& content, int n) {
   std::size_t at = 0;
   for (int k = 1; k < n; ++k) at = content.find("\r\n", at) + 2;
   return content.substr(at, content.find("\r\n", at) - at);
+}
+
+// "cirqtool 1.2.3" and a line end.
+bool is_version_line(const std::string& text) {
+  const std::string prefix = "cirqtool ";
+  if (text.rfind(prefix, 0) != 0 || text.back() != '\n') return false;
+  const std::string number = text.substr(prefix.size(), text.size() - prefix.size() - 1);
+  int points = 0;
+  for (const char ch : number) {
+    if (ch == '.') ++points;
+    else if (ch < '0' || ch > '9') return false;
+  }
+  return points == 2 && number.front() != '.' && number.back() != '.' && number.find("..") == std::string::npos;
 }
 
 class CirqtoolCheck : public SessionTest {};
@@ -93,9 +105,11 @@ TEST_F(CirqtoolCheck, SameVerdictsAsReaAndBri) {
       EXPECT_EQ(check.out, std::string(c.name) + ": ok\n");
       continue;
     }
-    std::smatch m;
-    if (std::regex_search(said, m, std::regex("not read, (line [0-9]+: [^\r\n\x1b]*)"))) {
-      EXPECT_EQ(check.out, std::string(c.name) + ": " + m[1].str() + "\n");
+    const std::size_t refused = said.find("not read, line ");
+    if (refused != std::string::npos) {
+      const std::size_t from = refused + 10;
+      const std::string reason = said.substr(from, said.find_first_of("\r\n\x1b", from) - from);
+      EXPECT_EQ(check.out, std::string(c.name) + ": " + reason + "\n");
     } else {
       EXPECT_NE(said.find("Waveform solution"), std::string::npos) << c.name << "\n" << said;
       EXPECT_NE(check.out.find(std::string(c.name) + ": line 1: a waveform solution"), std::string::npos) << check.out;
@@ -126,6 +140,9 @@ TEST(CirqtoolArguments, WrongArgumentsGiveOneLineAndStatus2) {
       {"spice", "A.CQI", "--sweep", "log 10 10 100k"},
       {"check"},
       {"check", "A.CQI", "-o", "x"},
+      {"csv", "A.CQA", "-o", "A.CQA"},
+      {"plot", "A.CQA", "-o", "B.cqi"},
+      {"spice", "A.CQI", "-o", "A.CQI"},
   };
   for (const auto& args : cases) {
     const ToolRun r = run_tool(args);
@@ -162,7 +179,7 @@ TEST(CirqtoolArguments, HelpAndVersion) {
   }
   const ToolRun version = run_tool({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("cirqtool [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+  EXPECT_TRUE(is_version_line(version.out)) << version.out;
 }
 
 TEST(CirqtoolPlot, FewerThanTwoFrequenciesAreRefused) {
@@ -220,7 +237,7 @@ TEST(CirqtoolOutput, RefusedInputNamesLineAndReason) {
 TEST(CirqtoolBinary, RunsFromTheRunFolder) {
   const std::string program = std::string(CIRQ_RUN_DIR) + "/cirqtool";
   int status = 0;
-  EXPECT_TRUE(std::regex_match(run_command(program + " --version", status), std::regex("cirqtool [0-9.]+\n")));
+  EXPECT_TRUE(is_version_line(run_command(program + " --version", status)));
   EXPECT_EQ(status, 0);
   TempFolder folder;
   write_file(folder.path("AMP.CQI"), sound_circuit());
@@ -229,6 +246,20 @@ TEST(CirqtoolBinary, RunsFromTheRunFolder) {
   EXPECT_NE(netlist.find(".print ac vm(2) vp(2)\n.end\n"), std::string::npos) << netlist;
   run_command(program + " plot", status);
   EXPECT_EQ(status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The manual page renders without a warning.
+TEST(CirqtoolManual, RendersWithoutWarnings) {
+  if (!program_available("man")) GTEST_SKIP() << "man is not installed (Debian package man-db)";
+  int status = 0;
+  const std::string warnings =
+      run_command("MANWIDTH=80 man --warnings -l " + std::string(CIRQ_SOURCE_DIR) + "/tool/cirqtool.1 >/dev/null", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(warnings, "");
 }
 
 }  // namespace

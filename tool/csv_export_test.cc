@@ -17,18 +17,6 @@
 
 namespace {
 
-// An RC low-pass with its corner at 1 kHz, solved by CIRQ from 10 Hz to 100 kHz.
-std::unique_ptr<SessionRecord> solved_low_pass() {
-  auto built = fresh_session();
-  TestCircuit t(*built);
-  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
-  t.add(Resistor, 1, 0, 1000.0f);
-  t.add(Capacitor, 1, 0, 159.155e-9f);
-  auto s = fresh_session();
-  solve_as_cirq(format_circuit_file(built->circuit), "10,100k,-41", *s);
-  return s;
-}
-
 // Digits of the shortest text: fewer significant digits no longer give the value back.
 void expect_shortest(const std::string& text, float value) {
   EXPECT_EQ(std::strtof(text.c_str(), nullptr), value) << text;
@@ -41,7 +29,7 @@ void expect_shortest(const std::string& text, float value) {
   while (!significant.empty() && significant.back() == '0') significant.pop_back();
   const int digits = static_cast<int>(significant.size());
   if (digits <= 1) return;
-  char shorter[64];
+  char shorter[512];
   std::snprintf(shorter, sizeof shorter, "%.*g", digits - 1, static_cast<double>(value));
   EXPECT_NE(std::strtof(shorter, nullptr), value) << text << " is not the shortest: " << shorter;
 }

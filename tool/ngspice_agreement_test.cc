@@ -34,11 +34,11 @@ std::vector<SpicePoint> printed_points(const std::string& output) {
 
 struct Case {
   const char* name;
-  std::function<void(TestCircuit&)> build;
+  std::function<void(TestCircuit&, CircuitRecord&)> build;
 };
 
 // An AC source of 1 mA at 30 degrees into node 1, and every exactly written plain type.
-void plain_types(TestCircuit& t) {
+void plain_types(TestCircuit& t, CircuitRecord&) {
   t.add(AcCurrentSource, 1, 0, 1e-3f, 30.0f);
   const int r1 = t.add(Resistor, 1, 0, 1000.0f);
   const int c1 = t.add(Capacitor, 1, 2, 100e-9f);
@@ -56,7 +56,7 @@ void plain_types(TestCircuit& t) {
 }
 
 // A transformer into a transistor into a non-inverting op-amp stage of gain 11.
-void macromodels(TestCircuit& t) {
+void macromodels(TestCircuit& t, CircuitRecord&) {
   t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
   t.add(Resistor, 1, 0, 50.0f);
   t.transformer(1, 0, 2, 0, 10e-3f, 2.0f, 0.9f);
@@ -68,8 +68,18 @@ void macromodels(TestCircuit& t) {
   t.add(Resistor, 4, 0, 1000.0f);
 }
 
+// A transformer whose coupling gains were edited apart (no pair of coupled inductors has
+// them): written member by member, the windings' currents sensed for the other side.
+void edited_transformer(TestCircuit& t, CircuitRecord& c) {
+  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
+  t.add(Resistor, 1, 0, 50.0f);
+  const int b = t.transformer(1, 0, 2, 0, 10e-3f, 2.0f, 0.9f);
+  t.add(Resistor, 2, 0, 1000.0f);
+  c.branch(b + 2).value1 = 0.3f;  // 0.45 as entered
+}
+
 // The types written with frequency-dependent values: constant-Q L and C, and a line.
-void frequency_dependent_types(TestCircuit& t) {
+void frequency_dependent_types(TestCircuit& t, CircuitRecord&) {
   t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
   t.add(Resistor, 1, 0, 50.0f);
   t.add(InductorWithQ, 1, 2, 1e-3f, 20.0f);
@@ -80,7 +90,7 @@ void frequency_dependent_types(TestCircuit& t) {
 
 // Voltage sources: a source behind an R-C, E on the capacitor's voltage, a 0 V source whose
 // current F and H follow, G on a capacitor and on the source, a DC source (a short in AC).
-void voltage_sources(TestCircuit& t) {
+void voltage_sources(TestCircuit& t, CircuitRecord&) {
   const int v1 = t.add(AcVoltageSource, 1, 0, 1.0f, 30.0f);
   t.add(Resistor, 1, 2, 1000.0f);
   const int c1 = t.add(Capacitor, 2, 0, 100e-9f);
@@ -103,22 +113,22 @@ void voltage_sources(TestCircuit& t) {
 
 // The hand-checked stages of the voltage sources (0.75 V; 4/3 V at 90 degrees both ways; 0.1 V
 // x 1000/1100; 1 V; 1 V).
-void divider(TestCircuit& t) {
+void divider(TestCircuit& t, CircuitRecord&) {
   t.add(AcVoltageSource, 1, 0, 1.0f, 0.0f);
   t.add(Resistor, 1, 2, 1000.0f);
   t.add(Resistor, 2, 0, 3000.0f);
 }
-void thevenin(TestCircuit& t) {
+void thevenin(TestCircuit& t, CircuitRecord&) {
   t.add(AcVoltageSource, 1, 0, 2.0f, 90.0f);
   t.add(Resistor, 1, 2, 50.0f);
   t.add(Resistor, 2, 0, 100.0f);
 }
-void norton(TestCircuit& t) {
+void norton(TestCircuit& t, CircuitRecord&) {
   t.add(AcCurrentSource, 1, 0, 0.04f, 90.0f);
   t.add(Resistor, 1, 0, 50.0f);
   t.add(Resistor, 1, 0, 100.0f);
 }
-void controlled_stages(TestCircuit& t) {
+void controlled_stages(TestCircuit& t, CircuitRecord&) {
   const int r1 = t.add(Resistor, 1, 0, 1000.0f);
   t.add(AcVoltageSource, 1, 0, 1e-3f, 0.0f);
   t.add(VoltageControlledVoltageSource, 2, 0, 100.0f, 0.0f, r1);
@@ -140,6 +150,7 @@ TEST(NgspiceAgreement, NetlistsGiveCirqsSolutionAtEveryFrequency) {
   const Case cases[] = {{"plain", plain_types},
                         {"macro", macromodels},
                         {"freq", frequency_dependent_types},
+                        {"edited", edited_transformer},
                         {"vsources", voltage_sources},
                         {"divider", divider},
                         {"thevenin", thevenin},
@@ -149,10 +160,8 @@ TEST(NgspiceAgreement, NetlistsGiveCirqsSolutionAtEveryFrequency) {
   for (const Case& c : cases) {
     auto built = fresh_session();
     TestCircuit t(*built);
-    c.build(t);
-    // The members of a group carry its name, as the editor stores them.
-    CircuitRecord& r = built->circuit;
-    for (int j = 1; j <= r.branch_count; ++j) r.branch(j).nomenclature = r.branch(group_start(r, j)).nomenclature;
+    c.build(t, built->circuit);
+    name_members_after_groups(built->circuit);
     const std::string cqi = folder.path(std::string(c.name) + ".CQI");
     write_file(cqi, format_circuit_file(built->circuit));
 

@@ -23,7 +23,9 @@ std::vector<ResponsePoint> response_points(const SolutionImage& image) {
       const double step = std::remainder(radians - static_cast<double>(image.phase[k - 1]), 2.0 * std::numbers::pi);
       unwrapped += step;
       const double df = static_cast<double>(p.frequency) - image.frequency[k - 1];
-      if (df != 0.0) p.groupDelay = static_cast<float>(-step / (2.0 * std::numbers::pi * df));
+      const float delay = static_cast<float>(-step / (2.0 * std::numbers::pi * df));
+      // A step of a few units in the last place of a frequency can make it beyond a float.
+      if (df != 0.0 && std::isfinite(delay)) p.groupDelay = delay;
     }
     p.unwrappedPhase = unwrapped * DEGREES_PER_RADIAN;
     points.push_back(p);

@@ -17,7 +17,8 @@ struct ResponsePoint {
   // Degrees, with whole turns added so that no step to the point before exceeds half a turn.
   double unwrappedPhase = 0.0;
   // Seconds, -d(phase)/d(omega) over the step from the point before, the phase step taken the
-  // short way round; none for the first point and for a step of no frequency.
+  // short way round; none for the first point, for a step of no frequency and where it
+  // would be beyond a 32-bit real.
   std::optional<float> groupDelay;
 };
 

@@ -6,13 +6,13 @@
 #include "circuit/circuit_check.h"
 #include "tests/session_fixture.h"
 #include "tests/support/test_circuit.h"
+#include "tool/tool_test_support.h"
 
 namespace {
 
 // The netlist of the circuit built, after the check pass a file read gets.
 SpiceNetlist netlist_of(SessionRecord& s, const SpiceOptions& options = {}) {
-  CircuitRecord& c = s.circuit;
-  for (int j = 1; j <= c.branch_count; ++j) c.branch(j).nomenclature = c.branch(group_start(c, j)).nomenclature;
+  name_members_after_groups(s.circuit);
   ScriptedConsole sc;
   FakePlatform platform;
   circuit_check(s, sc.con, platform, EditMode::FileRead);
@@ -127,6 +127,21 @@ TEST(SpiceNetlist, MacromodelsAsTheirElements) {
                          "GX6_N 0 b10_1 3 0 -1000"};
   for (const char* line : lines) EXPECT_TRUE(has_line(n, line)) << line << "\n" << n.text;
   EXPECT_TRUE(n.warnings.empty());
+}
+
+// Coupling gains edited apart fit no pair of coupled inductors: the members are written as
+// they are, each winding's current sensed for the source on the other side.
+TEST(SpiceNetlist, EditedTransformerMemberByMember) {
+  auto s = fresh_session();
+  TestCircuit t(*s);
+  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
+  const int b = t.transformer(1, 0, 2, 0, 1.0f, 2.0f, 0.5f);  // X2..X5
+  s->circuit.branch(b + 2).value1 = 0.3f;
+  const SpiceNetlist n = netlist_of(*s);
+  const char* lines[] = {"VX2_PRI_SENSE 1 b2_0 0", "LX2_PRI b2_0 0 0.75", "VX2_SEC_SENSE 0 b3_0 0",
+                         "LX2_SEC b3_0 2 0.1875", "FX2_PRI 1 0 VX2_SEC_SENSE 0.3", "FX2_SEC 0 2 VX2_PRI_SENSE 1"};
+  for (const char* line : lines) EXPECT_TRUE(has_line(n, line)) << line << "\n" << n.text;
+  EXPECT_EQ(n.text.find("KX2"), std::string::npos);
 }
 
 // The frequency-dependent types: a comment in the netlist and a warning for each.

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <regex>
 #include <sstream>
 
 #include "files/circuit_file.h"
@@ -58,28 +57,22 @@ for x in map(int, sys.argv[4:]):
 TEST(SvgBrowser, CornerOfTheLowPassLandsInItsColumn) {
   if (!program_available("chromium")) GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
   if (!program_available("python3")) GTEST_SKIP() << "python3 is not installed (Debian package python3)";
-  auto built = fresh_session();
-  TestCircuit t(*built);
-  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
-  t.add(Resistor, 1, 0, 1000.0f);
-  t.add(Capacitor, 1, 0, 159.155e-9f);
-  auto s = fresh_session();
-  ASSERT_TRUE(solve_as_cirq(format_circuit_file(built->circuit), "10,100k,-41", *s));
+  const auto s = solved_low_pass();
   TempFolder folder;
   write_file(folder.path("LOWPASS.CQA"), saved_solution_file(*s));
   ASSERT_EQ(run_tool({"plot", folder.path("LOWPASS.CQA")}).status, 0);
   const std::string svg = read_file(folder.path("LOWPASS.svg"));
 
   // The magnitude panel's mapping and the picture's size, as the picture states them.
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(svg, m, std::regex("width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
-  const int width = static_cast<int>(std::stod(m[1].str()));
-  const int height = static_cast<int>(std::stod(m[2].str()));
-  ASSERT_TRUE(std::regex_search(svg, m, std::regex("id=\"magnitude\" data-x-scale=\"log\" data-x-low=\"([^\"]+)\" "
-                                                   "data-x-high=\"([^\"]+)\" data-x-from=\"([^\"]+)\" data-x-to=\"([^\"]+)\" "
-                                                   "data-y-low=\"([^\"]+)\" data-y-high=\"([^\"]+)\" data-y-from=\"([^\"]+)\" "
-                                                   "data-y-to=\"([^\"]+)\"")));
-  const auto v = [&](int k) { return std::stod(m[k].str()); };
+  const std::size_t picture = svg.find("<svg ");
+  const int width = static_cast<int>(std::stod(tag_attribute(svg, picture, "width")));
+  const int height = static_cast<int>(std::stod(tag_attribute(svg, picture, "height")));
+  const std::size_t panel = svg.find("id=\"magnitude\"");
+  ASSERT_NE(panel, std::string::npos);
+  ASSERT_EQ(tag_attribute(svg, panel, "data-x-scale"), "log");
+  const char* names[] = {"", "data-x-low", "data-x-high", "data-x-from", "data-x-to",
+                         "data-y-low", "data-y-high", "data-y-from", "data-y-to"};
+  const auto v = [&](int k) { return std::stod(tag_attribute(svg, panel, names[k])); };
   const double corner_x = v(3) + std::log10(1000.0 / v(1)) / std::log10(v(2) / v(1)) * (v(4) - v(3));
   const double corner_y = v(7) + (-3.0103 - v(5)) / (v(6) - v(5)) * (v(8) - v(7));
   const double flat_y = v(7) + (0.0 - v(5)) / (v(6) - v(5)) * (v(8) - v(7));

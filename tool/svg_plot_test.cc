@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <regex>
+#include <sstream>
 
 #include "files/circuit_file.h"
 #include "tests/session_fixture.h"
@@ -36,53 +36,36 @@ struct PanelRead {
   double value_resolution() const { return std::fabs((y_high - y_low) / (y_to - y_from)) * 0.006; }
 };
 
-std::string attribute(const std::string& tag, const std::string& name) {
-  const std::regex pattern(" " + name + "=\"([^\"]*)\"");
-  std::smatch m;
-  return std::regex_search(tag, m, pattern) ? m[1].str() : "";
-}
-
 std::map<std::string, PanelRead> read_panels(const std::string& svg) {
   std::map<std::string, PanelRead> panels;
   std::size_t at = 0;
   while ((at = svg.find("<g class=\"panel\"", at)) != std::string::npos) {
     const std::size_t end = svg.find("</g>", at);
-    const std::string tag = svg.substr(at, svg.find('>', at) - at);
+    const auto number = [&](const char* name) { return std::stod(tag_attribute(svg, at, name)); };
     PanelRead p;
-    p.log = attribute(tag, "data-x-scale") == "log";
-    p.x_low = std::stod(attribute(tag, "data-x-low"));
-    p.x_high = std::stod(attribute(tag, "data-x-high"));
-    p.x_from = std::stod(attribute(tag, "data-x-from"));
-    p.x_to = std::stod(attribute(tag, "data-x-to"));
-    p.y_low = std::stod(attribute(tag, "data-y-low"));
-    p.y_high = std::stod(attribute(tag, "data-y-high"));
-    p.y_from = std::stod(attribute(tag, "data-y-from"));
-    p.y_to = std::stod(attribute(tag, "data-y-to"));
-    const std::string body = svg.substr(at, end - at);
-    const std::regex path("<path class=\"curve\" data-series=\"(\\d+)\"[^>]* d=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), path); it != std::sregex_iterator(); ++it) {
-      std::vector<Point>& points = p.curves[std::stoi((*it)[1].str())];
-      const std::string d = (*it)[2].str();
-      const std::regex command("([ML]) (-?[0-9.]+),(-?[0-9.]+)");
-      for (auto c = std::sregex_iterator(d.begin(), d.end(), command); c != std::sregex_iterator(); ++c) {
-        points.push_back({std::stod((*c)[2].str()), std::stod((*c)[3].str()), (*c)[1].str() == "M"});
+    p.log = tag_attribute(svg, at, "data-x-scale") == "log";
+    p.x_low = number("data-x-low");
+    p.x_high = number("data-x-high");
+    p.x_from = number("data-x-from");
+    p.x_to = number("data-x-to");
+    p.y_low = number("data-y-low");
+    p.y_high = number("data-y-high");
+    p.y_from = number("data-y-from");
+    p.y_to = number("data-y-to");
+    // Each curve's "M x,y L x,y ..." commands.
+    for (std::size_t c = svg.find("<path class=\"curve\"", at); c < end; c = svg.find("<path class=\"curve\"", c + 1)) {
+      std::vector<Point>& points = p.curves[std::stoi(tag_attribute(svg, c, "data-series"))];
+      std::istringstream d(tag_attribute(svg, c, "d"));
+      std::string command, pair;
+      while (d >> command >> pair) {
+        const std::size_t comma = pair.find(',');
+        points.push_back({std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1)), command == "M"});
       }
     }
-    panels[attribute(tag, "id")] = p;
+    panels[tag_attribute(svg, at, "id")] = p;
     at = end;
   }
   return panels;
-}
-
-std::unique_ptr<SessionRecord> solved_low_pass(float r) {
-  auto built = fresh_session();
-  TestCircuit t(*built);
-  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
-  t.add(Resistor, 1, 0, r);
-  t.add(Capacitor, 1, 0, 159.155e-9f);
-  auto s = fresh_session();
-  solve_as_cirq(format_circuit_file(built->circuit), "10,100k,-41", *s);
-  return s;
 }
 
 void expect_point(const PanelRead& p, const Point& pt, double f, double v, const std::string& what) {
@@ -121,10 +104,9 @@ TEST(SvgPlot, CurvesInvertToTheData) {
     }
   }
   // The two files in distinct colours.
-  const std::regex stroke("data-series=\"(\\d)\" stroke=\"(#[0-9a-f]{6})\"");
   std::map<std::string, std::string> colours;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), stroke); it != std::sregex_iterator(); ++it) {
-    colours[(*it)[1].str()] = (*it)[2].str();
+  for (std::size_t c = svg.find("<path class=\"curve\""); c != std::string::npos; c = svg.find("<path class=\"curve\"", c + 1)) {
+    colours[tag_attribute(svg, c, "data-series")] = tag_attribute(svg, c, "stroke");
   }
   ASSERT_EQ(colours.size(), 2u);
   EXPECT_NE(colours["0"], colours["1"]);
@@ -183,10 +165,11 @@ TEST(SvgPlot, AxisLabelsLegendAndGaps) {
     const char* label;
   } decades[] = {{10, "10 Hz"}, {100, "100 Hz"}, {1000, "1 kHz"}, {10000, "10 kHz"}, {100000, "100 kHz"}};
   for (const auto& d : decades) {
-    const std::regex label("<text class=\"xlabel\" x=\"([0-9.]+)\"[^>]*>" + std::string(d.label) + "</text>");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(svg, match, label)) << d.label;
-    EXPECT_NEAR(m.frequency(std::stod(match[1].str())), d.f, m.frequency_resolution(std::stod(match[1].str())));
+    const std::size_t text = svg.find(std::string(">") + d.label + "</text>");
+    ASSERT_NE(text, std::string::npos) << d.label;
+    ASSERT_EQ(tag_attribute(svg, text, "class"), "xlabel") << d.label;
+    const double x = std::stod(tag_attribute(svg, text, "x"));
+    EXPECT_NEAR(m.frequency(x), d.f, m.frequency_resolution(x));
   }
   EXPECT_NE(svg.find(">LOWPASS, node 1, saved 09:05 3 Mar 1994</text>"), std::string::npos) << svg;
   EXPECT_EQ(panels.size(), 2u);

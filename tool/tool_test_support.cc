@@ -16,6 +16,7 @@
 #include "circuit/circuit_check.h"
 #include "files/circuit_file.h"
 #include "tests/session_fixture.h"
+#include "tests/support/test_circuit.h"
 #include "tool/cirqtool.h"
 
 TempFolder::TempFolder() {
@@ -47,6 +48,17 @@ ToolRun run_tool(const std::vector<std::string>& args) {
   r.out = out.str();
   r.err = err.str();
   return r;
+}
+
+std::string tag_attribute(const std::string& svg, std::size_t from, const std::string& name) {
+  const std::size_t start = svg.rfind('<', from);
+  const std::size_t end = svg.find('>', from);
+  if (start == std::string::npos || end == std::string::npos) return "";
+  const std::string tag = svg.substr(start, end - start);
+  const std::size_t at = tag.find(" " + name + "=\"");
+  if (at == std::string::npos) return "";
+  const std::size_t value = at + name.size() + 3;
+  return tag.substr(value, tag.find('"', value) - value);
 }
 
 bool program_available(const std::string& name) {
@@ -87,6 +99,21 @@ bool solve_as_cirq(const std::string& circuit_file, const std::string& limits, S
     return false;
   }
   return true;
+}
+
+void name_members_after_groups(CircuitRecord& c) {
+  for (int j = 1; j <= c.branch_count; ++j) c.branch(j).nomenclature = c.branch(group_start(c, j)).nomenclature;
+}
+
+std::unique_ptr<SessionRecord> solved_low_pass(float r) {
+  auto built = fresh_session();
+  TestCircuit t(*built);
+  t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
+  t.add(Resistor, 1, 0, r);
+  t.add(Capacitor, 1, 0, 159.155e-9f);
+  auto s = fresh_session();
+  solve_as_cirq(format_circuit_file(built->circuit), "10,100k,-41", *s);
+  return s;
 }
 
 std::string saved_solution_file(const SessionRecord& s) {

@@ -32,10 +32,20 @@ struct ToolRun {
 // cirqtool in-process with these arguments.
 ToolRun run_tool(const std::vector<std::string>& args);
 
+// The value of the attribute name="..." in the SVG tag that starts at or before from and ends
+// at the next '>'; empty when the tag has no such attribute.
+std::string tag_attribute(const std::string& svg, std::size_t from, const std::string& name);
+
 // Whether a program of that name is on the PATH.
 bool program_available(const std::string& name);
 // Runs a shell command line; its standard output and error, and its exit status.
 std::string run_command(const std::string& command, int& status);
+
+// Gives the members of each macromodel their group's name, as the editor stores them.
+void name_members_after_groups(CircuitRecord& c);
+// An RC low-pass, 1 mA into R in parallel with 159.155 nF (a 1 kHz corner for 1 kOhm), solved
+// by CIRQ from 10 Hz to 100 kHz in 41 points.
+std::unique_ptr<SessionRecord> solved_low_pass(float r = 1000.0f);
 
 // The circuit file's content read as rea reads it, then solved by CIRQ over the sweep typed
 // as for fre ("10,100k,-41"). False with the analysis error added as a test failure.
