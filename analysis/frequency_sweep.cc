@@ -3,7 +3,6 @@
 #include "analysis/frequency_sweep.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "common/console.h"
@@ -14,20 +13,23 @@
 
 namespace {
 
-constexpr double LARGEST_FLOAT = std::numeric_limits<float>::max();
+// Half a unit in the last place above the largest 32-bit real: an accumulator below this is
+// stored as a finite 32-bit frequency, one at or above it would round to infinity.
+constexpr double FLOAT_OVERFLOW = 0x1.ffffffp+127;
 
 void refuse(SessionRecord& s, Console& con, const char* message) {
   con.say(std::string(message) + std::string(s.config.messageSuffix.view()));
 }
 
 // Fills list entries 1..count from min, advancing by step (>= 0) or multiplying by -step.
-// False when an entry would leave the range of a 32-bit real: a last step that overshoots max
-// near the top of the range must not turn into an infinite frequency.
+// False when an entry would be stored as an infinite frequency: a last step that overshoots
+// max near the top of the range. What counts is the stored value, not the accumulator: a sweep
+// up to the largest 32-bit real ends on it.
 bool generate_list(double min, double step, int count, std::array<float, MAX_FREQUENCIES + 1>& list) {
   double accumulator = min;
   for (int k = 1; k <= count; ++k) {
     if (k > 1) accumulator = step >= 0.0 ? accumulator + step : accumulator * -step;
-    if (!(std::fabs(accumulator) <= LARGEST_FLOAT)) return false;
+    if (!(std::fabs(accumulator) < FLOAT_OVERFLOW)) return false;
     list[k] = static_cast<float>(accumulator);
   }
   return true;
@@ -90,6 +92,7 @@ void enter_sweep(SessionRecord& s, Console& con, bool limits_on_line) {
     limits = con.read_line<48>();
   }
   const ThreeNumbers n = read_three_numbers(limits, s.config.suffixes);
+  if (!number_accepted(con, n.letters, n.note)) return;
   accept_sweep(s, con, n.first, n.second, n.third);
 }
 

@@ -44,6 +44,9 @@ TEST(FrequencySweep, AcceptedSweeps) {
       {"100,1e4,-3", {100, 1000, 10000}, -10.0},
       // Near the top of the 32-bit range, but every frequency still fits.
       {"1e38,3e38,1e38", {1e38f, 2e38f, 3e38f}, 1e38},
+      // 1e39 is read as the largest 32-bit real; the sweep up to it ends on it, though the
+      // 64-bit accumulator lands a little above it.
+      {"1,1e39,-3", {1.0f, 1.8446743e19f, 3.4028235e38f}, -1.8446743e19},
   };
   for (const auto& c : cases) {
     auto s = fresh_session();

@@ -352,7 +352,6 @@ TEST(NodalEquations, SweepFillsTheSolutionAsThePlainEliminationDid) {
     prepare_for_solve(*s);
     set_frequencies(*s, maker.frequencies());
     const int count = s->sweep.sweepCount;
-    const bool dc = s->sweep.frequencyList[count] == 0.0f;
     ReferenceSolve reference;
     Solution want;
     bool ok = true;
@@ -371,6 +370,7 @@ TEST(NodalEquations, SweepFillsTheSolutionAsThePlainEliminationDid) {
       want.outputPhase[k] = static_cast<float>(std::atan2(v.imag(), v.real()));
       want.drivingPointPhase[k] =
           static_cast<float>(std::atan2(p.impedance.imag(), p.impedance.real()));
+      const bool dc = s->sweep.frequencyList[k] == 0.0f;
       if (dc && std::fabs(want.outputPhase[k]) > s->config.quarterTurn) vm = -vm;
       if (dc && std::fabs(want.drivingPointPhase[k]) > s->config.quarterTurn) zm = -zm;
       want.outputMagnitude[k] = vm;

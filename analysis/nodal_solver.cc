@@ -54,9 +54,6 @@ bool solve_sweep(SessionRecord& s, Console& con) {
     return false;
   }
   con.say("  Working!");
-  // The single DC point is known by its last frequency: it holds for every sweep that fre
-  // makes, and for a sweep brought back from a file as well.
-  const bool dc_sweep = s.sweep.frequencyList[count] == 0.0f;
   const float quarter_turn = s.config.quarterTurn;
   // The equations of a full circuit are large: they are set up once and kept.
   static NodalEquations equations;
@@ -98,15 +95,22 @@ bool solve_sweep(SessionRecord& s, Console& con) {
       float z_mag = saturate_to_float(std::hypot(z.real(), z.imag()));
       const float v_phase = static_cast<float>(std::atan2(v.imag(), v.real()));
       const float z_phase = static_cast<float>(std::atan2(z.imag(), z.real()));
-      // At the DC point the results are real: a phase of 180 degrees shows as a negative value.
-      if (dc_sweep) {
+      float z_real = saturate_to_float(z.real());
+      float z_imaginary = saturate_to_float(z.imag());
+      // At 0 Hz, the DC point or the first entry of a linear sweep, the results are real: a
+      // phase of 180 degrees shows as a negative value.
+      if (s.sweep.frequencyList[k] == 0.0f) {
         if (std::fabs(v_phase) > quarter_turn) v_mag = -v_mag;
         if (std::fabs(z_phase) > quarter_turn) z_mag = -z_mag;
+        z_real = z_mag;
+        z_imaginary = 0.0f;
       }
       out.outputMagnitude[k] = v_mag;
       out.outputPhase[k] = v_phase;
       out.drivingPointMagnitude[k] = z_mag;
       out.drivingPointPhase[k] = z_phase;
+      out.drivingPointReal[k] = z_real;
+      out.drivingPointImaginary[k] = z_imaginary;
     }
   }
   clear_progress(con);

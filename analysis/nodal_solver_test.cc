@@ -210,13 +210,15 @@ TEST(NodalSolver, DcPointStoresNegativeValuesOfAnInvertingStage) {
     EXPECT_NEAR(s->display.array3[1], -1000.0f, 1e-3f);  // the real part
   }
   {
-    // The same stage in a sweep that only starts at 0 Hz keeps its magnitudes positive.
+    // The same stage in a sweep that starts at 0 Hz: the 0 Hz entry carries the sign in its
+    // magnitude as the DC point does; the next entry is 10 V at 180 degrees.
     auto s = fresh_session();
     lay(*s, 2);
     set_frequencies(*s, {0.0f, 10.0f});
     ASSERT_TRUE(solve(*s).ok);
-    EXPECT_NEAR(s->solution.outputMagnitude[1], 10.0f, 1e-5f);
+    EXPECT_NEAR(s->solution.outputMagnitude[1], -10.0f, 1e-5f);
     EXPECT_NEAR(s->solution.outputMagnitude[2], 10.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(s->solution.outputPhase[2]), PI, 1e-6);
   }
 }
 

@@ -261,7 +261,6 @@ void expect_agreement(SessionRecord& s, const Reference& ref, double tolerance, 
   ASSERT_TRUE(solve_sweep(s, sc.con)) << name;
   const int count = s.sweep.sweepCount;
   const int node = s.circuit.solution_node;
-  const bool dc = s.sweep.frequencyList[count] == 0.0f;
   std::vector<Cx> v(count + 1), z(count + 1);
   for (int k = 1; k <= count; ++k) std::tie(v[k], z[k]) = ref.solve(s.sweep.frequencyList[k], node);
 
@@ -273,22 +272,27 @@ void expect_agreement(SessionRecord& s, const Reference& ref, double tolerance, 
     const float mag = s.solution.outputMagnitude[k];
     const Cx got = std::polar(std::fabs(double(mag)), double(s.solution.outputPhase[k]));
     EXPECT_LE(std::abs(got - v[k]), tolerance * std::abs(v[k])) << at << ": " << got << " expected " << v[k];
-    EXPECT_EQ(mag < 0.0f, dc && std::fabs(std::arg(v[k])) > PI / 2.0) << at;
-    const double level =
-        v[k] == 0.0 ? 0.0 : std::round(20.0 * std::log10(std::abs(v[k]) / s.zeroDbReference) * 100.0) / 100.0;
-    EXPECT_NEAR(s.display.array1[k], level, 0.0051) << at;
+    // Every 0 Hz entry carries its sign in the magnitude.
+    EXPECT_EQ(mag < 0.0f, f == 0.0 && std::fabs(std::arg(v[k])) > PI / 2.0) << at;
+    // A node at exactly 0 V has no level.
+    EXPECT_EQ(s.display.present(1, k), mag != 0.0f) << at;
+    if (mag != 0.0f) {
+      const double level = std::round(20.0 * std::log10(std::abs(v[k]) / s.zeroDbReference) * 100.0) / 100.0;
+      EXPECT_NEAR(s.display.array1[k], level, 0.0051) << at;
+    }
     if (f != 0.0) {
       const double degrees = std::remainder(s.display.array2[k] - phase(v[k]) * 180.0 / PI, 360.0);
       EXPECT_NEAR(degrees, 0.0, 1e-4 + 60.0 * tolerance) << at;
     }
-    if (k > 1) {
-      // The same difference of phases, from the reference, each phase as close as the
-      // voltages agree.
-      double step = std::fabs(phase(v[k]) - phase(v[k - 1]));
-      if (step > PI) step = 2.0 * PI - step;
+    if (k > 1 && mag != 0.0f && s.solution.outputMagnitude[k - 1] != 0.0f) {
+      // Minus the same difference of phases, the short way round, from the reference, each
+      // phase as close as the voltages agree.
+      double step = phase(v[k]) - phase(v[k - 1]);
+      if (step > PI) step -= 2.0 * PI;
+      if (step < -PI) step += 2.0 * PI;
       const double df = 2.0 * PI * (f - s.sweep.frequencyList[k - 1]);
-      const double delay = step / df;
-      EXPECT_NEAR(s.display.array3[k], delay, tolerance * delay + 2.0 * tolerance / df) << at;
+      const double delay = -step / df;
+      EXPECT_NEAR(s.display.array3[k], delay, tolerance * std::fabs(delay) + 2.0 * tolerance / df) << at;
     }
   }
   s.quantityCode = 2;

@@ -2,6 +2,7 @@
 #include "analysis/solution_quantities.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "analysis/saturating_real.h"
@@ -12,7 +13,9 @@
 
 void set_zero_db_reference(SessionRecord& s, Console& con) {
   fetch_argument(command_argument(s), con);
-  const float reference = parse_number(s.argumentText, s.config.suffixes);
+  const NumberReading typed = read_number(s.argumentText, s.config.suffixes);
+  if (!number_accepted(con, typed.letters, typed.note)) return;
+  const float reference = typed.value;
   if (reference > 0.0f) {
     s.zeroDbReference = reference;
     return;
@@ -24,8 +27,18 @@ void set_zero_db_reference(SessionRecord& s, Console& con) {
 
 namespace {
 
-// 20 log10 of |v / reference|, 0 for a zero voltage, to two decimals with halves away from
-// zero. Formed in 64 bits so that no ratio of two extreme 32-bit reals overflows.
+constexpr float LARGEST = std::numeric_limits<float>::max();
+
+// A result held at the largest 32-bit real stands for one that did not fit.
+bool overflowed(float v) { return std::fabs(v) >= LARGEST; }
+
+void mark_absent(DisplayArrays& d, int array, int k) {
+  d.absent[k] = static_cast<std::uint8_t>(d.absent[k] | (1u << (array - 1)));
+}
+
+// 20 log10 of |v / reference| to two decimals with halves away from zero. Formed in 64 bits
+// so that no ratio of two extreme 32-bit reals overflows. Zero only for a voltage that has
+// no level (the caller marks it absent).
 float level_db(float v, float reference) {
   const double ratio = std::fabs(static_cast<double>(v) / reference);
   if (ratio == 0.0 || !std::isfinite(ratio)) return 0.0f;
@@ -33,14 +46,17 @@ float level_db(float v, float reference) {
   return saturate_to_float(std::round(level * 100.0) / 100.0);
 }
 
-// The phase step between neighbouring frequencies, the short way round, over the frequency
-// step. Equal neighbours (a fine sweep rounded to the same 32-bit frequency) give 0.
+// Minus the phase step between neighbouring frequencies, taken the short way round, over the
+// step in angular frequency: a falling phase is a positive delay, a rising one a negative
+// delay. Equal neighbours (a fine sweep rounded to the same 32-bit frequency) give 0.
 float group_delay(float phase, float previous_phase, float f, float previous_f, const ConfigData& config) {
-  double step = std::fabs(static_cast<double>(phase) - previous_phase);
-  if (step > 2.0 * config.quarterTurn) step = config.fullTurn - step;
+  double step = static_cast<double>(phase) - previous_phase;
+  const double half_turn = 2.0 * config.quarterTurn;
+  if (step > half_turn) step -= config.fullTurn;
+  if (step < -half_turn) step += config.fullTurn;
   const double df = static_cast<double>(f) - previous_f;
   if (df == 0.0) return 0.0f;
-  return saturate_to_float(step / (df * config.fullTurn));
+  return saturate_to_float(-step / (df * config.fullTurn));
 }
 
 }  // namespace
@@ -51,23 +67,49 @@ void compute_display_arrays(SessionRecord& s) {
   const auto& f = s.sweep.frequencyList;
   DisplayArrays& d = s.display;
   const int count = s.sweep.sweepCount;
+  d.overflow = false;
   for (int k = 1; k <= count && k <= MAX_FREQUENCIES; ++k) {
+    d.absent[k] = 0;
     if (s.quantityCode == 2) {
-      const float magnitude = sol.drivingPointMagnitude[k];
-      const float phase = sol.drivingPointPhase[k];
-      d.array1[k] = magnitude;
-      d.array2[k] = saturate_to_float(static_cast<double>(phase) * config.degreesPerRadian);
-      // From the size of the magnitude: a negative DC impedance is kept as a negated magnitude
-      // with its phase of 180 degrees, and its real part must come out negative, not doubly
-      // negated.
-      const double size = std::fabs(static_cast<double>(magnitude));
-      d.array3[k] = saturate_to_float(std::cos(static_cast<double>(phase)) * size);
-      d.array4[k] = saturate_to_float(std::sin(static_cast<double>(phase)) * size);
-    } else {
-      d.array1[k] = level_db(sol.outputMagnitude[k], s.zeroDbReference);
-      d.array2[k] = f[k] == 0.0f ? 0.0f : saturate_to_float(static_cast<double>(sol.outputPhase[k]) * config.degreesPerRadian);
-      d.array3[k] = k == 1 ? 0.0f : group_delay(sol.outputPhase[k], sol.outputPhase[k - 1], f[k], f[k - 1], config);
-      d.array4[k] = saturate_to_float(sol.outputMagnitude[k]);
+      // At 0 Hz the impedance is real: its sign rides on the magnitude and the phase is 0, as
+      // for the voltage.
+      d.array1[k] = sol.drivingPointMagnitude[k];
+      d.array2[k] = f[k] == 0.0f ? 0.0f : saturate_to_float(static_cast<double>(sol.drivingPointPhase[k]) * config.degreesPerRadian);
+      d.array3[k] = sol.drivingPointReal[k];
+      d.array4[k] = sol.drivingPointImaginary[k];
+      for (const int n : {1, 3, 4}) {
+        const float v = n == 1 ? d.array1[k] : n == 3 ? d.array3[k] : d.array4[k];
+        if (overflowed(v)) {
+          mark_absent(d, n, k);
+          d.overflow = true;
+        }
+      }
+      continue;
+    }
+    const float v = sol.outputMagnitude[k];
+    d.array1[k] = level_db(v, s.zeroDbReference);
+    d.array2[k] = f[k] == 0.0f ? 0.0f : saturate_to_float(static_cast<double>(sol.outputPhase[k]) * config.degreesPerRadian);
+    d.array4[k] = saturate_to_float(v);
+    if (v == 0.0f) {
+      // No voltage: no level (not the reference level) and no phase.
+      mark_absent(d, 1, k);
+      mark_absent(d, 2, k);
+      d.array2[k] = 0.0f;
+    } else if (overflowed(v)) {
+      mark_absent(d, 1, k);
+      mark_absent(d, 4, k);
+      d.overflow = true;
+    }
+    d.array3[k] = 0.0f;
+    if (k == 1) continue;
+    if (v == 0.0f || sol.outputMagnitude[k - 1] == 0.0f) {
+      mark_absent(d, 3, k);
+      continue;
+    }
+    d.array3[k] = group_delay(sol.outputPhase[k], sol.outputPhase[k - 1], f[k], f[k - 1], config);
+    if (overflowed(d.array3[k])) {
+      mark_absent(d, 3, k);
+      d.overflow = true;
     }
   }
 }

@@ -3,6 +3,7 @@
 #define CIRQ_ANALYSIS_SOLUTION_QUANTITIES_H
 
 #include <array>
+#include <cstdint>
 
 #include "analysis/frequency_sweep.h"
 
@@ -16,6 +17,10 @@ struct Solution {
   std::array<float, MAX_FREQUENCIES + 1> outputPhase{};  // radians
   std::array<float, MAX_FREQUENCIES + 1> drivingPointMagnitude{};
   std::array<float, MAX_FREQUENCIES + 1> drivingPointPhase{};  // radians
+  // The impedance's real and imaginary parts, taken from the 64-bit solve rather than rebuilt
+  // from the 32-bit phase. Not kept in solution files, as the other impedance arrays.
+  std::array<float, MAX_FREQUENCIES + 1> drivingPointReal{};
+  std::array<float, MAX_FREQUENCIES + 1> drivingPointImaginary{};
 };
 
 // Recomputed from Solution before every table or plot, for the view of the quantity code:
@@ -26,6 +31,13 @@ struct DisplayArrays {
   std::array<float, MAX_FREQUENCIES + 1> array2{};
   std::array<float, MAX_FREQUENCIES + 1> array3{};
   std::array<float, MAX_FREQUENCIES + 1> array4{};
+  // Entries with nothing to show: bit n - 1 of absent[k] for display array n. A voltage of
+  // exactly 0 has no level, no phase and no group delay to its neighbours; a result held at
+  // the largest 32-bit real has overflowed and is no value either.
+  std::array<std::uint8_t, MAX_FREQUENCIES + 1> absent{};
+  bool overflow = false;  // some shown result overflowed the stored range
+
+  bool present(int array, int k) const { return (absent[k] & (1u << (array - 1))) == 0; }
 };
 
 // dbr: the zero-dB reference voltage.

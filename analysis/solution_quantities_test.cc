@@ -28,6 +28,8 @@ std::unique_ptr<SessionRecord> with_solution(const std::vector<Point>& points, s
     s->solution.outputPhase[i + 1] = points[i].phase;
     s->solution.drivingPointMagnitude[i + 1] = points[i].magnitude;
     s->solution.drivingPointPhase[i + 1] = points[i].phase;
+    s->solution.drivingPointReal[i + 1] = points[i].magnitude * std::cos(points[i].phase);
+    s->solution.drivingPointImaginary[i + 1] = points[i].magnitude * std::sin(points[i].phase);
   }
   s->quantityCode = quantity;
   compute_display_arrays(*s);
@@ -38,7 +40,7 @@ TEST(SolutionQuantities, Levels) {
   const struct {
     float magnitude, reference, level;
   } cases[] = {
-      {1.0f, 1.0f, 0.0f},     {0.5f, 1.0f, -6.02f},   {0.0f, 1.0f, 0.0f},       {10.0f, 1.0f, 20.0f},
+      {1.0f, 1.0f, 0.0f},     {0.5f, 1.0f, -6.02f},   {10.0f, 1.0f, 20.0f},
       {-10.0f, 1.0f, 20.0f},  // a negative DC result
       {0.5f, 0.5f, 0.0f},     {0.775f, 0.775f, 0.0f}, {1.0f / std::sqrt(2.0f), 1.0f, -3.01f},
       {2e-6f, 1.0f, -113.98f},
@@ -53,7 +55,39 @@ TEST(SolutionQuantities, Levels) {
     compute_display_arrays(*s);
     EXPECT_FLOAT_EQ(s->display.array1[1], c.level) << c.magnitude << " / " << c.reference;
     EXPECT_EQ(s->display.array4[1], c.magnitude);
+    EXPECT_TRUE(s->display.present(1, 1)) << c.magnitude;
   }
+}
+
+TEST(SolutionQuantities, ZeroVoltageHasNoLevelPhaseOrDelay) {
+  // A capacitor-coupled node at 0 V at 0 Hz, then 1 V at 100 and 200 Hz.
+  auto s = with_solution({{0.0f, 0.0f, 0.0f}, {100.0f, 1.0f, PI_F}, {200.0f, 1.0f, PI_F}}, 1);
+  const DisplayArrays& d = s->display;
+  EXPECT_FALSE(d.present(1, 1));  // not the reference level 0.00 dB
+  EXPECT_FALSE(d.present(2, 1));
+  EXPECT_TRUE(d.present(4, 1));   // the voltage itself is a true 0
+  EXPECT_FALSE(d.present(3, 2));  // no delay from a point without phase
+  EXPECT_TRUE(d.present(1, 2));
+  EXPECT_TRUE(d.present(3, 3));
+  EXPECT_EQ(d.array3[3], 0.0f);
+  EXPECT_FALSE(d.overflow);
+}
+
+TEST(SolutionQuantities, OverflowedResultsAreNoValues) {
+  constexpr float LARGEST = std::numeric_limits<float>::max();
+  auto s = with_solution({{1.0f, LARGEST, 0.1f}, {10.0f, 2.0f, 0.0f}}, 1);
+  EXPECT_FALSE(s->display.present(1, 1));
+  EXPECT_FALSE(s->display.present(4, 1));
+  EXPECT_TRUE(s->display.present(2, 1));
+  EXPECT_TRUE(s->display.present(1, 2));
+  EXPECT_TRUE(s->display.overflow);
+  auto z = with_solution({{1.0f, -LARGEST, 0.0f}}, 2);
+  EXPECT_FALSE(z->display.present(1, 1));
+  EXPECT_FALSE(z->display.present(3, 1));
+  EXPECT_TRUE(z->display.overflow);
+  auto fine = with_solution({{1.0f, 3e38f, 0.0f}}, 1);
+  EXPECT_FALSE(fine->display.overflow);
+  EXPECT_NEAR(fine->display.array1[1], 769.54f, 0.01f);
 }
 
 TEST(SolutionQuantities, PhaseInDegreesIsZeroAtZeroHertz) {
@@ -64,22 +98,24 @@ TEST(SolutionQuantities, PhaseInDegreesIsZeroAtZeroHertz) {
 }
 
 TEST(SolutionQuantities, GroupDelay) {
+  // Minus the phase step over the step in angular frequency: a falling phase delays, a rising
+  // one leads (a negative delay); the step is taken the short way round.
   const float d170 = 170.0f / 180.0f * PI_F;
   const struct {
     const char* name;
     Point previous, point;
     double delay;
   } cases[] = {
-      {"10 degrees over 1 Hz", {1000.0f, 1.0f, 0.0f}, {1001.0f, 1.0f, -10.0f / 180.0f * PI_F}, 10.0 / 360.0},
-      {"a lead counts the same", {1000.0f, 1.0f, 0.0f}, {1001.0f, 1.0f, 10.0f / 180.0f * PI_F}, 10.0 / 360.0},
-      {"+170 to -170 is a 20 degree step", {1000.0f, 1.0f, d170}, {1002.0f, 1.0f, -d170}, 20.0 / 360.0 / 2.0},
-      {"-170 to +170 likewise", {1000.0f, 1.0f, -d170}, {1002.0f, 1.0f, d170}, 20.0 / 360.0 / 2.0},
+      {"10 degrees lag over 1 Hz", {1000.0f, 1.0f, 0.0f}, {1001.0f, 1.0f, -10.0f / 180.0f * PI_F}, 10.0 / 360.0},
+      {"a lead is a negative delay", {1000.0f, 1.0f, 0.0f}, {1001.0f, 1.0f, 10.0f / 180.0f * PI_F}, -10.0 / 360.0},
+      {"+170 to -170 is a 20 degree lead", {1000.0f, 1.0f, d170}, {1002.0f, 1.0f, -d170}, -20.0 / 360.0 / 2.0},
+      {"-170 to +170 a 20 degree lag", {1000.0f, 1.0f, -d170}, {1002.0f, 1.0f, d170}, 20.0 / 360.0 / 2.0},
       {"from a 0 Hz entry", {0.0f, 1.0f, 0.0f}, {10.0f, 1.0f, -PI_F / 2.0f}, 0.25 / 10.0},
       {"equal neighbouring frequencies", {1e7f, 1.0f, 0.1f}, {1e7f, 1.0f, 0.2f}, 0.0},
   };
   for (const auto& c : cases) {
     auto s = with_solution({c.previous, c.point}, 1);
-    EXPECT_NEAR(s->display.array3[2], c.delay, 2e-6 * c.delay + 1e-12) << c.name;
+    EXPECT_NEAR(s->display.array3[2], c.delay, 2e-6 * std::fabs(c.delay) + 1e-12) << c.name;
     EXPECT_EQ(s->display.array3[1], 0.0f) << c.name;
   }
 }
@@ -90,9 +126,9 @@ TEST(SolutionQuantities, NothingInfiniteReachesTheDisplay) {
   s->sweep.sweepCount = 2;
   s->sweep.frequencyList[1] = 0.0f;
   s->sweep.frequencyList[2] = std::numeric_limits<float>::denorm_min();
-  s->solution.outputMagnitude[1] = std::numeric_limits<float>::max();
-  s->solution.outputMagnitude[2] = std::numeric_limits<float>::max();
-  s->solution.outputPhase[2] = PI_F / 2.0f;
+  s->solution.outputMagnitude[1] = 1e38f;
+  s->solution.outputMagnitude[2] = 1e38f;
+  s->solution.outputPhase[2] = -PI_F / 2.0f;
   s->quantityCode = 1;
   compute_display_arrays(*s);
   for (int k = 1; k <= 2; ++k) {
@@ -100,28 +136,35 @@ TEST(SolutionQuantities, NothingInfiniteReachesTheDisplay) {
       EXPECT_TRUE(std::isfinite(v)) << k;
     }
   }
-  EXPECT_NEAR(s->display.array1[1], 20.0 * std::log10(3.4028235e38 / 1.4012985e-45), 0.01);
+  EXPECT_NEAR(s->display.array1[1], 20.0 * std::log10(1e38 / 1.4012985e-45), 0.01);
+  // The delay over a step of the smallest frequency is held at the largest real: no value.
   EXPECT_EQ(s->display.array3[2], std::numeric_limits<float>::max());
+  EXPECT_FALSE(s->display.present(3, 2));
+  EXPECT_TRUE(s->display.overflow);
 }
 
 TEST(SolutionQuantities, ImpedanceForms) {
   const struct {
-    float magnitude, phase;
-    float degrees, real, imag;
+    float f, magnitude, phase;
+    float degrees;
   } cases[] = {
-      {1000.0f, 0.0f, 0.0f, 1000.0f, 0.0f},
-      {1000.0f, PI_F / 3.0f, 60.0f, 500.0f, 866.0254f},
-      {50.0f, -PI_F / 2.0f, -90.0f, 0.0f, -50.0f},
-      {2000.0f, 3.0f * PI_F / 4.0f, 135.0f, -1414.2136f, 1414.2136f},
-      // A DC impedance of -3 kOhm is kept as -3000 at 180 degrees: its real part is -3 kOhm.
-      {-3000.0f, PI_F, 180.0f, -3000.0f, 0.0f},
+      {100.0f, 1000.0f, 0.0f, 0.0f},
+      {100.0f, 1000.0f, PI_F / 3.0f, 60.0f},
+      {100.0f, 50.0f, -PI_F / 2.0f, -90.0f},
+      {100.0f, 2000.0f, 3.0f * PI_F / 4.0f, 135.0f},
+      // At 0 Hz the sign rides on the magnitude and the phase shows 0, as for the voltage.
+      {0.0f, -3000.0f, PI_F, 0.0f},
   };
   for (const auto& c : cases) {
-    auto s = with_solution({{0.0f, c.magnitude, c.phase}}, 2);
+    auto s = with_solution({{c.f, c.magnitude, c.phase}}, 2);
+    s->solution.drivingPointReal[1] = 12.5f;
+    s->solution.drivingPointImaginary[1] = -7.25f;
+    compute_display_arrays(*s);
     EXPECT_EQ(s->display.array1[1], c.magnitude);
-    EXPECT_NEAR(s->display.array2[1], c.degrees, 1e-4f) << c.magnitude;  // not forced to 0 at 0 Hz
-    EXPECT_NEAR(s->display.array3[1], c.real, 2e-3f) << c.magnitude;
-    EXPECT_NEAR(s->display.array4[1], c.imag, 2e-3f) << c.magnitude;
+    EXPECT_NEAR(s->display.array2[1], c.degrees, 1e-4f) << c.magnitude;
+    // The rectangular parts are the solve's own, not rebuilt from the 32-bit phase.
+    EXPECT_EQ(s->display.array3[1], 12.5f) << c.magnitude;
+    EXPECT_EQ(s->display.array4[1], -7.25f) << c.magnitude;
   }
 }
 

@@ -76,7 +76,8 @@ void modify_branch(SessionRecord& s, Console& con, Platform& sys) {
     return;
   }
   Branch changed = b;
-  enter_values(s, con, b.type_code, nullptr, changed);
+  // Backing up at the value prompt leaves the branch as it was.
+  if (!enter_values(s, con, b.type_code, nullptr, changed)) return;
   b = changed;
   circuit_check(s, con, sys, EditMode::Modify);
 }
@@ -87,30 +88,44 @@ void insert_branch(SessionRecord& s, Console& con, Platform& sys) {
   if (j == 0) return;
   int p = group_of(c, j).first;
   EntryLine line;
+  MemberGroup members;
+  int size = 0;
   for (;;) {
-    line = read_entry_line(s, con, p);
+    line = read_entry_line(s, con, sys.files(), p);
     if (line.word == entry_word::END) {
+      // Nothing inserted, nothing changed: the node of solution and the time stamp stay.
       con.say(" \x1b[32mList entry ended, Number of Branches =" + format_int(c.branch_count, 3));
-      circuit_check(s, con, sys, EditMode::InsertDelete);
       return;
     }
-    if (line.word != entry_word::BACK_UP) break;
-    // Backing up moves to the first member of the group in front, never into a group.
-    p = p > 1 ? group_of(c, p - 1).first : 1;
+    if (line.word == entry_word::BACK_UP) {
+      // Backing up moves to the first member of the group in front, never into a group.
+      p = p > 1 ? group_of(c, p - 1).first : 1;
+      continue;
+    }
+    size = element_size(line.word);
+    if (c.branch_count + size > MAX_GROWTH_BRANCHES) {
+      con.say(" \x1b[35m Insufficient space for an Insert \x1b[36m");
+      con.say(texts::COMMAND_DISREGARDED);
+      return;
+    }
+    // Backing up at a value prompt abandons this element; the insertion point stays.
+    if (enter_element(s, con, line, p, true, members)) break;
   }
-  const int size = element_size(line.word);
-  if (c.branch_count + size > MAX_GROWTH_BRANCHES) {
-    con.say(" \x1b[35m Insufficient space for an Insert \x1b[36m");
-    con.say(texts::COMMAND_DISREGARDED);
-    return;
-  }
-  MemberGroup members;
-  enter_element(s, con, line, p, true, members);
 
   const int old_count = c.branch_count;
   c.branch_count = static_cast<std::int16_t>(old_count + size);
   for (int k = old_count; k >= p; --k) c.branch(k + size) = c.branch(k);
   renumber_references(c, p, size, size, old_count);
+  // A controlling branch typed as a number means that branch of the list as it stood while it
+  // was typed, before the insertion.
+  for (int i = 0; i < size; ++i) {
+    Branch& m = members[static_cast<std::size_t>(i)];
+    const bool dependent = m.type_code == VoltageControlledSource || m.type_code == CurrentControlledSource;
+    if (!dependent || m.dep_ref != PENDING_REF) continue;
+    const int n = text_to_integer(FixedText<48>(m.dep_nomenclature.view()), s.config.suffixes);
+    if (n < 1 || n > old_count) continue;
+    m.dep_ref = static_cast<std::int16_t>(n >= p ? n + size : n);
+  }
   std::copy_n(members.begin(), size, c.branches.begin() + p);
   circuit_check(s, con, sys, EditMode::InsertDelete);
 }
@@ -119,11 +134,12 @@ void delete_branch(SessionRecord& s, Console& con, Platform& sys) {
   CircuitRecord& c = s.circuit;
   const int j = referenced_branch(s, con, true);
   if (j == 0) return;
-  if (c.branch_count <= 1) {
+  const Group g = group_of(c, j);
+  // Nothing may empty the circuit: not the last branch, nor a macromodel that is all of it.
+  if (c.branch_count <= 1 || g.size >= c.branch_count) {
     con.say(texts::COMMAND_DISREGARDED);
     return;
   }
-  const Group g = group_of(c, j);
   const int old_count = c.branch_count;
   c.branch_count = static_cast<std::int16_t>(old_count - g.size);
   for (int k = g.first + g.size; k <= old_count; ++k) c.branch(k - g.size) = c.branch(k);

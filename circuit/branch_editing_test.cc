@@ -90,7 +90,7 @@ TEST(InsertDelete, DeletingTheControllingBranchLosesTheReference) {
   EXPECT_EQ(bench.command("clo 6"), (Records{lost_reference("G7      ", 6), RESTORE, ENTRY_COLOURS}));
   EXPECT_EQ(g.dep_ref, -DELETED_REF);
   EXPECT_EQ(bench.command("mod 6", "2m,r5\n"),
-            (Records{ENTRY_COLOURS, ENTRY_COLOURS, " Transconductance (S), controlling branch: "}));
+            (Records{ENTRY_COLOURS, ENTRY_COLOURS, " G7 Transconductance (S), controlling branch: "}));
   EXPECT_EQ(g.dep_ref, 5);
   EXPECT_EQ(g.dep_nomenclature.str(), "R5      ");
   EXPECT_FLOAT_EQ(g.value1, 2e-3f);
@@ -167,12 +167,20 @@ TEST(InsertDelete, InsertAcceptsEqualNodes) {
   EXPECT_EQ(bench.branch(2).minus_node, 1);
 }
 
-TEST(InsertDelete, EndWordAtTheInsertPromptInsertsNothing) {
-  CircuitBench bench;
-  bench.command("add", resistors(3) + "end\n");
-  EXPECT_EQ(bench.command("ins 2", "end\n"), (Records{ENTRY_COLOURS, branch_prompt(2), entry_ended(3), solution_node_line(1)}));
-  EXPECT_EQ(bench.s.circuit.branch_count, 3);
-  EXPECT_EQ(bench.branch(2).nomenclature.str(), "R2      ");
+TEST(InsertDelete, EndWordAtTheInsertPromptChangesNothing) {
+  for (const char* end : {"end\n", "\n"}) {
+    CircuitBench bench;
+    bench.command("add", "R1,1,0,1k\nR2,1,2,1k\nR3,2,0,1k\nend\n");
+    bench.command("nod 1");
+    const TimeStamp stamp = bench.s.circuit.circuit_stamp;
+    bench.sys.clock.minute = 59;
+    // Neither the node of solution nor the time stamp is touched, and no check pass runs.
+    EXPECT_EQ(bench.command("ins 2", end), (Records{ENTRY_COLOURS, branch_prompt(2), entry_ended(3)}));
+    EXPECT_EQ(bench.s.circuit.branch_count, 3);
+    EXPECT_EQ(bench.branch(2).nomenclature.str(), "R2      ");
+    EXPECT_EQ(bench.s.circuit.solution_node, 1);
+    EXPECT_EQ(bench.s.circuit.circuit_stamp.minute, stamp.minute);
+  }
 }
 
 TEST(InsertDelete, InsertRefusedPast200Branches) {
@@ -199,6 +207,36 @@ TEST(InsertDelete, DeleteRefusedOnOneBranch) {
   EXPECT_EQ(bench.s.circuit.branch_count, 1);
 }
 
+TEST(InsertDelete, DeleteNeverEmptiesTheCircuit) {
+  // An op-amp alone is five branches: deleting it would leave a circuit no command can use.
+  CircuitBench bench;
+  bench.command("add", "U1,1,2,3,0\n100,10\n1M,75\nend\n");
+  bench.command("nod 2");
+  EXPECT_EQ(bench.command("del 3"), (Records{ENTRY_COLOURS, DISREGARDED}));
+  EXPECT_EQ(bench.s.circuit.branch_count, 5);
+  EXPECT_EQ(bench.s.circuit.solution_node, 2);
+  // With a branch beside it, the op-amp goes.
+  bench.command("add", "R6,3,0,1k\nend\n");
+  bench.command("del 2");
+  EXPECT_EQ(bench.s.circuit.branch_count, 1);
+  EXPECT_EQ(bench.branch(1).nomenclature.str(), "R6      ");
+}
+
+TEST(InsertDelete, ANumberTypedDuringInsIsTheBranchAsTheListStood) {
+  // G typed in front of branch 2 with controlling branch 3: R3 of the list the user sees,
+  // branch 4 once the insertion has made room.
+  CircuitBench bench;
+  bench.command("add", "R1,1,0,1k\nR2,1,2,1k\nR3,2,0,1k\nend\n");
+  bench.command("ins 2", "G9,2,0,1m,3\n");
+  EXPECT_EQ(bench.branch(2).dep_ref, 4);
+  EXPECT_EQ(bench.branch(2).dep_nomenclature.str(), "R3      ");
+  // A number in front of the insertion point keeps its number.
+  bench.command("ins 1", "G8,2,0,1m,1\n");
+  EXPECT_EQ(bench.branch(1).dep_ref, 2);
+  EXPECT_EQ(bench.branch(1).dep_nomenclature.str(), "R1      ");
+  EXPECT_EQ(bench.branch(3).dep_ref, 5);  // the first G followed its controlling branch
+}
+
 TEST(InsertDelete, ReferencesThatNameNothingChangeNothing) {
   CircuitBench bench;
   bench.command("add", resistors(3) + "end\n");
@@ -215,9 +253,9 @@ TEST(Modify, ReentersTheValuesOnly) {
   bench.command("add", "R1,1,0,1k\nC2,1,2,1u\nR3,2,0,1\nend\n");
   bench.command("ope 2");
   EXPECT_EQ(bench.command("mod", "2\n0\n2.2u\n"),
-            (Records{ENTRY_COLOURS, "  Modify branch: ", ENTRY_COLOURS, " Capacitance, F: ",
+            (Records{ENTRY_COLOURS, "  Modify branch: ", ENTRY_COLOURS, " C2 Capacitance, F: ",
                      lit(R"( \e[31mCaution:  One or both values zero...check and retry)"), ENTRY_COLOURS,
-                     " Capacitance, F: "}));
+                     " C2 Capacitance, F: "}));
   const Branch& c = bench.branch(2);
   EXPECT_FLOAT_EQ(c.value1, 2.2e-6f);
   EXPECT_EQ(c.plus_node, 1);

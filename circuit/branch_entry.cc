@@ -36,7 +36,7 @@ void list_entry(SessionRecord& s, Console& con, Platform& sys, int first_branch)
   int highest = 0;  // the highest branch completed by this command
   int b = std::max(first_branch, 1);
   while (b <= MAX_BRANCHES) {
-    const EntryLine line = read_entry_line(s, con, b);
+    const EntryLine line = read_entry_line(s, con, sys.files(), b);
     if (line.word == entry_word::END) break;
     if (line.word == entry_word::BACK_UP) {
       b = std::max(b - 1, 1);
@@ -52,7 +52,8 @@ void list_entry(SessionRecord& s, Console& con, Platform& sys, int first_branch)
       continue;
     }
     MemberGroup members;
-    enter_element(s, con, line, b, false, members);
+    // Backing up at a value prompt abandons this element: its entry line is asked again.
+    if (!enter_element(s, con, line, b, false, members)) continue;
     std::copy_n(members.begin(), size, c.branches.begin() + b);
     highest = std::max(highest, b + size - 1);
     // Every branch up to the count is always a complete one.

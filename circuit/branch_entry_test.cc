@@ -27,8 +27,8 @@ TEST(TypeWords, TriedFromTheLastEntryDown) {
     const char* typed;
     int entry;
   } cases[] = {
-      {"R1", 1}, {"RES", 1}, {"ROUT", 1}, {"C1", 2}, {"L1", 3}, {"LQ1", 4}, {"CQ", 5}, {"RL1", 6},
-      {"RC", 7}, {"PC2", 8}, {"PL", 9}, {"I1", 10}, {"ID1", 11}, {"D", 11}, {"G1", 12}, {"VCS", 12},
+      {"R1", 1}, {"RES", 1}, {"ROUT", 1}, {"C1", 2}, {"L1", 3}, {"LQ1", 4}, {"CQ", 5}, {"SL1", 6},
+      {"SC", 7}, {"SRC1", 7}, {"RL1", 1}, {"RLOAD", 1}, {"RC", 1}, {"RCOL", 1}, {"PC2", 8}, {"PL", 9}, {"I1", 10}, {"ID1", 11}, {"D", 11}, {"G1", 12}, {"VCS", 12},
       {"F1", 13}, {"K1", 14}, {"XFR", 14}, {"T1", 15}, {"Q1", 16}, {"U1", 17}, {"OPAMP", 17},
       {"<", 18}, {"BAK", 18}, {"?", 19}, {"HELP", 19}, {"END", 20}, {".", 20}, {"", 21}, {"*", 21},
       // An inductor named IND is taken for a current source: the 1-character code I comes first.
@@ -74,11 +74,11 @@ TEST(TypeWords, VoltageSourcesTakeOnlyNamesNothingElseTakes) {
 
 TEST(ListEntry, NodesAndValuesOnTheLineOrAskedFor) {
   CircuitBench bench;
-  const Records r = bench.command("add", "r1,1,0,4.7k\nc2,1,2\n10n\nL3\n2,0\n1m\nrl4,2,3,10,1m\nC5,3\n3,0,,1p\nend\n");
+  const Records r = bench.command("add", "r1,1,0,4.7k\nc2,1,2\n10n\nL3\n2,0\n1m\nsl4,2,3,10,1m\nC5,3\n3,0,,1p\nend\n");
   // A node line asked for holds the nodes in fields 1 and 2, and may hold the values in 4 and 5.
   const Records expected{branch_prompt(1),
-                         branch_prompt(2), ENTRY_COLOURS, " Capacitance, F: ",
-                         branch_prompt(3), node_prompt(3, "L3"), ENTRY_COLOURS, " Inductance, H: ",
+                         branch_prompt(2), ENTRY_COLOURS, " C2 Capacitance, F: ",
+                         branch_prompt(3), node_prompt(3, "L3"), ENTRY_COLOURS, " L3 Inductance, H: ",
                          branch_prompt(4),
                          branch_prompt(5), node_prompt(5, "C5"),
                          branch_prompt(6), entry_ended(5), solution_node_line(3)};
@@ -125,10 +125,10 @@ TEST(ListEntry, RefusalsAskTheSamePromptAgain) {
                          lit(R"( \e[35m Branch type unrecognized...check and retry \e[36m)"),
                          branch_prompt(1), above, node_prompt(1, "R1"), above, node_prompt(1, "R1"), equal,
                          node_prompt(1, "R1"), equal, node_prompt(1, "R1"),
-                         ENTRY_COLOURS, " Resistance, Ohm: ", caution, ENTRY_COLOURS, " Resistance, Ohm: ",
-                         branch_prompt(2), caution, ENTRY_COLOURS, " Inductance (H), Q: ",
+                         ENTRY_COLOURS, " R1 Resistance, Ohm: ", caution, ENTRY_COLOURS, " R1 Resistance, Ohm: ",
+                         branch_prompt(2), caution, ENTRY_COLOURS, " LQ2 Inductance (H), Q: ",
                          branch_prompt(3), lit(R"( \e[31mNo dependent branch entry)") + RETRY, ENTRY_COLOURS,
-                         " Transconductance (S), controlling branch: ",
+                         " G3 Transconductance (S), controlling branch: ",
                          branch_prompt(4), entry_ended(3), solution_node_line(2)};
   EXPECT_EQ(r, expected);
   const CircuitRecord& c = bench.s.circuit;
@@ -143,7 +143,7 @@ TEST(ListEntry, RefusalsAskTheSamePromptAgain) {
 TEST(ListEntry, DependentBranchWithoutReferenceIsAskedAgain) {
   CircuitBench bench;
   const Records r = bench.command("add", "R1,1,0,1k\nF2,2,0\n5\n5,R1\n.\n");
-  const std::string prompt = " Current gain, controlling branch: ";
+  const std::string prompt = " F2 Current gain, controlling branch: ";
   const Records expected{branch_prompt(1), branch_prompt(2), ENTRY_COLOURS, prompt,
                          lit(R"( \e[31mNo dependent branch entry)") + RETRY, ENTRY_COLOURS, prompt,
                          branch_prompt(3), entry_ended(2), solution_node_line(2)};
@@ -233,8 +233,8 @@ TEST(ListEntry, BackingUpNeverSplitsAMacromodel) {
   const std::string cannot = lit(R"( \e[35m Cannot Modify a Macromodel, \e[37mDEL\e[35mete it, then \e[37mINS\e[35mert new Macromodel \e[36m)");
   const Records r = bench.command("add", "<\nR9,1,0,1\n<\n<\n<\nK2,1,0,2,0\n2,4\n0.9\nend\n");
   const Records expected{branch_prompt(6), branch_prompt(5), cannot, branch_prompt(5), branch_prompt(4),
-                         branch_prompt(3), branch_prompt(2), ENTRY_COLOURS, " Primary L (H), turns ratio Pri:Sec:",
-                         ENTRY_COLOURS, " Coefficient of coupling k (0.001-0.999):", branch_prompt(6), entry_ended(5),
+                         branch_prompt(3), branch_prompt(2), ENTRY_COLOURS, " K2 Primary L (H), turns ratio Pri:Sec:",
+                         ENTRY_COLOURS, " K2 Coefficient of coupling k (0.001-0.999):", branch_prompt(6), entry_ended(5),
                          solution_node_line(2)};
   EXPECT_EQ(r, expected);
   EXPECT_EQ(bench.branch(2).nomenclature.str(), "K2      ");

@@ -42,6 +42,7 @@ void write_report_line(SessionRecord& s, Console& con, int kind, int j, std::str
     case 4: text = nine + " non-passive" + branch_part(c, j, false); break;
     case 5: text = nine + " switched-open" + branch_part(c, j, false); break;
     case 6: text = nine + " Zero Values in" + branch_part(c, j, false); break;
+    case 8: text = warning + " Zero Values in" + branch_part(c, j, false); break;
     default:
       text = "  Branch nomenclature \"" + std::string(without_trailing_blanks(reference)) + "\" not in list" +
              message_suffix(s);
@@ -90,7 +91,7 @@ void test_same_nodes(SessionRecord& s, Console& con, int j, int r) {
 }
 
 // Resolves and validates the reference of a dependent branch entered by the user. False when
-// the branch was opened here (it then needs no working values).
+// the branch was opened here or its reference stays pending (it then needs no working values).
 bool check_dependent_branch(SessionRecord& s, Console& con, int j) {
   CircuitRecord& c = s.circuit;
   Branch& d = c.branch(j);
@@ -103,10 +104,20 @@ bool check_dependent_branch(SessionRecord& s, Console& con, int j) {
       con.say(circuit_texts::ENTRY_COLOURS);
       return true;
     }
-    // Pending: resolved by its typed text. A number still beyond the list (typed during add or
-    // new for a branch to come) stays pending and is never used as a branch number.
+    // Pending: resolved by its typed text. A name not in the list is reported by the lookup;
+    // a number still beyond the list (typed during add or new for a branch to come) is
+    // reported here. Either stays pending, never used as a branch number, and the branch
+    // counts as open.
     const int found = find_branch(s, con, FixedText<48>(d.dep_nomenclature.view()));
-    if (found < 1 || found > c.branch_count) return true;
+    if (found < 1) return true;
+    if (found > c.branch_count) {
+      con.say(" \x1b[31mError:  " + d.nomenclature.str() + " branch" + format_int(j, 4) + " has dependent branch at \"" +
+              std::string(d.dep_nomenclature.trimmed()) + "\", beyond the" + format_int(c.branch_count, 4) +
+              " branches");
+      con.say("     Branch" + format_int(j, 3) + " remains in list but is NOT solved");
+      con.say("  ");
+      return false;
+    }
     d.dep_ref = static_cast<std::int16_t>(found);
     r = found;
   }
@@ -138,8 +149,9 @@ bool transmission_line_member_1_or_2(const SplitCode& code) {
 }  // namespace
 
 void report_pair(SessionRecord& s, Console& con, int k, int first, int second, std::string_view reference) {
-  static constexpr int FIRST_KIND[6] = {0, 3, 3, 3, 7, 1};
-  static constexpr int SECOND_KIND[6] = {0, 6, 4, 5, 0, 2};
+  // Both values zero is one line that names the branch.
+  static constexpr int FIRST_KIND[6] = {0, 8, 3, 3, 7, 1};
+  static constexpr int SECOND_KIND[6] = {0, 0, 4, 5, 0, 2};
   if (k < 1 || k > 5) return;
   write_report_line(s, con, FIRST_KIND[k], first, reference);
   if (SECOND_KIND[k] != 0) write_report_line(s, con, SECOND_KIND[k], second, reference);
@@ -148,6 +160,8 @@ void report_pair(SessionRecord& s, Console& con, int k, int first, int second, s
 void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode) {
   CircuitRecord& c = s.circuit;
   s.editMode = mode;
+  // Every change of what a circuit file holds ends here; the node of solution is not stored.
+  if (mode != EditMode::FileRead && mode != EditMode::SolutionNode) s.circuitChanged = true;
   if (recounts(mode)) recount_nodes(s, con, mode);
 
   // Nothing of an earlier circuit may linger in the working values.
@@ -162,8 +176,12 @@ void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode)
     if (controlled && b.type_code < 100) {
       needs_values = check_dependent_branch(s, con, j);
     } else if (controlled) {
+      // A controlled member refers to a member of its own macromodel: an op-amp follower has
+      // In- on the output node, as a follower is built, and members are not compared.
       const int r = std::abs(b.dep_ref);
-      if (r >= 1 && r <= c.branch_count) test_same_nodes(s, con, j, r);
+      const int first = j - code.position;
+      const bool own_group = r >= first && r < first + group_size(code.kind);
+      if (r >= 1 && r <= c.branch_count && !own_group) test_same_nodes(s, con, j, r);
     } else {
       b.dep_nomenclature.clear();
     }
@@ -180,7 +198,7 @@ void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode)
         prepare_working_values(c, j, s.config, s.working);
       }
     }
-    if (b.dep_ref < 0) ++c.open_count;
+    if (counts_as_open(c, b)) ++c.open_count;
   }
 
   s.working.sourceFaults = report_source_faults(s, con);
@@ -191,8 +209,12 @@ void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode)
   }
   if (mode == EditMode::ListEntry || mode == EditMode::InsertDelete || mode == EditMode::FileRead ||
       mode == EditMode::SolutionNode) {
-    con.say(" \x1b[42m\x1b[37m Node of Solution set at" + format_int(c.solution_node, 3) + " \x1b[40m");
+    write_solution_node_line(s, con);
   }
+}
+
+void write_solution_node_line(const SessionRecord& s, Console& con) {
+  con.say(" \x1b[42m\x1b[37m Node of Solution set at" + format_int(s.circuit.solution_node, 3) + " \x1b[40m");
 }
 
 void rebuild_working_nodes(SessionRecord& s) {

@@ -22,6 +22,9 @@ struct SessionRecord;
 // member 0 left them); a dependent branch opened by the pass gets none.
 void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode);
 
+// " Node of Solution set at" and the node, on a green background.
+void write_solution_node_line(const SessionRecord& s, Console& con);
+
 // The working node numbers alone: the entered nodes with solution_node and max_node exchanged
 // (a solution_node outside 1..max_node is taken as max_node). The record is not changed.
 void rebuild_working_nodes(SessionRecord& s);

@@ -30,7 +30,8 @@ TEST(ReportPair, LinesOfEveryKind) {
     int second;
     Records lines;
   } cases[] = {
-      {1, 123, {RED, dependent, CYAN, RED, "          Zero Values in Branch123, \"ABCDEFGH\"                   ", CYAN}},
+      // Both values zero: one line naming the branch, not the dependent-branch line.
+      {1, 123, {RED, " WARNING! Zero Values in Branch123, \"ABCDEFGH\"                   ", CYAN}},
       {2, 7, {RED, dependent, CYAN, RED, "          non-passive Branch  7, \"R7\"                         ", CYAN}},
       {3, 7, {RED, dependent, CYAN, RED, "          switched-open Branch  7, \"R7\"                         ", CYAN}},
       {5, 7, {RED, " WARNING! Nodes of Branch123, \"ABCDEFGH\"                   ", CYAN,
@@ -111,7 +112,8 @@ TEST(CircuitCheck, NomenclatureNotInTheListStaysPending) {
                                          solution_node_line(1)}));
   EXPECT_EQ(bench.branch(2).dep_ref, PENDING_REF);
   EXPECT_EQ(bench.branch(2).dep_nomenclature.str(), "R9      ");
-  EXPECT_EQ(bench.s.circuit.open_count, 0);  // pending, not open
+  // Pending: it takes no part in the analysis, and it lists as open.
+  EXPECT_EQ(bench.s.circuit.open_count, 1);
   // Once the branch exists, the next pass binds it.
   bench.command("add", "R9,1,0,2\nend\n");
   EXPECT_EQ(bench.branch(2).dep_ref, 3);
@@ -122,15 +124,29 @@ TEST(CircuitCheck, NumberBeyondTheListStaysPending) {
   // Left over from an earlier circuit: a closed resistor at 150 must never be taken.
   bench.branch(150) = make_branch(1, "OLD", 1, 0, 1.0f, 0.0f);
   const Records r = bench.command("add", "R1,1,0,1\nG2,1,0,1m,150\nend\n");
-  // During add a number up to 204 is taken without a word; it stays pending with its text.
-  EXPECT_EQ(after_prompt(r, 3), (Records{entry_ended(2), solution_node_line(1)}));
+  // During add a number up to 204 is taken without a word; at the end of entry it is still
+  // beyond the list: reported by name and number, it stays pending and counts as open.
+  EXPECT_EQ(after_prompt(r, 3),
+            (Records{entry_ended(2),
+                     lit(R"( \e[31mError:  G2       branch   2 has dependent branch at "150", beyond the   2 branches)"),
+                     "     Branch  2 remains in list but is NOT solved", "  ", solution_node_line(1)}));
   EXPECT_EQ(bench.branch(2).dep_ref, PENDING_REF);
   EXPECT_EQ(bench.branch(2).dep_nomenclature.str(), "150     ");
+  EXPECT_EQ(bench.s.circuit.open_count, 1);
+  EXPECT_EQ(bench.s.working.workingValue1[2], 0.0);
   // In any other command the pass says so.
   EXPECT_EQ(bench.command("mod 1", "2\n"),
-            (Records{ENTRY_COLOURS, ENTRY_COLOURS, " Resistance, Ohm: ",
+            (Records{ENTRY_COLOURS, ENTRY_COLOURS, " R1 Resistance, Ohm: ",
                      lit(R"( \e[31mBranch Number150 not in circuit...check and retry)")}));
   EXPECT_EQ(bench.branch(2).dep_ref, PENDING_REF);
+}
+
+TEST(CircuitCheck, AnOpAmpFollowerIsNotWarnedAbout) {
+  // In- tied to the output is how a follower is built: the members of one op-amp are not
+  // compared with each other.
+  CircuitBench bench;
+  const Records r = bench.command("add", "I1,0,1,1m\nR1,1,0,1k\nU1,1,2,2,0\n100,10\n1M,75\nR2,2,0,10k\nend\n");
+  EXPECT_EQ(after_prompt(r, 9), (Records{entry_ended(8), solution_node_line(2)}));
 }
 
 TEST(CircuitCheck, ANumberTypedDuringAddBindsOnceTheBranchExists) {
@@ -161,10 +177,8 @@ TEST(CircuitCheck, BranchesWithoutValuesAreReportedAndContributeNothing) {
   ScriptedConsole sc;
   circuit_check(bench.s, sc.con, bench.sys, EditMode::FileRead);
   EXPECT_EQ(sc.records(),
-            (Records{RED, " WARNING! Branch  2, \"C2\", is dependent on        ", CYAN,
-                     RED, "          Zero Values in Branch  2, \"C2\"                         ", CYAN,
-                     RED, " WARNING! Branch  5, \"T3\", is dependent on        ", CYAN,
-                     RED, "          Zero Values in Branch  5, \"T3\"                         ", CYAN,
+            (Records{RED, " WARNING! Zero Values in Branch  2, \"C2\"                         ", CYAN,
+                     RED, " WARNING! Zero Values in Branch  5, \"T3\"                         ", CYAN,
                      solution_node_line(3)}));
   EXPECT_EQ(bench.s.working.workingValue1[2], 0.0);
   EXPECT_EQ(bench.s.working.workingValue2[2], 0.0);

@@ -92,7 +92,7 @@ std::string ordinary_line(const SessionRecord& s, int j, const std::string& m) {
                      format_int(b.plus_node, 3) + " " + m1 + format_int(b.minus_node, 3) + " " + m2;
   line += medium(s, b.value1) + first_unit(s, base) + " " + m2;
   if ((base == AcCurrentSource || base == AcVoltageSource) && b.value2 != 0.0f) {
-    line += " " + format_fixed(b.value2, 7, 2) + " " + unit_text(s, 5) + " " + m2;
+    line += " " + format_fixed(without_negative_zero(b.value2, 2), 7, 2) + " " + unit_text(s, 5) + " " + m2;
   } else if (base >= InductorWithQ && base <= ParallelRL) {
     line += " " + medium(s, b.value2) + second_unit(s, base) + " " + m2;
   } else if (is_dependent_type(base)) {
@@ -141,7 +141,7 @@ std::string member_line(const SessionRecord& s, int j, const std::string& m) {
     case 33:
       return name_part + m + std::string(10, ' ') + medium(s, b.value2) + "mho Hoe";
     case 40:
-      return standard(b.plus_node) + format_fixed(b.value2, 6, 1) + " db open-loop Gain";
+      return standard(b.plus_node) + format_fixed(without_negative_zero(b.value2, 1), 6, 1) + " db open-loop Gain";
     case 41:
       return standard(b.plus_node) + medium(s, b.value2) + "Hz -3 db corner freq.";
     case 42:
@@ -183,7 +183,7 @@ void write_summary_header(SessionRecord& s, Console& con, Platform& sys) {
   } else {
     std::string line = format_int(c.open_count, 3) + " Open Branches: ";
     for (int j = 1; j <= c.branch_count; ++j) {
-      if (c.branch(j).dep_ref < 0) line += format_int(j, 3) + " ";
+      if (counts_as_open(c, c.branch(j))) line += format_int(j, 3) + " ";
     }
     con.write(u, line + "  ");
   }

@@ -98,6 +98,11 @@ std::int16_t group_size(std::int16_t kind);
 // The first branch of the group that holds branch j.
 int group_start(const CircuitRecord& c, int j);
 inline bool is_open(const Branch& b) { return b.dep_ref < 0; }
+// Open, or a dependent branch whose reference names no branch of the list (still pending):
+// neither takes part in the analysis, and both count and list as open.
+inline bool counts_as_open(const CircuitRecord& c, const Branch& b) {
+  return b.dep_ref < 0 || b.dep_ref > c.branch_count;
+}
 // A typed name as nomenclatures are kept: the first 8 characters, letters a to z upper-cased.
 FixedText<8> typed_nomenclature(std::string_view typed);
 

@@ -12,17 +12,43 @@
 
 namespace {
 
-// A typed node number: a field that does not begin with a digit is node 0.
-int typed_node(const FixedText<48>& field, const SuffixTable& suffixes) {
-  return std::max<int>(0, text_to_integer(field, suffixes));
+
+// A line typed as the fields of other programs' netlists, R1 1 2 10k: when it holds no
+// separator, its blanks between fields are taken for commas. Leading blanks stay as typed.
+FixedText<64> blanks_as_separators(const FixedText<64>& line) {
+  const std::string_view text = line.trimmed();
+  if (text.find_first_of(",;/") != std::string_view::npos) return line;
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return line;
+  std::string fields(text.substr(0, first));
+  bool after_blank = false;
+  for (std::size_t k = first; k < text.size(); ++k) {
+    if (text[k] == ' ') {
+      after_blank = true;
+      continue;
+    }
+    if (after_blank) fields += ',';
+    after_blank = false;
+    fields += text[k];
+  }
+  return FixedText<64>(fields);
 }
 
 bool is_macromodel(int t) { return t >= Transformer && t <= OpAmp; }
+
+bool begins_with_letter(const FixedText<8>& name) { return name[0] >= 'A' && name[0] <= 'Z'; }
 
 // Types whose two values must both be given.
 bool needs_both_values(int t) { return t >= InductorWithQ && t <= ParallelRL; }
 
 }  // namespace
+
+int typed_node(const FixedText<48>& field, const SuffixTable& suffixes) {
+  // Blanks around the number do not count: "R1, 1, 2" is from 1 to 2.
+  std::string_view text = field.trimmed();
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return std::max<int>(0, text_to_integer(FixedText<48>(text), suffixes));
+}
 
 int recognise_type(const ConfigData& config, const FixedText<8>& nomenclature) {
   const auto matches = [&](int i) {
@@ -40,20 +66,27 @@ int recognise_type(const ConfigData& config, const FixedText<8>& nomenclature) {
   return 0;
 }
 
-EntryLine read_entry_line(SessionRecord& s, Console& con, int b) {
+EntryLine read_entry_line(SessionRecord& s, Console& con, FileSystem& files, int b) {
   for (;;) {
     con.prompt(" \x1b[36m Branch" + format_int(b, 3) + " Type, Plus-node, Minus-node: ");
     EntryLine line;
-    line.fields = split_fields(con.read_line<64>());
+    line.fields = split_fields(blanks_as_separators(con.read_line<64>()));
     line.nomenclature = typed_nomenclature(line.fields[1].view());
     const int word = recognise_type(s.config, line.nomenclature);
     if (word == 0) {
       con.say(" \x1b[35m Branch type unrecognized" + message_suffix(s) + " \x1b[36m");
       continue;
     }
+    // A branch called 8 would be taken for branch number 8 wherever branches are named (del,
+    // mod, a controlling branch): names begin with a letter.
+    const bool names_a_type = word < entry_word::BACK_UP || word >= entry_word::FIRST_VOLTAGE_SOURCE;
+    if (names_a_type && !begins_with_letter(line.nomenclature)) {
+      con.say(" \x1b[35m Branch name must begin with a letter" + message_suffix(s) + " \x1b[36m");
+      continue;
+    }
     if (word == entry_word::HELP) {
       // The viewer shows the circuit-entry help and restores the entry colours itself.
-      show_help(con, HelpBook::Circuit);
+      show_help(con, files, HelpBook::Circuit);
       continue;
     }
     line.word = word == entry_word::EMPTY_END ? entry_word::END : word;
@@ -63,12 +96,24 @@ EntryLine read_entry_line(SessionRecord& s, Console& con, int b) {
 
 int element_size(int type) { return is_macromodel(type) ? group_size(static_cast<std::int16_t>(type - 13)) : 1; }
 
-void enter_element(SessionRecord& s, Console& con, const EntryLine& line, int b, bool inserting,
+bool is_back_up_word(const SessionRecord& s, const FixedText<48>& field) {
+  return recognise_type(s.config, typed_nomenclature(field.view())) == entry_word::BACK_UP;
+}
+
+std::string value_prompt(const SessionRecord& s, const FixedText<8>& nomenclature, int entry) {
+  return value_prompt(nomenclature, s.config.promptTable[static_cast<std::size_t>(entry)]);
+}
+
+std::string value_prompt(const FixedText<8>& nomenclature, const FixedText<48>& text) {
+  // The prompt text begins with its control character, a blank: " RLOAD Resistance, Ohm: ".
+  return " " + std::string(nomenclature.trimmed()) + std::string(text.trimmed()) + " ";
+}
+
+bool enter_element(SessionRecord& s, Console& con, const EntryLine& line, int b, bool inserting,
                    MemberGroup& members) {
   const auto t = static_cast<std::int16_t>(line.word);
   if (is_macromodel(t)) {
-    enter_macromodel(s, con, t, line.nomenclature, line.fields, b, members);
-    return;
+    return enter_macromodel(s, con, t, line.nomenclature, line.fields, b, members);
   }
   Branch& branch = members[0];
   branch.type_code = t;
@@ -105,10 +150,10 @@ void enter_element(SessionRecord& s, Console& con, const EntryLine& line, int b,
     branch.minus_node = static_cast<std::int16_t>(minus);
     break;
   }
-  enter_values(s, con, t, nodes, branch);
+  return enter_values(s, con, t, nodes, branch);
 }
 
-void enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Branch& branch) {
+bool enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Branch& branch) {
   bool from_given = given != nullptr && !(*given)[4].blank();
   for (;;) {
     FixedText<48> first, second;
@@ -117,16 +162,23 @@ void enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Br
       second = (*given)[5];
     } else {
       con.say(circuit_texts::ENTRY_COLOURS);
-      con.prompt(std::string(s.config.valuePrompt(t).trimmed()) + " ");
+      con.prompt(value_prompt(branch.nomenclature, s.config.valuePrompt(t)));
       const Fields f = split_fields(con.read_line<64>());
+      // The back-up word is the way out of a value prompt.
+      if (is_back_up_word(s, f[1])) return false;
       first = f[1];
       second = f[2];
     }
     from_given = false;
-    const float value1 = parse_number(first, s.config.suffixes);
-    // For a dependent branch the second field is the controlling branch's reference; its value
-    // as a number still counts in the zero test (a name without digits reads as zero).
-    const float value2 = parse_number(second, s.config.suffixes);
+    const NumberReading reading1 = read_number(first, s.config.suffixes);
+    // For a dependent branch the second field is the controlling branch's reference: its
+    // letters are a name, but its value as a number still counts in the zero test (a name
+    // without digits reads as zero).
+    const NumberReading reading2 = read_number(second, s.config.suffixes);
+    if (!number_accepted(con, reading1.letters, reading1.note)) continue;
+    if (!is_dependent_type(t) && !number_accepted(con, reading2.letters, reading2.note)) continue;
+    const float value1 = reading1.value;
+    const float value2 = reading2.value;
     if (is_dependent_type(t) && second.blank()) {
       con.say(" \x1b[31mNo dependent branch entry" + message_suffix(s));
       continue;
@@ -144,6 +196,6 @@ void enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Br
       branch.dep_nomenclature = second.columns(1, 8);
       branch.dep_ref = PENDING_REF;
     }
-    return;
+    return true;
   }
 }

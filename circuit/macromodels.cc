@@ -5,6 +5,7 @@
 #include <string>
 
 #include "circuit/circuit_texts.h"
+#include "circuit/entry_dialogue.h"
 #include "common/console.h"
 #include "session/session_record.h"
 
@@ -25,11 +26,19 @@ void set_member(Branch& m, std::int16_t plus, std::int16_t minus, float value1, 
 
 // The first and second parameter of a value prompt (PromptTable entry), asked until neither is
 // zero; the transformer's second prompt asks the coupling alone, within 0.001 and 0.999999.
-void ask_parameters(SessionRecord& s, Console& con, int entry, bool coupling_only, float& a, float& b) {
+// False when the back-up word is typed.
+bool ask_parameters(SessionRecord& s, Console& con, const FixedText<8>& nomenclature, int entry, bool coupling_only,
+                    float& a, float& b) {
   for (;;) {
     con.say(circuit_texts::ENTRY_COLOURS);
-    con.prompt(s.config.promptTable[entry].trimmed());
-    const ThreeNumbers n = read_three_numbers(con.read_line<48>(), s.config.suffixes);
+    // The prompt text ends in its colon: the answer follows it directly.
+    std::string prompt = value_prompt(s, nomenclature, entry);
+    prompt.pop_back();
+    con.prompt(prompt);
+    const FixedText<48> answer = con.read_line<48>();
+    if (is_back_up_word(s, answer)) return false;
+    const ThreeNumbers n = read_three_numbers(answer, s.config.suffixes);
+    if (!number_accepted(con, n.letters, n.note)) continue;
     a = n.first;
     b = coupling_only ? 1.0f : n.second;
     if (a == 0.0f || b == 0.0f) {
@@ -41,7 +50,7 @@ void ask_parameters(SessionRecord& s, Console& con, int entry, bool coupling_onl
       con.say(" \x1b[31mCoefficient of Coupling must be within 0.001 and 0.999" + message_suffix(s));
       continue;
     }
-    return;
+    return true;
   }
 }
 
@@ -112,7 +121,7 @@ void lay_down_macromodel(const MacromodelInput& in, int first, float full_turn, 
   }
 }
 
-void enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const FixedText<8>& nomenclature,
+bool enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const FixedText<8>& nomenclature,
                       const Fields& entry_line, int first, MemberGroup& members) {
   MacromodelInput in;
   in.type = type;
@@ -133,8 +142,7 @@ void enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const F
     int above_ground = 0;
     bool too_high = false;
     for (int k = 1; k <= 4; ++k) {
-      int n = text_to_integer(typed[k], s.config.suffixes);
-      if (n < 0) n = 0;
+      const int n = typed_node(typed[k], s.config.suffixes);
       if (n > MAX_NODES) too_high = true;
       if (n > 0) ++above_ground;
       in.nodes[k] = to_node(n);
@@ -152,8 +160,8 @@ void enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const F
 
   const int entry = 2 * (type - 5);
   for (;;) {
-    ask_parameters(s, con, entry, false, in.p1, in.p2);
-    ask_parameters(s, con, entry + 1, type == Transformer, in.p3, in.p4);
+    if (!ask_parameters(s, con, nomenclature, entry, false, in.p1, in.p2)) return false;
+    if (!ask_parameters(s, con, nomenclature, entry + 1, type == Transformer, in.p3, in.p4)) return false;
     lay_down_macromodel(in, first, s.config.fullTurn, members);
     // Parameters such as a gain of 1e12 dB or a collector current of 1e-40 A would store
     // infinite member values: they are refused and asked again.
@@ -161,7 +169,7 @@ void enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const F
     for (int i = 0; i < group_size(static_cast<std::int16_t>(type - 13)); ++i) {
       finite = finite && std::isfinite(members[i].value1) && std::isfinite(members[i].value2);
     }
-    if (finite) return;
+    if (finite) return true;
     con.say(" \x1b[31m Values out of range for this Macromodel" + message_suffix(s));
   }
 }

@@ -31,8 +31,9 @@ void lay_down_macromodel(const MacromodelInput& in, int first, float full_turn, 
 
 // The dialogue after the type has been recognised for branch first: nodes (from fields 2 to 5
 // of the entry line when its fields 2 and 3 are both given, otherwise prompted), then the two
-// value prompts, each repeated until its answer is acceptable. Writes on the screen.
-void enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const FixedText<8>& nomenclature,
+// value prompts, each repeated until its answer is acceptable. Writes on the screen. False
+// when the back-up word is typed at a value prompt.
+bool enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const FixedText<8>& nomenclature,
                       const Fields& entry_line, int first, MemberGroup& members);
 
 #endif  // CIRQ_CIRCUIT_MACROMODELS_H

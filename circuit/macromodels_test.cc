@@ -107,10 +107,10 @@ const std::string RETRY = "...check and retry";
 TEST(MacromodelEntry, CouplingMustLieStrictlyWithinItsBounds) {
   CircuitBench bench;
   const Records r = bench.command("add", "K1,1,2,3,4\n1,2\n0.001\n0.999999\n0\n0.9999\nend\n");
-  const std::string coupling = " Coefficient of coupling k (0.001-0.999):";
+  const std::string coupling = " K1 Coefficient of coupling k (0.001-0.999):";
   const std::string refused = lit(R"( \e[31mCoefficient of Coupling must be within 0.001 and 0.999)") + RETRY;
   const Records expected{branch_prompt(1),
-                         ENTRY_COLOURS, " Primary L (H), turns ratio Pri:Sec:",
+                         ENTRY_COLOURS, " K1 Primary L (H), turns ratio Pri:Sec:",
                          ENTRY_COLOURS, coupling, refused,
                          ENTRY_COLOURS, coupling, refused,
                          ENTRY_COLOURS, coupling, lit(R"( \e[31mCaution:  One or both values zero)") + RETRY,
@@ -135,11 +135,11 @@ TEST(MacromodelEntry, NodesAreCheckedAndAskedAgain) {
       nodes,
       lit(R"( \e[31m At least 2 Nodes must be non-zero...check and retry \e[36m)"),
       nodes,
-      ENTRY_COLOURS, " hfe, f-cutoff (Hz) = fT/hfe:",
-      ENTRY_COLOURS, " Ic (A), hoe (mho):",
+      ENTRY_COLOURS, " Q1 hfe, f-cutoff (Hz) = fT/hfe:",
+      ENTRY_COLOURS, " Q1 Ic (A), hoe (mho):",
       branch_prompt(5),
-      ENTRY_COLOURS, " Open-loop gain (dB), corner freq (Hz):",
-      ENTRY_COLOURS, " R-input each (Ohm), R-output (Ohm):",
+      ENTRY_COLOURS, " U1 Open-loop gain (dB), corner freq (Hz):",
+      ENTRY_COLOURS, " U1 R-input each (Ohm), R-output (Ohm):",
       branch_prompt(10),
       lit(R"( \e[32mList entry ended, Number of Branches =  9)"),
       lit(R"( \e[42m\e[37m Node of Solution set at  4 \e[40m)")};
@@ -156,8 +156,8 @@ TEST(MacromodelEntry, ZeroParametersAreAskedAgain) {
   CircuitBench bench;
   const Records r = bench.command("add", "TL1\n1,2,0\n50,0\n50,0.66\n0,1\n12,0.5\nend\n");
   const std::string caution = lit(R"( \e[31mCaution:  One or both values zero)") + RETRY;
-  const std::string first = " Zo (Ohm), velocity factor (e.g. 0.66):";
-  const std::string second = " Length (inch), loss (dB per 100 ft):";
+  const std::string first = " TL1 Zo (Ohm), velocity factor (e.g. 0.66):";
+  const std::string second = " TL1 Length (inch), loss (dB per 100 ft):";
   const Records expected{branch_prompt(1), " Nodes Input, Output, Common: ",
                          ENTRY_COLOURS, first, caution, ENTRY_COLOURS, first,
                          ENTRY_COLOURS, second, caution, ENTRY_COLOURS, second,
@@ -179,8 +179,8 @@ TEST(MacromodelEntry, ParametersGivingInfiniteMembersAreAskedAgain) {
   CircuitBench bench;
   // A gain of 1e12 dB overflows the output transconductance; 100 dB is then accepted.
   const Records r = bench.command("add", "U1,1,2,3,0\n1T,10\n1e6,75\n100,10\n1e6,75\nend\n");
-  const std::string gain = " Open-loop gain (dB), corner freq (Hz):";
-  const std::string resistances = " R-input each (Ohm), R-output (Ohm):";
+  const std::string gain = " U1 Open-loop gain (dB), corner freq (Hz):";
+  const std::string resistances = " U1 R-input each (Ohm), R-output (Ohm):";
   const Records expected{branch_prompt(1),
                          ENTRY_COLOURS, gain, ENTRY_COLOURS, resistances,
                          lit(R"( \e[31m Values out of range for this Macromodel)") + RETRY,

@@ -13,10 +13,10 @@ const std::string CYAN = lit(R"( \e[36m)");
 TEST(VoltageSourceEntry, EveryTypeWithItsPromptAndStoredFields) {
   CircuitBench bench;
   const Records r = bench.command("add", "V1,1,0\n2,30\nVDC2,2,0\n0\nR3,1,2,1k\nE4,3,0\n10,R3\nH5,4,0,1k,V1\nend\n");
-  EXPECT_EQ(r, (Records{branch_prompt(1), ENTRY_COLOURS, " AC voltage (V), phase (deg): ",
-                        branch_prompt(2), ENTRY_COLOURS, " DC voltage (V): ",
+  EXPECT_EQ(r, (Records{branch_prompt(1), ENTRY_COLOURS, " V1 AC voltage (V), phase (deg): ",
+                        branch_prompt(2), ENTRY_COLOURS, " VDC2 DC voltage (V): ",
                         branch_prompt(3),
-                        branch_prompt(4), ENTRY_COLOURS, " Voltage gain, controlling branch: ",
+                        branch_prompt(4), ENTRY_COLOURS, " E4 Voltage gain, controlling branch: ",
                         branch_prompt(5), branch_prompt(6), entry_ended(5), solution_node_line(4)}));
   const struct {
     int j;
@@ -41,14 +41,14 @@ TEST(VoltageSourceEntry, EveryTypeWithItsPromptAndStoredFields) {
     EXPECT_EQ(b.dep_nomenclature.str(), e.dep_name) << e.j;
   }
   // mod asks the prompt of its type again.
-  EXPECT_EQ(bench.command("mod 1", "3\n"), (Records{ENTRY_COLOURS, ENTRY_COLOURS, " AC voltage (V), phase (deg): "}));
+  EXPECT_EQ(bench.command("mod 1", "3\n"), (Records{ENTRY_COLOURS, ENTRY_COLOURS, " V1 AC voltage (V), phase (deg): "}));
   EXPECT_FLOAT_EQ(bench.branch(1).value1, 3.0f);
 }
 
 TEST(VoltageSourceEntry, DependentSourcesNeedTheirReferenceAndAValue) {
   CircuitBench bench;
   const Records r = bench.command("add", "R1,1,0,1k\nE2,2,0\n10\n0,RX\n10,R1\nend\n");
-  const std::string prompt = " Voltage gain, controlling branch: ";
+  const std::string prompt = " E2 Voltage gain, controlling branch: ";
   EXPECT_EQ(r, (Records{branch_prompt(1), branch_prompt(2), ENTRY_COLOURS, prompt,
                         " \x1b[31mNo dependent branch entry...check and retry", ENTRY_COLOURS, prompt,
                         lit(R"( \e[31mCaution:  One or both values zero...check and retry)"), ENTRY_COLOURS, prompt,

@@ -1,20 +1,21 @@
 // Writing a file through a temporary file in the same folder.
 #include "common/atomic_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
+
+#include "common/file_system.h"
+#include "common/text_format.h"
 
 namespace {
 
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+// Attempts at a free temporary name before giving up with the last clash.
+constexpr int NAME_ATTEMPTS = 100;
+
+std::string temporary_name(const std::string& target) {
+  static unsigned serial = 0;
+  return folder_of(target) + "/.cirq_" + std::to_string(getpid()) + "_" + std::to_string(++serial);
 }
 
 }  // namespace
@@ -22,9 +23,9 @@ std::string folder_of(const std::string& path) {
 AtomicFile::~AtomicFile() { discard(); }
 
 void AtomicFile::discard() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-  if (!temp_.empty()) unlink(temp_.c_str());
+  if (handle_ >= 0) files_.close(handle_);
+  handle_ = -1;
+  if (!temp_.empty()) files_.remove(temp_);
   temp_.clear();
 }
 
@@ -33,76 +34,67 @@ int AtomicFile::open(const std::string& path, bool must_not_exist) {
   target_ = path;
   must_not_exist_ = must_not_exist;
   error_ = 0;
-  struct stat existing {};
-  const bool exists = stat(path.c_str(), &existing) == 0;
+  FileStatus existing;
+  const int checked = files_.status(path, existing);
+  if (checked != 0 && checked != ENOENT) return checked;
+  const bool exists = checked == 0;
   if (must_not_exist && exists) return EEXIST;
-  if (!exists && errno != ENOENT) return errno;
-  std::string pattern = folder_of(path) + "/.cirq_XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());  // created exclusively
-  if (fd < 0) return errno;
-  fd_ = fd;
-  temp_ = name.data();
-  mode_t mode;
-  if (exists) {
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+  int e = EEXIST;
+  for (int attempt = 0; attempt < NAME_ATTEMPTS && e == EEXIST; ++attempt) {
+    const std::string name = temporary_name(path);
+    e = files_.create_new(name, true, handle_);
+    if (e == 0) temp_ = name;
   }
-  if (fchmod(fd_, mode) != 0) {
-    const int e = errno;
-    discard();
-    return e;
-  }
-  return 0;
+  if (e == 0 && exists) e = files_.set_mode(handle_, existing.mode);
+  if (e != 0) discard();
+  return e;
 }
 
 void AtomicFile::write(std::string_view bytes) {
-  if (fd_ < 0 || error_ != 0) return;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error_ = errno;
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (handle_ < 0 || error_ != 0) return;
+  error_ = write_all(files_, handle_, bytes.data(), bytes.size());
 }
 
-int AtomicFile::commit() {
-  if (fd_ < 0) return error_ != 0 ? error_ : EBADF;
-  int e = error_;
-  if (e == 0 && fsync(fd_) != 0) e = errno;
-  if (close(fd_) != 0 && e == 0) e = errno;
-  fd_ = -1;
-  if (e == 0) {
-    if (must_not_exist_) {
-      // link fails if a file of that name appeared meanwhile: nothing is overwritten. File
-      // systems without hard links refuse link itself; there the name is checked, then renamed.
-      if (link(temp_.c_str(), target_.c_str()) != 0) {
-        e = errno;
-        if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK) {
-          struct stat existing {};
-          if (stat(target_.c_str(), &existing) == 0) {
-            e = EEXIST;
-          } else if (rename(temp_.c_str(), target_.c_str()) != 0) {
-            e = errno;
-          } else {
-            e = 0;
-            temp_.clear();
-          }
-        }
-      }
-    } else if (rename(temp_.c_str(), target_.c_str()) != 0) {
-      e = errno;
-    } else {
-      temp_.clear();  // renamed: nothing left to remove
-    }
+int AtomicFile::put_in_place() {
+  if (!must_not_exist_) {
+    const int e = files_.rename(temp_, target_);
+    if (e == 0) temp_.clear();
+    return e;
   }
-  discard();
+  // link fails if a file of that name appeared meanwhile: nothing is overwritten. File systems
+  // without hard links refuse link itself; there the name is checked, then renamed.
+  int e = files_.link(temp_, target_);
+  if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK) {
+    FileStatus existing;
+    if (files_.status(target_, existing) == 0) return EEXIST;
+    e = files_.rename(temp_, target_);
+    if (e == 0) temp_.clear();
+    return e;
+  }
+  if (e == 0) {
+    // The new file has its name; should the second name outlive this, the file is still whole.
+    files_.remove(temp_);
+    temp_.clear();
+  }
   return e;
+}
+
+AtomicFile::Outcome AtomicFile::commit() {
+  if (handle_ < 0) return {false, error_ != 0 ? error_ : EBADF};
+  int e = error_;
+  if (e == 0) e = files_.sync(handle_);
+  const int closed = files_.close(handle_);
+  handle_ = -1;
+  if (e == 0) e = closed;
+  if (e == 0) e = put_in_place();
+  if (e != 0) {
+    discard();
+    return {false, e};
+  }
+  return {true, files_.sync_folder(folder_of(target_))};
+}
+
+std::string unconfirmed_write_warning(int error) {
+  return "Warning...written, but not confirmed by the disk (code =" + format_int(error, 5) +
+         "): it may not survive a power loss";
 }

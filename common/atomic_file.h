@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+class FileSystem;
+
 class AtomicFile {
  public:
-  AtomicFile() = default;
+  explicit AtomicFile(FileSystem& files) : files_(files) {}
   ~AtomicFile();  // removes the temporary file unless committed
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -19,20 +21,30 @@ class AtomicFile {
   int open(const std::string& path, bool must_not_exist);
   // Appends to the temporary file; an error is kept for commit.
   void write(std::string_view bytes);
-  // Flushes and closes the temporary file and gives it the target's name: a new file appears
-  // only if none of that name exists meanwhile (must_not_exist); otherwise the old file is
-  // replaced, and the new one takes over its permission bits. Returns 0 or the error number;
-  // on failure the target is as it was.
-  int commit();
-  bool is_open() const { return fd_ >= 0; }
+
+  struct Outcome {
+    bool written = false;  // the file has its name and its whole new content
+    int error = 0;         // the first failure (with written: the folder could not be synced)
+  };
+  // Puts the content on the disk, closes the temporary file and gives it the target's name: a
+  // new file appears only if none of that name exists meanwhile (must_not_exist); otherwise the
+  // old file is replaced, and the new one takes over its permission bits. Then the folder is
+  // synced, so that the new name survives a power loss. Unless written, the target is as it was
+  // and no temporary file is left.
+  Outcome commit();
 
  private:
   void discard();
+  int put_in_place();
+  FileSystem& files_;
   std::string target_;
   std::string temp_;
-  int fd_ = -1;
+  int handle_ = -1;
   int error_ = 0;
   bool must_not_exist_ = false;
 };
+
+// The warning for a file that was written but whose folder could not be synced (written, error).
+std::string unconfirmed_write_warning(int error);
 
 #endif  // CIRQ_COMMON_ATOMIC_FILE_H

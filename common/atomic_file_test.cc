@@ -7,27 +7,36 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "common/system_file_system.h"
 #include "tests/session_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using AtomicFileTest = SessionTest;
+class AtomicFileTest : public SessionTest {
+ protected:
+  SystemFileSystem disk;
+};
+
+bool committed(AtomicFile& f) {
+  const AtomicFile::Outcome outcome = f.commit();
+  return outcome.written && outcome.error == 0;
+}
 
 TEST_F(AtomicFileTest, NewFileReplacementAndRefusal) {
-  AtomicFile f;
+  AtomicFile f(disk);
   ASSERT_EQ(f.open("A.TXT", true), 0);
   f.write("first\r\n");
   EXPECT_EQ(file("A.TXT"), "");  // not there before commit
-  ASSERT_EQ(f.commit(), 0);
+  ASSERT_TRUE(committed(f));
   EXPECT_EQ(file("A.TXT"), "first\r\n");
 
   EXPECT_EQ(f.open("A.TXT", true), EEXIST);
   chmod("A.TXT", 0640);
   ASSERT_EQ(f.open("A.TXT", false), 0);
   f.write("second");
-  ASSERT_EQ(f.commit(), 0);
+  ASSERT_TRUE(committed(f));
   EXPECT_EQ(file("A.TXT"), "second");
   struct stat st {};
   ASSERT_EQ(stat("A.TXT", &st), 0);
@@ -41,17 +50,17 @@ TEST_F(AtomicFileTest, NewFileReplacementAndRefusal) {
 TEST_F(AtomicFileTest, AbandonedWriteLeavesTheOldFile) {
   write_file("B.TXT", "old");
   {
-    AtomicFile f;
+    AtomicFile f(disk);
     ASSERT_EQ(f.open("B.TXT", false), 0);
     f.write("half");
   }  // never committed
   EXPECT_EQ(file("B.TXT"), "old");
-  AtomicFile missing;
+  AtomicFile missing(disk);
   EXPECT_EQ(missing.open("no/such/folder/C.TXT", false), ENOENT);
   if (geteuid() != 0) {  // root writes anywhere
     fs::create_directory("ro");
     chmod("ro", 0555);
-    AtomicFile ro;
+    AtomicFile ro(disk);
     EXPECT_EQ(ro.open("ro/D.TXT", true), EACCES);
   }
 }

@@ -32,17 +32,18 @@ std::int16_t word_lookup(const FixedText<48>& word) {
       key[i] = c;
     }
   }
-  const std::string_view k(key, 3);
   for (std::int16_t i = 0; i < cmd::WORD_COUNT; ++i) {
-    if (THREE_LETTER.substr(3 * i, 3) == k) return static_cast<std::int16_t>(i + 1);
+    const char* w = THREE_LETTER.data() + 3 * i;
+    if (w[0] == key[0] && w[1] == key[1] && w[2] == key[2]) return static_cast<std::int16_t>(i + 1);
   }
-  if (k[2] == ' ') {
+  if (key[2] == ' ') {
     for (std::int16_t i = 0; i < 38; ++i) {
-      if (TWO_LETTER.substr(2 * i, 2) == k.substr(0, 2)) return static_cast<std::int16_t>(i + 1);
+      const char* w = TWO_LETTER.data() + 2 * i;
+      if (w[0] == key[0] && w[1] == key[1]) return static_cast<std::int16_t>(i + 1);
     }
-    if (k[1] == ' ') {
+    if (key[1] == ' ') {
       for (std::int16_t i = 0; i < 35; ++i) {
-        if (ONE_CHARACTER[i] == k[0]) return static_cast<std::int16_t>(i + 1);
+        if (ONE_CHARACTER[i] == key[0]) return static_cast<std::int16_t>(i + 1);
       }
     }
   }

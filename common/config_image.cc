@@ -74,14 +74,77 @@ double read_real_field(std::string_view field, int implied_decimals, int scale_f
   return sign * mantissa * std::pow(10.0, scale);
 }
 
+namespace {
+
+// The text regions of the image: every character of them is printable.
+struct Region {
+  std::size_t offset;
+  std::size_t width;
+};
+constexpr Region TEXT_REGIONS[] = {
+    {cl::PROMPT_TABLE, cl::PROMPT_COUNT * cl::PROMPT_WIDTH},
+    {cl::PROMPT_TEXT, 8},
+    {cl::PRINTER_PROMPT_TEXT, 8},
+    {cl::WARNING_WORD, 8},
+    {cl::FILE_KIND_WORDS, 3 * 8},
+    {cl::WORK_TEXT, cl::WORK_TEXT_WIDTH},
+    {cl::PLOT_ROW_TEMPLATE, cl::PLOT_WIDTH},
+    {cl::PLOT_RULER, cl::PLOT_WIDTH},
+    {cl::DATA_DIRECTORY, 48},
+    {cl::MESSAGE_SUFFIX, cl::MESSAGE_SUFFIX_WIDTH},
+    {cl::MEMBER_LABELS, 4 * cl::MEMBER_LABEL_COUNT},
+    {cl::TYPE_WORDS, 3 * cl::TYPE_WORD_COUNT},
+    {cl::TYPE_CODES2, 2 * cl::TYPE_WORD_COUNT},
+    {cl::TYPE_CODES1, cl::TYPE_WORD_COUNT},
+    {cl::SUFFIX_POWERS, 4 * cl::SUFFIX_COUNT},
+    {cl::DISPLAY_THRESHOLDS, 6 * cl::SUFFIX_COUNT},
+    {cl::CONSTANTS, 4 * cl::CONSTANT_WIDTH},
+    {cl::BANNER, cl::BANNER_SHOWN},
+};
+
+bool finite_non_zero(float v) { return std::isfinite(v) && v != 0.0f; }
+
+}  // namespace
+
+bool image_is_sound(const std::uint8_t* image, const ConfigData& config) {
+  for (const Region& r : TEXT_REGIONS) {
+    for (std::size_t k = r.offset; k < r.offset + r.width; ++k) {
+      if (image[k] < 0x20 || image[k] > 0x7e) return false;
+    }
+  }
+  for (std::size_t k = 1; k <= cl::UNIT_LABEL_COUNT; ++k) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      const std::uint8_t b = image[cl::UNIT_LABELS + 4 * (k - 1) + c];
+      if (b < 0x20 || b > 0x7e) return false;
+    }
+  }
+  for (const float constant : {config.degreesPerRadian, config.fullTurn, config.quarterTurn, config.plotRangeDefault}) {
+    if (!finite_non_zero(constant)) return false;
+  }
+  // The display takes the intervals between descending thresholds.
+  for (std::size_t k = 1; k <= cl::SUFFIX_COUNT; ++k) {
+    const float t = config.suffixes.thresholds[k];
+    if (!(std::isfinite(t) && t > 0.0f)) return false;
+    if (k > 1 && !(t < config.suffixes.thresholds[k - 1])) return false;
+  }
+  return true;
+}
+
 bool load_config(const std::vector<std::uint8_t>& file_bytes, ConfigData& config) {
   if (file_bytes.size() < cl::IMAGE_SIZE) return false;
   const std::size_t size = file_bytes.size() >= cl::FILE_SIZE ? cl::FILE_SIZE : cl::IMAGE_SIZE;
   std::vector<std::uint8_t> image(file_bytes.begin(), file_bytes.begin() + static_cast<std::ptrdiff_t>(size));
   scramble(image.data(), image.size());
   distribute_image(image.data(), config);
-  if (size < cl::FILE_SIZE || !distribute_source_block(image.data(), config)) use_built_in_source_texts(config);
-  return true;
+  // A damaged file is refused rather than computed with: a constant read as 0 turns every
+  // solve into an analysis error.
+  bool sound = image_is_sound(image.data(), config);
+  if (size == cl::FILE_SIZE && distribute_source_block(image.data(), config)) {
+    sound = sound && source_block_is_sound(image.data());
+  } else {
+    use_built_in_source_texts(config);
+  }
+  return sound;
 }
 
 bool distribute_source_block(const std::uint8_t* file, ConfigData& config) {
@@ -93,6 +156,13 @@ bool distribute_source_block(const std::uint8_t* file, ConfigData& config) {
     w.code1 = static_cast<char>(file[cl::SOURCE_TYPE_CODES1 + k]);
     config.sourceUnits[k + 1] = region(file, cl::SOURCE_UNITS + 4 * k, 3);
     config.sourcePrompts[k + 1] = region(file, cl::SOURCE_PROMPTS + cl::PROMPT_WIDTH * k, cl::PROMPT_WIDTH);
+  }
+  return true;
+}
+
+bool source_block_is_sound(const std::uint8_t* file) {
+  for (std::size_t k = cl::BLOCK + cl::BLOCK_TAG_WIDTH; k < cl::BLOCK + cl::BLOCK_SIZE; ++k) {
+    if (file[k] < 0x20 || file[k] > 0x7e) return false;
   }
   return true;
 }

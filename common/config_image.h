@@ -74,15 +74,22 @@ struct ConfigData {
 
 // Unscrambles the first 3228 bytes of a configuration file and distributes the image into
 // config, and the voltage-source block after the first 3240 bytes where the file has it (else
-// the built-in texts). False when the file is shorter than 3228 bytes (it then counts as
-// unreadable).
+// the built-in texts). False when the file is shorter than 3228 bytes or the image (or the
+// block it has) is not sound: it then counts as unreadable.
 bool load_config(const std::vector<std::uint8_t>& file_bytes, ConfigData& config);
+
+// True when an unscrambled image and what was distributed from it are fit to compute with:
+// its text regions hold printable characters, the four constants are finite and not zero,
+// and the display thresholds are positive and descend.
+bool image_is_sound(const std::uint8_t* image, const ConfigData& config);
 
 // Distributes an unscrambled image of 3228 bytes.
 void distribute_image(const std::uint8_t* image, ConfigData& config);
 // Distributes the voltage-source block of an unscrambled file of 3480 bytes. False, with
 // nothing changed, when the block's tag is not there.
 bool distribute_source_block(const std::uint8_t* file, ConfigData& config);
+// True when the texts of the voltage-source block of an unscrambled file are printable.
+bool source_block_is_sound(const std::uint8_t* file);
 // The built-in texts of the voltage sources, for a file written before they existed.
 void use_built_in_source_texts(ConfigData& config);
 

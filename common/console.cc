@@ -49,14 +49,47 @@ void Console::put(Unit u, std::string_view record, bool open) {
   st.line_end_owed = !open;
 }
 
-std::string Console::read_raw_line() {
+std::string Console::read_raw_line(std::size_t keep) {
   screen_.flush();
+  std::streambuf& typed = *in_.rdbuf();
+  constexpr int END = std::char_traits<char>::eof();
+  int c = typed.sbumpc();
+  if (c == END) throw EndOfInput{};
   std::string line;
-  if (!std::getline(in_, line)) {
-    if (line.empty()) throw EndOfInput{};
+  bool dropped = false;  // a character other than a blank or tab did not fit
+  const auto take = [&](char ch) {
+    if (line.size() < keep) {
+      line.push_back(ch);
+    } else if (ch != ' ' && ch != '\t') {
+      dropped = true;
+    }
+  };
+  // A piped line is echoed whole, in pieces as it is read; a carriage return is held back until
+  // it is known not to end the line.
+  std::string echo;
+  bool return_held = false;
+  for (; c != END && c != '\n'; c = typed.sbumpc()) {
+    const char ch = static_cast<char>(c);
+    if (return_held) {
+      take('\r');
+      if (echo_input_) echo.push_back('\r');
+      return_held = false;
+    }
+    if (ch == '\r') {
+      return_held = true;
+      continue;
+    }
+    take(ch);
+    if (echo_input_) {
+      echo.push_back(ch);
+      if (echo.size() >= LONGEST_LINE_KEPT) {
+        screen_ << echo;
+        echo.clear();
+      }
+    }
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (echo_input_) screen_ << line << '\n';
+  last_line_cut_ = dropped;
+  if (echo_input_) screen_ << echo << '\n';
   screen_state_.continuing = false;
   screen_state_.line_end_owed = false;
   if (logging_) log_.push_back({Unit::Screen, line, false, true});
@@ -70,18 +103,19 @@ int Console::read_answer_letter() {
   return code;
 }
 
-void Console::attach_printer(std::unique_ptr<std::ostream> printer) {
+void Console::attach_printer(std::unique_ptr<PrinterOutput> printer) {
   detach_printer();
   printer_ = std::move(printer);
   printer_state_ = UnitState{};
 }
 
-void Console::detach_printer() {
-  if (!printer_) return;
+int Console::detach_printer() {
+  if (!printer_) return 0;
   if (printer_state_.line_end_owed || printer_state_.continuing) *printer_ << '\n';
-  printer_->flush();
+  const int error = printer_->close();
   printer_.reset();
   printer_state_ = UnitState{};
+  return error;
 }
 
 void Console::flush() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/fixed_text.h"
+#include "common/printer_output.h"
 
 enum class Unit : std::int16_t { Screen = 1, Printer = 2 };
 
@@ -26,11 +27,13 @@ struct EndOfInput {};
 
 class Console {
  public:
-  // echo_input: write every line read back to the screen (standard input is not a terminal),
-  // so that a scripted session's transcript reads like the screen.
+  // echo_input: standard input is not a terminal; every line read is written back to the
+  // screen, so that a scripted session's transcript reads like the screen.
   Console(std::istream& in, std::ostream& screen, bool echo_input);
   ~Console();
   Console(const Console&) = delete;
+  // The longest line any reader needs: a shell command.
+  static constexpr std::size_t LONGEST_LINE_KEPT = 4096;
   Console& operator=(const Console&) = delete;
 
   // A closed record: its line end is owed to the next record.
@@ -41,24 +44,34 @@ class Console {
   void say(std::string_view record) { write(Unit::Screen, record); }
   void prompt(std::string_view record) { write_open(Unit::Screen, record); }
 
-  // The whole typed line, without its line end (a trailing carriage return is dropped).
-  std::string read_raw_line();
+  // The typed line without its line end (a trailing carriage return is dropped). At most keep
+  // characters are held; the rest of a longer line is read and dropped as it comes, so that no
+  // line, however long, is held in memory whole. last_line_cut() tells whether anything but
+  // blanks and tabs was dropped.
+  std::string read_raw_line(std::size_t keep = LONGEST_LINE_KEPT);
+  bool last_line_cut() const { return last_line_cut_; }
   // The typed line cut at N characters or padded with blanks.
   template <std::size_t N>
   FixedText<N> read_line() {
-    return FixedText<N>(read_raw_line());
+    return FixedText<N>(read_raw_line(N));
   }
   // The code of the first character typed, codes above 95 reduced by 32; an empty line gives 32.
   int read_answer_letter();
+  // Someone types the input (no script): questions that guard against a slip may be asked.
+  bool input_is_terminal() const { return !echo_input_; }
 
   // The printer (unit 2). Without an attached printer, printer records go to the screen.
-  void attach_printer(std::unique_ptr<std::ostream> printer);
-  void detach_printer();
+  void attach_printer(std::unique_ptr<PrinterOutput> printer);
+  // Closes the printer: the error number of the first failed write or of the close, or 0.
+  int detach_printer();
   bool printer_attached() const { return printer_ != nullptr; }
+  // The error number of the first failed write to the attached printer (0 when none).
+  int printer_error() { return printer_ ? printer_->error() : 0; }
 
   // Flushes both units (before a shell command runs).
   void flush();
-  // Emits owed line ends, closes the printer and flushes (end of program).
+  // Emits owed line ends, closes the printer and flushes (end of program). CIRQ closes the
+  // printer itself first, to report a failure.
   void finish();
 
   // Every record and every line read, in order, for tests.
@@ -66,7 +79,7 @@ class Console {
     Unit unit;
     std::string text;
     bool open;
-    bool input;  // a line read (text is the line), not a record
+    bool input;  // a line read (text is the line as kept), not a record
   };
   void enable_log() { logging_ = true; }
   const std::vector<Entry>& log() const { return log_; }
@@ -83,7 +96,8 @@ class Console {
   std::istream& in_;
   std::ostream& screen_;
   bool echo_input_;
-  std::unique_ptr<std::ostream> printer_;
+  bool last_line_cut_ = false;
+  std::unique_ptr<PrinterOutput> printer_;
   UnitState screen_state_;
   UnitState printer_state_;
   bool logging_ = false;

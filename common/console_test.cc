@@ -56,6 +56,29 @@ TEST(Console, ReadingEndsTheLineAndEchoesWhenPiped) {
   EXPECT_EQ(out.str(), "Name: first\nnextsecond\n");
 }
 
+TEST(Console, LongLinesKeepWhatTheirUseNeedsAndEchoWhole) {
+  const std::string line(10000, 'x');
+  std::istringstream in(line + "\r\nab\r\ncd\r\r\nef \t \n" + line + "\n" + std::string(4096, 'y') + "\r\nlast");
+  std::ostringstream out;
+  Console con(in, out, true);
+  EXPECT_EQ(con.read_line<64>().str(), std::string(64, 'x'));
+  EXPECT_TRUE(con.last_line_cut());
+  EXPECT_EQ(con.read_raw_line(2), "ab");  // the line end's carriage return is no character
+  EXPECT_FALSE(con.last_line_cut());
+  EXPECT_EQ(con.read_raw_line(2), "cd");  // one more carriage return is
+  EXPECT_TRUE(con.last_line_cut());
+  EXPECT_EQ(con.read_raw_line(2), "ef");  // blanks and tabs past the end are no loss
+  EXPECT_FALSE(con.last_line_cut());
+  EXPECT_EQ(con.read_raw_line(), std::string(Console::LONGEST_LINE_KEPT, 'x'));
+  EXPECT_TRUE(con.last_line_cut());
+  EXPECT_EQ(con.read_raw_line(), std::string(4096, 'y'));
+  EXPECT_FALSE(con.last_line_cut());
+  EXPECT_EQ(con.read_raw_line(), "last");
+  EXPECT_THROW(con.read_raw_line(), EndOfInput);
+  // A piped session's transcript shows every line as it was typed.
+  EXPECT_EQ(out.str(), line + "\nab\ncd\r\nef \t \n" + line + "\n" + std::string(4096, 'y') + "\nlast\n");
+}
+
 TEST(Console, AnswerLetter) {
   std::istringstream in("yes\n\nN\n");
   std::ostringstream out;
@@ -68,8 +91,9 @@ TEST(Console, AnswerLetter) {
 TEST(Console, PrinterRecordsGoToThePrinterWithTheirOwnLineState) {
   std::istringstream in;
   std::ostringstream screen;
-  auto printer = std::make_unique<std::ostringstream>();
-  std::ostringstream* paper = printer.get();
+  std::stringbuf paper_buffer;
+  auto printer = std::make_unique<PrinterOutput>(&paper_buffer);
+  std::stringbuf* paper = &paper_buffer;
   Console con(in, screen, false);
   con.write(Unit::Printer, " lost?");  // no printer attached: shown on the screen
   con.attach_printer(std::move(printer));

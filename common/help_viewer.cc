@@ -2,35 +2,43 @@
 #include "common/help_viewer.h"
 
 #include <array>
-#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "common/console.h"
+#include "common/data_folders.h"
+#include "common/file_system.h"
 #include "common/fixed_text.h"
 
 namespace {
 
 constexpr int LINES_PER_PAGE = 20;
 constexpr int MAX_PAGES = 6;
+// Far more than six pages of 80-character lines; what lies beyond is never shown.
+constexpr std::size_t READ_LIMIT = 1 << 16;
 
 using HelpLine = FixedText<80>;
 using PageBuffer = std::array<HelpLine, MAX_PAGES * LINES_PER_PAGE>;
 
 // Reads the pages into the buffer; lines past the end of the file stay blank. False when the
-// file cannot be opened or read (a folder of that name opens but cannot be read).
-bool read_pages(const char* name, int pages, PageBuffer& buffer) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return false;
-  std::string line;
+// file cannot be opened or read, or is not a plain file (a folder or a named pipe).
+bool read_pages(FileSystem& files, const char* name, int pages, PageBuffer& buffer) {
+  std::string content;
+  if (read_regular_file(files, find_data_file(name, files), READ_LIMIT, content) != 0) return false;
+  std::string_view rest = content;
   for (int i = 0; i < pages * LINES_PER_PAGE; ++i) {
-    if (std::getline(file, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      buffer[static_cast<std::size_t>(i)] = HelpLine(line);
-    } else {
-      buffer[static_cast<std::size_t>(i)].clear();
+    HelpLine& line = buffer[static_cast<std::size_t>(i)];
+    if (rest.empty()) {
+      line.clear();
+      continue;
     }
+    const std::size_t end = rest.find('\n');
+    std::string_view text = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    line = HelpLine(text);
   }
-  return !file.bad();
+  return true;
 }
 
 // Shows the pages until the last one or until the user answers "n".
@@ -51,12 +59,12 @@ void show_pages(Console& con, int pages, const PageBuffer& buffer) {
 
 }  // namespace
 
-void show_help(Console& con, HelpBook book) {
+void show_help(Console& con, FileSystem& files, HelpBook book) {
   const bool entry = book == HelpBook::Circuit;
   const char* name = entry ? "CIRQCKT.HLP" : "CIRQMAIN.HLP";
   const int pages = entry ? 5 : 6;
   PageBuffer buffer;
-  if (read_pages(name, pages, buffer)) {
+  if (read_pages(files, name, pages, buffer)) {
     show_pages(con, pages, buffer);
   } else {
     con.say(" \x1b[31m Error...unable to read Help File, help cancelled ");

@@ -138,7 +138,7 @@ TEST_F(HelpViewerTest, HelpDuringEntryShowsTheCircuitFileAndRestoresTheEntryColo
   for (int l = 1; l <= 100; ++l) circuit_pages += "circuit " + std::to_string(l) + "\n";
   write_file("CIRQCKT.HLP", circuit_pages);
   ScriptedConsole sc("\n\n\n\n\n");
-  show_help(sc.con, HelpBook::Circuit);
+  show_help(sc.con, platform.files(), HelpBook::Circuit);
   const Records r = sc.records();
   ASSERT_EQ(r.size(), 1u + 5 * 22 + 1);
   EXPECT_EQ(r[2], shown("circuit 1"));
@@ -148,18 +148,18 @@ TEST_F(HelpViewerTest, HelpDuringEntryShowsTheCircuitFileAndRestoresTheEntryColo
 
   // The entry colours come back whether the viewer is left early or cannot read its file.
   ScriptedConsole early("n\n");
-  show_help(early.con, HelpBook::Circuit);
+  show_help(early.con, platform.files(), HelpBook::Circuit);
   EXPECT_EQ(early.records().back(), ENTRY_COLOURS);
   EXPECT_EQ(early.records().size(), 1u + 22 + 1);
 
   std::filesystem::remove("CIRQCKT.HLP");
   ScriptedConsole missing;
-  show_help(missing.con, HelpBook::Circuit);
+  show_help(missing.con, platform.files(), HelpBook::Circuit);
   EXPECT_EQ(missing.records(), (Records{CANCELLED, ENTRY_COLOURS}));
 
   // The commands' help shows the main file and leaves the colours to the next prompt.
   ScriptedConsole main_help("n\n");
-  show_help(main_help.con, HelpBook::Commands);
+  show_help(main_help.con, platform.files(), HelpBook::Commands);
   EXPECT_EQ(main_help.records()[2], shown("page 1 line 1"));
   EXPECT_EQ(main_help.records().back(), MORE);
 }

@@ -2,9 +2,23 @@
 // stops growing at 29, and signs that count wherever they are typed.
 #include "common/number_entry.h"
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string_view>
+
+#include "common/console.h"
+
+namespace {
+
+std::string_view trimmed_blanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
 
 Fields split_fields(FixedText<64> line) {
   const std::size_t length = line.length();
@@ -31,20 +45,143 @@ ThreeNumbers read_three_numbers(const FixedText<48>& text, const SuffixTable& su
   line.col(49) = ';';
   line.col(50) = ';';
   const Fields f = split_fields(line);
-  return {parse_number(f[1], suffixes), parse_number(f[2], suffixes), parse_number(f[3], suffixes)};
+  ThreeNumbers three;
+  float* values[3] = {&three.first, &three.second, &three.third};
+  for (int k = 0; k < 3; ++k) {
+    const NumberReading r = read_number(f[k + 1], suffixes);
+    *values[k] = r.value;
+    // The first refusal counts, else the first warning.
+    if (r.letters == NumberLetters::Refused && three.letters != NumberLetters::Refused) {
+      three.letters = r.letters;
+      three.note = r.note;
+    } else if (r.letters == NumberLetters::MegaForMilli && three.letters == NumberLetters::Fine) {
+      three.letters = r.letters;
+      three.note = r.note;
+    }
+  }
+  return three;
 }
 
-float parse_number(const FixedText<48>& field, const SuffixTable& suffixes) {
+namespace {
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool same_letters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k]))) return false;
+  }
+  return true;
+}
+
+// The unit names a value may be typed with, in any case.
+bool is_unit_name(std::string_view letters) {
+  for (const std::string_view unit : {"H", "F", "Ohm", "A", "S", "V", "Hz", "deg"}) {
+    if (same_letters(letters, unit)) return true;
+  }
+  return false;
+}
+
+// The suffix entry (1..10) of a multiplier letter, compared exactly (of several equal letters
+// the last counts); K is kilo as k is, for it means nothing else. 0 for none.
+int suffix_entry(char c, const SuffixTable& suffixes) {
+  int entry = 0;
+  for (int k = 1; k <= 10; ++k) {
+    if (suffixes.letters[k] == c) entry = k;
+  }
+  if (entry == 0 && c == 'K') return suffix_entry('k', suffixes);
+  return entry;
+}
+
+const char* prefix_name(int power) {
+  switch (power) {
+    case 15: return "peta";
+    case 12: return "tera";
+    case 9: return "giga";
+    case 6: return "mega";
+    case 3: return "kilo";
+    case -3: return "milli";
+    case -6: return "micro";
+    case -9: return "nano";
+    case -12: return "pico";
+    case -15: return "femto";
+    case -18: return "atto";
+    default: return "a multiplier";
+  }
+}
+
+char other_case(char c) {
+  return static_cast<char>(std::isupper(static_cast<unsigned char>(c)) ? std::tolower(static_cast<unsigned char>(c))
+                                                                        : std::toupper(static_cast<unsigned char>(c)));
+}
+
+// One line on how to type a value whose letters are not understood.
+std::string letters_hint(std::string_view typed, std::string_view number, std::string_view run,
+                         const SuffixTable& suffixes) {
+  const std::string example = std::string(number.empty() ? "1" : number);
+  const std::string head = std::string(typed) + ": ";
+  if (number.empty()) return head + "letters go after the number, as in " + example + "k";
+  const int mega = suffix_entry('M', suffixes);
+  if (mega != 0 && same_letters(run, "meg")) {
+    return head + "M is mega, as in " + example + "M";
+  }
+  const int swapped = suffix_entry(other_case(run[0]), suffixes);
+  if (suffix_entry(run[0], suffixes) == 0 && swapped != 0) {
+    const char letter = suffixes.letters[swapped];
+    return head + std::string(1, letter) + " is " + prefix_name(suffixes.powers[swapped]) + ", as in " + example +
+           letter;
+  }
+  return head + "type an SI letter and a unit, as in " + example + "k or " + example + "nF";
+}
+
+}  // namespace
+
+NumberReading read_number(const FixedText<48>& field, const SuffixTable& suffixes) {
+  NumberReading reading;
   const std::size_t n = field.length();
-  if (n == 0) return 0.0f;
+  if (n == 0) return reading;
   std::int32_t mantissa = 0;
   std::int32_t exponent = 0;
   std::int32_t scale = 0;
   std::int32_t sign = 1;
   bool point = false;
   bool in_exponent = false;
+  bool mantissa_typed = false;  // a mantissa digit, zero included, was typed
+  std::size_t number_start = 0;  // the column of the first character of the number
+  // Letters that fit none of the forms are still read as they always were (a multiplier letter
+  // ends the scan, other letters are skipped), so that a caller that does not refuse them gets
+  // the old value; the reading says they were not understood.
+  std::size_t loose_letters_end = 0;
   for (std::size_t i = 1; i <= n; ++i) {
     const char c = field.col(i);
+    if (i > loose_letters_end && is_letter(c) && !((c == 'E' || c == 'e') && !(i < n && is_letter(field.col(i + 1))))) {
+      std::size_t j = i;
+      while (j <= n && is_letter(field.col(j))) ++j;
+      const std::string_view run = field.columns(i, j - 1);
+      const std::string_view rest = run.substr(1);
+      bool digits_follow = false;
+      for (std::size_t k = j; k <= n; ++k) digits_follow = digits_follow || (field.col(k) >= '0' && field.col(k) <= '9');
+      const std::string_view number =
+          number_start == 0 ? std::string_view() : field.columns(number_start, i - 1);
+      const int entry = suffix_entry(run[0], suffixes);
+      const bool before_number = !mantissa_typed && !in_exponent && digits_follow;
+      if (!before_number && entry != 0 && (rest.empty() || is_unit_name(rest))) {
+        exponent = suffixes.powers[entry];
+        if (!mantissa_typed) mantissa = 1;
+        // Engineers used to other tools type M for milli: MH and MF stay mega, with a word.
+        if (run[0] == 'M' && (same_letters(rest, "H") || same_letters(rest, "F")) &&
+            reading.letters == NumberLetters::Fine) {
+          reading.letters = NumberLetters::MegaForMilli;
+          reading.note = std::string(trimmed_blanks(field.view())) + " read as " + std::string(trimmed_blanks(number)) + " " +
+                         std::string(run) + ": m is milli";
+        }
+        break;
+      }
+      if (!before_number && !number.empty() && is_unit_name(run)) break;  // a unit alone: no power
+      reading.letters = NumberLetters::Refused;
+      reading.note = letters_hint(trimmed_blanks(field.view()), trimmed_blanks(number), run, suffixes);
+      loose_letters_end = j - 1;
+    }
     if (c > 'u') continue;
     if (c < '0') {
       if (c == '+') {
@@ -55,35 +192,39 @@ float parse_number(const FixedText<48>& field, const SuffixTable& suffixes) {
         if (in_exponent) break;
         point = true;
       }
+      if (c != ' ' && number_start == 0) number_start = i;
       continue;
     }
     if (c <= '9') {
+      if (number_start == 0) number_start = i;
       const int d = c - '0';
       if (in_exponent) {
         // Exponent digits stop once the exponent has reached 29: 1e300 reads as 1E+30.
         if (exponent < 29) exponent = 10 * exponent + d;
       } else if (mantissa < 999999) {
         mantissa = 10 * mantissa + d;
-        if (point && scale > -9) --scale;
+        mantissa_typed = true;
+        if (point) --scale;
+      } else if (!point) {
+        // Digits beyond the kept precision still count toward the size: 12345678 reads as
+        // 1.234567E+07.
+        ++scale;
       }
-      // Digits after the mantissa is full are dropped unscaled: 12345678 reads as 1234567.
       continue;
     }
     if (c == 'E' || c == 'e') {
       in_exponent = true;
-      if (mantissa == 0) mantissa = 1;
+      // The exponent letter alone (e3) stands for a mantissa of 1; a typed zero stays zero.
+      if (!mantissa_typed) mantissa = 1;
       mantissa *= sign;
       sign = 1;
       continue;
     }
     // A multiplier letter ends the scan; of several equal letters the last one counts.
-    int letter = 0;
-    for (int k = 1; k <= 10; ++k) {
-      if (suffixes.letters[k] == c) letter = k;
-    }
-    if (letter != 0) {
+    const int letter = suffix_entry(c, suffixes);
+    if (letter != 0 && c != 'K') {
       exponent = suffixes.powers[letter];
-      if (mantissa == 0) mantissa = 1;
+      if (!mantissa_typed) mantissa = 1;
       break;
     }
   }
@@ -95,9 +236,27 @@ float parse_number(const FixedText<48>& field, const SuffixTable& suffixes) {
   exponent += scale;
   const double value = static_cast<double>(mantissa) * std::pow(10.0, exponent);
   // Saturate rather than overflow a 32-bit real to infinity (1e39, 1e99).
-  if (value > FLT_MAX) return FLT_MAX;
-  if (value < -FLT_MAX) return -FLT_MAX;
-  return static_cast<float>(value);
+  if (value > FLT_MAX) {
+    reading.value = FLT_MAX;
+  } else if (value < -FLT_MAX) {
+    reading.value = -FLT_MAX;
+  } else {
+    reading.value = static_cast<float>(value);
+  }
+  return reading;
+}
+
+float parse_number(const FixedText<48>& field, const SuffixTable& suffixes) {
+  return read_number(field, suffixes).value;
+}
+
+bool number_accepted(Console& con, NumberLetters letters, const std::string& note) {
+  if (letters == NumberLetters::Refused) {
+    con.say(" \x1b[31m " + note);
+    return false;
+  }
+  if (letters == NumberLetters::MegaForMilli) con.say(" \x1b[35m " + note);
+  return true;
 }
 
 std::int16_t round_to_int16(double value) {

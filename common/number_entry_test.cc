@@ -16,17 +16,80 @@ TEST(ParseNumber, ScanQuirks) {
     const char* typed;
     float value;
   } cases[] = {
-      {"4.7k", 4700.0f}, {"k", 1000.0f}, {"0k", 1000.0f}, {"e3", 1000.0f}, {"12345678", 1234567.0f},
-      {"1e300", 1e30f}, {"0.0000000001", 1e-9f}, {"-5", -5.0f}, {"5-", -5.0f}, {"- 5", -5.0f},
+      {"4.7k", 4700.0f}, {"k", 1000.0f}, {"e3", 1000.0f},
+      {"1e300", 1e30f}, {"-5", -5.0f}, {"5-", -5.0f}, {"- 5", -5.0f},
       {"1.5.3", 1.53f}, {"", 0.0f}, {"2.2u", 2.2e-6f}, {"10M", 1e7f}, {"10m", 0.01f},
       {"1.5E+03", 1500.0f}, {"1.5e-3", 0.0015f}, {"-2E-2", -0.02f}, {"100 pF", 1e-10f},
       {"33n", 33e-9f}, {"1T", 1e12f}, {"1f", 1e-15f}, {"abc", 0.0f}, {"1,000", 1000.0f},
       {"4k7", 4000.0f},  // the letter ends the scan
-      {"3.3kk", 3300.0f}, {"1e39", FLT_MAX}, {"-1e99", -FLT_MAX}, {"99e38", FLT_MAX}, {"9999999e29", 999999e29f},
+      {"3.3kk", 3300.0f}, {"1e39", FLT_MAX}, {"-1e99", -FLT_MAX}, {"99e38", FLT_MAX}, {"9999999e29", 999999e30f},
       {"1e-50", 0.0f},
   };
   for (const auto& c : cases) {
     EXPECT_FLOAT_EQ(parse_number(FixedText<48>(c.typed), si()), c.value) << '"' << c.typed << '"';
+  }
+}
+
+TEST(ParseNumber, LongNumbersKeepTheirSize) {
+  // Digits beyond the kept precision still count toward the power of ten.
+  const struct {
+    const char* typed;
+    float value;
+  } cases[] = {{"12345678", 12345670.0f}, {"10000000", 1e7f},      {"100000000000", 1e11f},
+               {"0.0000000001", 1e-10f},  {"0.000000000047", 4.7e-11f}, {"1234567.89", 1234567.0f},
+               {"0.123456789", 0.1234567f}};
+  for (const auto& c : cases) {
+    EXPECT_FLOAT_EQ(parse_number(FixedText<48>(c.typed), si()), c.value) << '"' << c.typed << '"';
+  }
+}
+
+TEST(ParseNumber, ATypedZeroStaysZero) {
+  // A mantissa of 1 stands in only when no mantissa digit was typed.
+  const struct {
+    const char* typed;
+    float value;
+  } cases[] = {{"0.0E+00", 0.0f}, {"0e0", 0.0f}, {"0k", 0.0f},   {"0.0k", 0.0f},
+               {"k", 1000.0f},    {"e3", 1000.0f}, {"-e3", -1000.0f}, {"E-3", 1e-3f}};
+  for (const auto& c : cases) {
+    EXPECT_FLOAT_EQ(parse_number(FixedText<48>(c.typed), si()), c.value) << '"' << c.typed << '"';
+  }
+}
+
+TEST(ReadNumber, LettersAfterTheNumber) {
+  using L = NumberLetters;
+  const struct {
+    const char* typed;
+    float value;
+    L letters;
+    const char* note;
+  } cases[] = {
+      {"4.7K", 4700.0f, L::Fine, ""},  // K has no other meaning than kilo
+      {"100Ohm", 100.0f, L::Fine, ""},  // not 0.1: the m of Ohm is no milli
+      {"100 ohm", 100.0f, L::Fine, ""},
+      {"100nF", 1e-7f, L::Fine, ""},
+      {"47F", 47.0f, L::Fine, ""},
+      {"47f", 47e-15f, L::Fine, ""},  // a multiplier letter before a unit letter
+      {"1MHz", 1e6f, L::Fine, ""},
+      {"10mH", 0.01f, L::Fine, ""},
+      {"45deg", 45.0f, L::Fine, ""},
+      {"5v", 5.0f, L::Fine, ""},
+      {"2.2uS", 2.2e-6f, L::Fine, ""},
+      {"1kHZ", 1000.0f, L::Fine, ""},
+      {"10MH", 1e7f, L::MegaForMilli, "10MH read as 10 MH: m is milli"},
+      {"1MF", 1e6f, L::MegaForMilli, "1MF read as 1 MF: m is milli"},
+      {"100NF", 100.0f, L::Refused, "100NF: n is nano, as in 100n"},
+      {"  100NF ", 100.0f, L::Refused, "100NF: n is nano, as in 100n"},  // blanks around it
+      {"1meg", 1e-3f, L::Refused, "1meg: M is mega, as in 1M"},
+      {"2t", 2.0f, L::Refused, "2t: T is tera, as in 2T"},
+      {"3.3kk", 3300.0f, L::Refused, "3.3kk: type an SI letter and a unit, as in 3.3k or 3.3nF"},
+      {"1Ohms", 1e-3f, L::Refused, "1Ohms: type an SI letter and a unit, as in 1k or 1nF"},
+      {"R2", 2.0f, L::Refused, "R2: letters go after the number, as in 1k"},
+  };
+  for (const auto& c : cases) {
+    const NumberReading r = read_number(FixedText<48>(c.typed), si());
+    EXPECT_FLOAT_EQ(r.value, c.value) << '"' << c.typed << '"';
+    EXPECT_EQ(r.letters, c.letters) << '"' << c.typed << '"';
+    EXPECT_EQ(r.note, c.note) << '"' << c.typed << '"';
   }
 }
 

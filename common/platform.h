@@ -1,11 +1,15 @@
-// What the programs need of the machine: the clock, the shell and the printer device.
-// Tests replace it with a fixed clock, a shell that records instead of running, and a file printer.
+// What the programs need of the machine: the clock, the shell, the files and the printer device.
+// Tests replace it with a fixed clock, a shell that records instead of running, and files held
+// in memory that fail on request.
 #ifndef CIRQ_COMMON_PLATFORM_H
 #define CIRQ_COMMON_PLATFORM_H
 
-#include <iosfwd>
 #include <memory>
 #include <string>
+
+#include "common/file_system.h"
+#include "common/printer_output.h"
+#include "common/system_file_system.h"
 
 // Local date and time of day.
 struct DateTime {
@@ -26,9 +30,11 @@ class Platform {
   virtual void run_command(const std::string& line) = 0;
   // Starts an interactive nested shell; returns when the user leaves it with exit.
   virtual void run_nested_shell() = 0;
-  // Opens the printer device (the text file CIRQ.PRN in the current directory, for appending).
-  // nullptr when it cannot be opened; error then holds the system's error number.
-  virtual std::unique_ptr<std::ostream> open_printer(int& error) = 0;
+  // Every file the programs open.
+  virtual FileSystem& files() = 0;
+  // Opens the printer device: the text file CIRQ.PRN in the current directory, for appending,
+  // through files(). nullptr when it cannot be opened; error then holds the system's error number.
+  virtual std::unique_ptr<PrinterOutput> open_printer(int& error);
 };
 
 // The real machine.
@@ -37,7 +43,10 @@ class SystemPlatform : public Platform {
   DateTime now() override;
   void run_command(const std::string& line) override;
   void run_nested_shell() override;
-  std::unique_ptr<std::ostream> open_printer(int& error) override;
+  FileSystem& files() override { return files_; }
+
+ private:
+  SystemFileSystem files_;
 };
 
 #endif  // CIRQ_COMMON_PLATFORM_H

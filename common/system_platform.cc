@@ -1,11 +1,10 @@
-// The real clock, shell and printer file.
+// The real clock and shell, and the printer file of every platform.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <ctime>
-#include <fstream>
 
 #include "common/platform.h"
 
@@ -19,17 +18,32 @@ DateTime SystemPlatform::now() {
 
 namespace {
 
-// Runs /bin/sh with the given arguments and waits for it; the terminal stays its input and output.
+// Runs /bin/sh with the given arguments and waits for it; the terminal stays its input and
+// output. While it runs, an interrupt or quit typed at the terminal is the command's, not the
+// program's: the program ignores both and takes them back afterwards, so that Ctrl-C in a
+// shell escape never ends it with the circuit in memory. The command gets them as usual.
 void run_shell(const char* const* argv) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction old_interrupt {};
+  struct sigaction old_quit {};
+  sigaction(SIGINT, &ignore, &old_interrupt);
+  sigaction(SIGQUIT, &ignore, &old_quit);
   const pid_t pid = fork();
-  if (pid < 0) return;
   if (pid == 0) {
+    sigaction(SIGINT, &old_interrupt, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
     execv("/bin/sh", const_cast<char* const*>(argv));
     _exit(127);
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (pid > 0) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
+  sigaction(SIGINT, &old_interrupt, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
 }
 
 }  // namespace
@@ -44,13 +58,6 @@ void SystemPlatform::run_nested_shell() {
   run_shell(argv);
 }
 
-std::unique_ptr<std::ostream> SystemPlatform::open_printer(int& error) {
-  errno = 0;
-  auto file = std::make_unique<std::ofstream>("CIRQ.PRN", std::ios::out | std::ios::app | std::ios::binary);
-  if (!*file) {
-    error = errno != 0 ? errno : EIO;
-    return nullptr;
-  }
-  error = 0;
-  return file;
+std::unique_ptr<PrinterOutput> Platform::open_printer(int& error) {
+  return open_printer_file(files(), "CIRQ.PRN", error);
 }

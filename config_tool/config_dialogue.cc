@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/atomic_file.h"
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/shared_texts.h"
@@ -35,6 +36,10 @@ void pause(Console& con, Platform& sys, std::string_view message) {
   con.flush();
   const std::string line = con.read_raw_line();
   con.flush();  // the echoed line comes before whatever the command writes
+  if (con.last_line_cut()) {
+    con.say(texts::COMMAND_TOO_LONG);
+    return;
+  }
   const std::size_t first = line.find_first_not_of(" \t");
   if (first == std::string::npos) return;
   const std::size_t last = line.find_last_not_of(" \t");
@@ -179,9 +184,10 @@ void rename_instruction(Console& con, bool coprocessor) {
   }
 }
 
-void write_file(Console& con, const ConfigFileBytes& bytes) {
-  const ConfigWriteResult result = write_config_file(CONFIG_FILE, bytes);
+void write_file(Console& con, FileSystem& files, const ConfigFileBytes& bytes) {
+  const ConfigWriteResult result = write_config_file(files, CONFIG_FILE, bytes);
   if (result.failure == ConfigWriteResult::Failure::None) {
+    if (result.error != 0) con.say("  " + unconfirmed_write_warning(result.error));
     con.say("         CIRQ.CFG written...");
     return;
   }
@@ -205,7 +211,7 @@ void run_dialogue(Console& con, Platform& sys) {
   }
   const ConfigFileBytes bytes = build_config_file(a.coprocessor);
   rename_instruction(con, a.coprocessor);
-  write_file(con, bytes);
+  write_file(con, sys.files(), bytes);
 }
 
 }  // namespace

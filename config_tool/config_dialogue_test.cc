@@ -495,14 +495,15 @@ TEST_F(CirqcfgTest, PauseRunsTheTypedLine) {
 }
 
 TEST_F(CirqcfgTest, FailedWritesAreReportedAndStop) {
-  // A folder where the file should be: the new file cannot take its name.
+  // A folder where the file should be: the file cannot be created, so it is not opened (it
+  // said "writing").
   fs::remove("CIRQ.CFG");
   fs::create_directory("CIRQ.CFG");
   configure("y\ne\na\n\n");
-  const Records writing = {"  Error writing CFG file, error code =    21", STOPPED};
+  const Records folder = {"  Error opening CFG file, error code =    21", STOPPED};
   Records all = transcript();
   ASSERT_GE(all.size(), 2u);
-  EXPECT_EQ(Records(all.end() - 2, all.end()), writing);
+  EXPECT_EQ(Records(all.end() - 2, all.end()), folder);
   EXPECT_TRUE(fs::is_directory("CIRQ.CFG"));
   EXPECT_TRUE(stray_files().empty());
   EXPECT_EQ(count("           RENAME  CIRQN.EXE  CIRQ.EXE"), 1);  // the instruction comes first

@@ -62,6 +62,15 @@ TEST(ConfigImage, BuiltInTableAndRecord127Alternatives) {
   }
 }
 
+TEST(ConfigImage, EveryFileCirqcfgWritesIsSound) {
+  for (const Coprocessor c : {Coprocessor::Present, Coprocessor::Absent}) {
+    std::vector<std::uint8_t> file = source_image(c);
+    scramble(file.data(), file.size());
+    ConfigData config;
+    EXPECT_TRUE(load_config(file, config)) << (c == Coprocessor::Present ? "with" : "without") << " coprocessor";
+  }
+}
+
 TEST(ConfigImage, IncompleteOrOverlongSourceIsRefused) {
   std::vector<std::uint8_t> image;
   std::string error;

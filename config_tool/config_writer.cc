@@ -1,9 +1,11 @@
 // The built-in image and the writing of CIRQ.CFG.
 #include "config_tool/config_writer.h"
 
+#include <cerrno>
 #include <string_view>
 
 #include "common/atomic_file.h"
+#include "common/file_system.h"
 
 namespace cl = config_layout;
 
@@ -36,11 +38,17 @@ ConfigFileBytes build_config_file(bool coprocessor) {
   return bytes;
 }
 
-ConfigWriteResult write_config_file(const std::string& path, const ConfigFileBytes& bytes) {
+ConfigWriteResult write_config_file(FileSystem& files, const std::string& path, const ConfigFileBytes& bytes) {
   using Failure = ConfigWriteResult::Failure;
-  AtomicFile file;
+  // A folder of that name can never be opened as the file: that is a failure to open, not one
+  // to write, though the new file would only fail when it takes the name.
+  FileStatus st;
+  if (const int e = files.status(path, st); e != 0 && e != ENOENT) return {Failure::Opening, e};
+  if (st.folder) return {Failure::Opening, EISDIR};
+  AtomicFile file(files);
   if (const int e = file.open(path, false); e != 0) return {Failure::Opening, e};
   file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (const int e = file.commit(); e != 0) return {Failure::Writing, e};
-  return {};
+  const AtomicFile::Outcome outcome = file.commit();
+  if (!outcome.written) return {Failure::Writing, outcome.error};
+  return {Failure::None, outcome.error};
 }

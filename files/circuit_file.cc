@@ -105,12 +105,12 @@ std::string format_circuit_file(const CircuitRecord& c) {
   out += integer_field(c.branch_count, 6);
   const TimeStamp& t = c.circuit_stamp;
   for (const long field : {t.hour, t.minute, t.day, t.month, t.year}) out += integer_field(field, 6);
-  out += c.remarks.view();
+  out += printable_text(c.remarks.view());
   out += LINE_END;
   for (int j = 1; j <= c.branch_count; ++j) {
     const Branch& b = c.branch(j);
     out += integer_field(b.type_code, 6);
-    out += b.nomenclature.view();
+    out += printable_text(b.nomenclature.view());
     out += integer_field(b.plus_node, 4);
     out += integer_field(b.minus_node, 3);
     out += real32_field(b.value1, VALUE_WIDTH, VALUE_DECIMALS);
@@ -133,7 +133,7 @@ std::optional<LayoutError> parse_circuit_file(std::string_view content, CircuitR
   stamp.day = header.integer(6, "the day of the time stamp", INT16_LOW, INT16_HIGH);
   stamp.month = header.integer(6, "the month of the time stamp", INT16_LOW, INT16_HIGH);
   stamp.year = header.integer(6, "the year of the time stamp", INT16_LOW, INT16_HIGH);
-  const std::string_view remarks = header.text(48);
+  const std::string_view remarks = header.text(48, "the remark line");
   if (!header.ok()) return header.error();
 
   const int present = static_cast<int>(lines.size()) - 1;
@@ -152,7 +152,7 @@ std::optional<LayoutError> parse_circuit_file(std::string_view content, CircuitR
     FieldReader line(lines[static_cast<std::size_t>(j)], j + 1, BRANCH_LENGTH);
     Branch b;
     b.type_code = line.integer(6, "the type code", INT16_LOW, INT16_HIGH);
-    b.nomenclature = line.text(8);
+    b.nomenclature = line.text(8, "the branch name");
     b.plus_node = line.integer(4, "the plus node", 0, MAX_NODES);
     b.minus_node = line.integer(3, "the minus node", 0, MAX_NODES);
     b.value1 = line.real32(VALUE_WIDTH, "the first value");
@@ -182,7 +182,7 @@ std::optional<LayoutError> parse_circuit_file(std::string_view content, CircuitR
 void read_circuit_file(SessionRecord& s, Console& con, Platform& sys) {
   make_screen_only(s);
   std::string content;
-  if (!read_through_dialogue(s, con, FileKind::Circuit, content)) return;
+  if (!read_through_dialogue(s, con, sys.files(), FileKind::Circuit, content)) return;
   CircuitRecord read = s.circuit;
   if (const auto error = parse_circuit_file(content, read)) {
     report_layout_error(s, con, FileKind::Circuit, *error);
@@ -192,11 +192,13 @@ void read_circuit_file(SessionRecord& s, Console& con, Platform& sys) {
   s.circuit = read;
   con.say(" \x1b[36m New " + s.config.fileKindWord[1].str() + " read in, displaces old one...");
   circuit_check(s, con, sys, EditMode::FileRead);
+  s.circuitChanged = false;
 }
 
-void write_circuit_file(SessionRecord& s, Console& con, Platform&) {
-  AtomicFile file;
+void write_circuit_file(SessionRecord& s, Console& con, Platform& sys) {
+  AtomicFile file(sys.files());
   if (!open_through_dialogue(s, con, FileKind::Circuit, file)) return;
   if (!finish_writing(s, con, file, format_circuit_file(s.circuit))) return;
   s.circuit.circuit_name = s.fileStem;
+  s.circuitChanged = false;
 }

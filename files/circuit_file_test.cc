@@ -266,6 +266,7 @@ TEST_F(CircuitFileTest, ValidVariantsAreRead) {
       {"open transformer", [](auto& l) { put(l[3], 52, "   -1"); put(l[4], 52, "   -1"); put(l[5], 52, "   -4"); put(l[6], 52, "   -3"); }},
       {"small letters, plus signs, no padding digits", [](auto& l) { put(l[1], 22, "        +1.5e3 "); put(l[1], 15, "  +1"); }},
       {"node 56", [](auto& l) { put(l[7], 15, "  56"); }},
+      {"every printable character", [](auto& l) { put(l[0], 37, "~ !\"#$%&'()*+,-./09:;<=>?@AZ[\\]^_`az{|}\xa0\xff"); put(l[1], 7, "\xc3\xa9~{}"); }},
   };
   for (const auto& c : cases) {
     std::vector<std::string> lines = valid_lines();
@@ -324,6 +325,14 @@ TEST_F(CircuitFileTest, DamagedFilesAreRefusedAndTheCircuitKept) {
       {"suffix letter in a value", [](auto& l) { put(l[1], 22, "           4.7k"); }, 2},
       {"series R-L without inductance", [](auto& l) { put(l[7], 37, "  0.0000000E+00"); }, 8},
       {"empty file", [](auto& l) { l.clear(); }, 1},
+      // Text that would act on the terminal when listed.
+      {"escape in the remarks", [](auto& l) { put(l[0], 40, "\x1b[2J"); }, 1},
+      {"tab in the remarks", [](auto& l) { put(l[0], 84, "\t"); }, 1},
+      {"delete in the remarks", [](auto& l) { put(l[0], 37, "\x7f"); }, 1},
+      {"single-byte control sequence in a name", [](auto& l) { put(l[2], 7, "\x9b"); }, 3},
+      {"C1 control in a name", [](auto& l) { put(l[3], 14, "\x80"); }, 4},
+      {"NUL in a name", [](auto& l) { l[1][7] = '\0'; }, 2},
+      {"bell in a name", [](auto& l) { put(l[1], 8, "\a"); }, 2},
   };
   for (const auto& c : cases) {
     std::vector<std::string> lines = valid_lines();
@@ -382,6 +391,19 @@ TEST_F(CircuitFileTest, VoltageSourcesRoundTripAndUnknownCodesAreRefused) {
   EXPECT_TRUE(parse_circuit_file(damaged, c).has_value());
 }
 
+// A typed tab or escape in a remark or a name is written as a blank: the file reads back.
+TEST_F(CircuitFileTest, ControlCharactersAreWrittenAsBlanks) {
+  CircuitRecord c = every_kind_of_branch();
+  c.remarks = "tab\there, \x1b[2J and \x9b too";
+  c.branch(1).nomenclature = "R\x1b\x7f";
+  const std::string text = format_circuit_file(c);
+  EXPECT_EQ(text.substr(36, 48), "tab here,  [2J and   too" + std::string(24, ' '));
+  EXPECT_EQ(text.substr(86 + 6, 8), "R       ");
+  CircuitRecord read;
+  const auto error = parse_circuit_file(text, read);
+  EXPECT_FALSE(error.has_value()) << error->reason;
+}
+
 TEST_F(CircuitFileTest, RefusalSaysWhatIsWrong) {
   std::vector<std::string> lines = valid_lines();
   put(lines[1], 15, "  57");
@@ -392,6 +414,14 @@ TEST_F(CircuitFileTest, RefusalSaysWhatIsWrong) {
   read_circuit_file(*s, sc.con, platform);
   EXPECT_EQ(sc.records().at(0),
             lit(R"( \e[31m Circuit file "NODE.CQI" not read, line 2: the plus node 57 lies outside 0 to 56)"));
+  lines = valid_lines();
+  put(lines[0], 40, "\x1b[2J");
+  write_file("CLEAR.CQI", joined(lines));
+  ScriptedConsole sc2;
+  name_on_command_line(*s, "clear");
+  read_circuit_file(*s, sc2.con, platform);
+  EXPECT_EQ(sc2.records().at(0), lit(R"( \e[31m Circuit file "CLEAR.CQI" not read, line 1: the remark line holds )"
+                                     R"(the control character of code 27)"));
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 // The file-name dialogue and the opening, reading and writing of data files.
 #include "files/file_dialogue.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "common/atomic_file.h"
 #include "common/console.h"
+#include "common/file_system.h"
 #include "common/text_format.h"
 #include "session/session_record.h"
 
@@ -98,22 +96,6 @@ void report_open_failure(SessionRecord& s, Console& con, FileKind kind, int code
   }
 }
 
-// The whole file, or the error number of the read.
-int read_all(int fd, std::string& content) {
-  content.clear();
-  char buffer[4096];
-  while (content.size() <= READ_LIMIT) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) break;
-    content.append(buffer, static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::string directory_text(const FixedText<48>& directory) {
@@ -134,22 +116,22 @@ std::string file_system_path(const SessionRecord& s, FileKind kind) {
   return path;
 }
 
-bool read_through_dialogue(SessionRecord& s, Console& con, FileKind kind, std::string& content) {
+bool read_through_dialogue(SessionRecord& s, Console& con, FileSystem& files, FileKind kind, std::string& content) {
   if (!choose_name(s, con, kind, Direction::Read)) return false;
-  const int fd = ::open(file_system_path(s, kind).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    report_open_failure(s, con, kind, errno);
+  bool opened = false;
+  // A named pipe or a device is opened without waiting and then refused, as a folder is.
+  const int code = read_regular_file(files, file_system_path(s, kind), READ_LIMIT, content, &opened);
+  if (code == 0) {
+    s.fileStatus = 0;
+    return true;
+  }
+  if (!opened) {
+    report_open_failure(s, con, kind, code);
     return false;
   }
-  s.fileStatus = 0;
-  const int code = read_all(fd, content);
-  ::close(fd);
-  if (code != 0) {
-    s.fileStatus = static_cast<std::int16_t>(code);
-    report_disk_error(con, code);
-    return false;
-  }
-  return true;
+  s.fileStatus = static_cast<std::int16_t>(code);
+  report_disk_error(con, code);
+  return false;
 }
 
 bool open_through_dialogue(SessionRecord& s, Console& con, FileKind kind, AtomicFile& file) {
@@ -178,10 +160,13 @@ bool open_through_dialogue(SessionRecord& s, Console& con, FileKind kind, Atomic
 
 bool finish_writing(SessionRecord& s, Console& con, AtomicFile& file, std::string_view content) {
   file.write(content);
-  const int code = file.commit();
-  if (code == 0) return true;
-  s.fileStatus = static_cast<std::int16_t>(code);
-  report_disk_error(con, code);
+  const AtomicFile::Outcome outcome = file.commit();
+  if (outcome.written) {
+    if (outcome.error != 0) con.say(" \x1b[35m " + unconfirmed_write_warning(outcome.error));
+    return true;
+  }
+  s.fileStatus = static_cast<std::int16_t>(outcome.error);
+  report_disk_error(con, outcome.error);
   return false;
 }
 

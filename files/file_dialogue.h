@@ -12,6 +12,7 @@
 
 class AtomicFile;
 class Console;
+class FileSystem;
 struct SessionRecord;
 
 enum class FileKind : int { Circuit = 1, Solution = 2 };
@@ -27,14 +28,15 @@ std::string file_system_path(const SessionRecord& s, FileKind kind);
 
 // Read direction (rea, bri): the dialogue, then the whole file read into content and closed.
 // False, with everything reported, when the dialogue was cancelled or the file could not be
-// opened or read; s.fileStatus tells which (negative: cancelled; positive: the error number).
-bool read_through_dialogue(SessionRecord& s, Console& con, FileKind kind, std::string& content);
+// opened or read or is not a plain file; s.fileStatus tells which (negative: cancelled; positive: the error number).
+bool read_through_dialogue(SessionRecord& s, Console& con, FileSystem& files, FileKind kind, std::string& content);
 
 // Write direction (wri, sav): the dialogue, with the overwrite question for an existing file,
 // leaving file open on success. Nothing on disk changes before finish_writing.
 bool open_through_dialogue(SessionRecord& s, Console& con, FileKind kind, AtomicFile& file);
 // Writes the whole content and puts the file in place; a failure is reported and leaves the
-// old file as it was.
+// old file as it was. A file in place whose folder could not be synced counts as written, with
+// a warning.
 bool finish_writing(SessionRecord& s, Console& con, AtomicFile& file, std::string_view content);
 
 // A file read in full that does not follow its layout: refused with the file and the line named.

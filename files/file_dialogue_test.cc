@@ -114,9 +114,13 @@ TEST_F(DialogueTest, CircuitNameIsOffered) {
   EXPECT_EQ(opening("rea", 7, 3), (Records{"  ", OFFER, "OTHER", OFFER_END, "<< y", "  ", READ_IN}));
 }
 
+const std::string NOT_CURRENT =
+    lit(R"( \e[35m The solution saved is not current: not solved since the circuit or sweep was set)");
+
 TEST_F(DialogueTest, OfferMadeForCircuitsOnly) {
   run("nam filt\nsav\nsol\nbri\nsol\nwri\n\nexi\n");
-  EXPECT_EQ(exchange("sav"), (Records{"  ", "  ", " Filename for Writing Solution to disk: ", "<< sol"}));
+  // Nothing was solved: the save says so after the dialogue.
+  EXPECT_EQ(exchange("sav"), (Records{"  ", "  ", " Filename for Writing Solution to disk: ", "<< sol", NOT_CURRENT}));
   EXPECT_EQ(exchange("bri").at(2), " Filename for Reading Solution from disk: ");
   EXPECT_EQ(exchange("wri"), (Records{"  ", " Circuit  Filename \"", "filt",
                                       "\" presently exists, use it? [Y/n] ", "<< ", "  "}));

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/printable_text.h"
 #include "common/text_format.h"
 
 namespace {
@@ -150,4 +151,15 @@ float FieldReader::real32(int width, std::string_view what) {
   return static_cast<float>(value);
 }
 
-std::string_view FieldReader::text(int width) { return next(width); }
+std::string_view FieldReader::text(int width, std::string_view what) {
+  const std::string_view field = next(width);
+  if (!ok()) return field;
+  for (const char c : field) {
+    if (is_control_character(c)) {
+      fail(std::string(what) + " holds the control character of code " +
+           std::to_string(static_cast<unsigned char>(c)));
+      break;
+    }
+  }
+  return field;
+}

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/printable_text.h"
+
 // Every line a program file holds ends with carriage return and line feed.
 constexpr std::string_view LINE_END = "\r\n";
 
@@ -53,8 +55,11 @@ class FieldReader {
   float real32(int width, std::string_view what);
   // The next field as a finite 64-bit real.
   double real64(int width, std::string_view what);
-  // The next field as it stands.
-  std::string_view text(int width);
+  // The next field as it stands, refused when it holds a control character: what a file's
+  // text carries reaches the screen, where an escape sequence would act. Text fields are
+  // written through printable_text, so that a typed tab or escape cannot make a file this
+  // refuses.
+  std::string_view text(int width, std::string_view what);
 
   // Refuses the line with the reason given, unless an earlier failure is already kept.
   void fail(std::string reason);

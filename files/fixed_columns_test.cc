@@ -80,4 +80,19 @@ TEST(FixedColumns, ReaderKeepsTheFirstFailureWithItsLine) {
   EXPECT_FALSE(largest.ok());
 }
 
+TEST(FixedColumns, TextFieldsHoldNoControlCharacters) {
+  for (int code = 0; code < 256; ++code) {
+    const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+    const std::string field = "A" + std::string(1, static_cast<char>(code)) + "Z";
+    EXPECT_EQ(is_control_character(static_cast<char>(code)), control) << code;
+    FieldReader r(field, 3, 3);
+    EXPECT_EQ(r.text(3, "the name"), field) << code;
+    EXPECT_EQ(r.ok(), !control) << code;
+    if (control) {
+      EXPECT_EQ(r.error()->reason, "the name holds the control character of code " + std::to_string(code));
+    }
+    EXPECT_EQ(printable_text(field), control ? "A Z" : field) << code;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // Solution files.
 #include "files/solution_file.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "circuit/circuit_check.h"
@@ -40,17 +43,42 @@ bool marks_waveform(std::string_view line) {
   return flag && check && (*flag != 0 || *check == 0);
 }
 
+// The largest phase a solve gives: pi rounded to a 32-bit real (a little above pi).
+const float HALF_TURN = static_cast<float>(std::numbers::pi);
+
+// What no solve gives: a frequency below the one before it in a linear or logarithmic sweep, a
+// frequency other than 0 Hz at the DC point, a negative magnitude (a DC result) away from 0 Hz,
+// a phase outside -pi..pi.
+void check_solution_point(const SolutionImage& image, int k, FieldReader& line) {
+  const float f = image.frequency[k];
+  if (f < 0.0f) {
+    line.fail("the frequency is negative");
+  } else if (image.sweepStep == 0.0 && f != 0.0f) {
+    line.fail("the DC point lies at a frequency other than 0 Hz");
+  } else if (k > 1 && f < image.frequency[k - 1]) {
+    line.fail("the frequency is below the one before it");
+  } else if (image.magnitude[k] < 0.0f && f != 0.0f) {
+    line.fail("the magnitude is negative away from 0 Hz");
+  } else if (!(std::fabs(image.phase[k]) <= HALF_TURN)) {
+    line.fail("the phase lies outside -pi to pi");
+  }
+}
+
 }  // namespace
 
 std::string format_solution_file(const SessionRecord& s, const TimeStamp& stamp) {
   std::string out;
-  for (const long field : {s.circuit.solution_node, s.sweep.sweepCount, s.waveformFlag, s.circuitPending,
+  // A circuit emptied of its branches has node of solution 0, which no file may hold: such a
+  // solution is saved with node 1, the node a session starts with.
+  const std::int16_t node = std::max<std::int16_t>(s.circuit.solution_node, 1);
+  for (const long field : {node, s.sweep.sweepCount, s.waveformFlag, s.circuitPending,
                            s.waveformCheck, s.sweepPending, s.outputMode, s.quantityCode}) {
     out += integer_field(field, 4);
   }
-  out += s.solutionName.view();
-  out += s.circuit.circuit_name.view();
-  out += s.circuit.remarks.view();
+  out += printable_text(s.solutionName.view());
+  // A brought-back solution still belongs to the circuit its file named, not to the one in memory.
+  out += printable_text(s.solutionBroughtBack ? s.solvedCircuitName.view() : s.circuit.circuit_name.view());
+  out += printable_text(s.solutionBroughtBack ? s.solvedRemarks.view() : s.circuit.remarks.view());
   for (const long field : {stamp.hour, stamp.minute, stamp.day, stamp.month, stamp.year}) {
     out += integer_field(field, 4);
   }
@@ -76,7 +104,7 @@ SolutionFileContent parse_solution_file(std::string_view content, SolutionImage&
   };
 
   FieldReader settings(lines[0], 1, SETTINGS_LENGTH);
-  image.solutionNode = settings.integer(4, "the node of solution", 0, MAX_NODES);
+  image.solutionNode = settings.integer(4, "the node of solution", 1, MAX_NODES);
   image.sweepCount = settings.integer(4, "the number of frequencies", 0, MAX_FREQUENCIES);
   image.waveformFlag = settings.integer(4, "the waveform flag", INT16_LOW, INT16_HIGH);
   image.circuitPending = settings.integer(4, "the circuit flag", INT16_LOW, INT16_HIGH);
@@ -84,9 +112,9 @@ SolutionFileContent parse_solution_file(std::string_view content, SolutionImage&
   image.sweepPending = settings.integer(4, "the sweep flag", INT16_LOW, INT16_HIGH);
   image.outputMode = settings.integer(4, "the output mode", 0, 2);
   image.quantityCode = settings.integer(4, "the quantity code", 0, 5);
-  image.solutionName = settings.text(8);
-  image.circuitName = settings.text(8);
-  image.remarks = settings.text(48);
+  image.solutionName = settings.text(8, "the solution name");
+  image.circuitName = settings.text(8, "the circuit name");
+  image.remarks = settings.text(48, "the remark line");
   image.stamp.hour = settings.integer(4, "the hour of the save", INT16_LOW, INT16_HIGH);
   image.stamp.minute = settings.integer(4, "the minute of the save", INT16_LOW, INT16_HIGH);
   image.stamp.day = settings.integer(4, "the day of the save", INT16_LOW, INT16_HIGH);
@@ -125,15 +153,15 @@ SolutionFileContent parse_solution_file(std::string_view content, SolutionImage&
     image.frequency[k] = line.real32(REAL_WIDTH, "the frequency");
     image.magnitude[k] = line.real32(REAL_WIDTH, "the magnitude");
     image.phase[k] = line.real32(REAL_WIDTH, "the phase");
-    if (line.ok() && image.frequency[k] < 0.0f) line.fail("the frequency is negative");
+    if (line.ok()) check_solution_point(image, k, line);
     if (!line.ok()) return refuse(line.error());
   }
   return SolutionFileContent::Solution;
 }
 
-void bring_solution_file(SessionRecord& s, Console& con, Platform&) {
+void bring_solution_file(SessionRecord& s, Console& con, Platform& sys) {
   std::string content;
-  if (!read_through_dialogue(s, con, FileKind::Solution, content)) return;
+  if (!read_through_dialogue(s, con, sys.files(), FileKind::Solution, content)) return;
   SolutionImage image;
   LayoutError error;
   switch (parse_solution_file(content, image, error)) {
@@ -173,7 +201,9 @@ void bring_solution_file(SessionRecord& s, Console& con, Platform&) {
   // The solve numbers the nodes for the node of solution just taken over; the file holds no
   // impedances, so an impedance output solves again first.
   rebuild_working_nodes(s);
-  s.impedanceStale = true;
+  s.solutionBroughtBack = true;
+  s.solvedCircuitName = image.circuitName;
+  s.solvedRemarks = image.remarks;
 
   con.say(" \x1b[36m New " + s.config.fileKindWord[2].str() + " read in, displaces old one...");
   con.prompt(" \x1b[36mFilename for circuit that was solved is \"");
@@ -182,10 +212,14 @@ void bring_solution_file(SessionRecord& s, Console& con, Platform&) {
 }
 
 void save_solution_file(SessionRecord& s, Console& con, Platform& sys) {
-  AtomicFile file;
+  AtomicFile file(sys.files());
   if (!open_through_dialogue(s, con, FileKind::Solution, file)) return;
   const TimeStamp stamp = take_time_stamp(sys);
   if (!finish_writing(s, con, file, format_solution_file(s, stamp))) return;
   s.solutionTimeStamp = stamp;
   s.solutionName = s.fileStem;
+  // The file's flags mark it; the user is told as well.
+  if (s.circuitPending != 0 || s.sweepPending != 0) {
+    con.say(" \x1b[35m The solution saved is not current: not solved since the circuit or sweep was set");
+  }
 }

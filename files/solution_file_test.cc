@@ -132,7 +132,7 @@ TEST_F(SolutionFileTest, SavedSolutionComesBackExactly) {
   EXPECT_EQ(s->circuit.circuit_name, FixedText<8>("MINE"));
   EXPECT_EQ(s->circuit.remarks, FixedText<48>("the circuit in memory"));
   EXPECT_EQ(s->solution.drivingPointMagnitude[1], 77.0f);
-  EXPECT_TRUE(s->impedanceStale);
+  EXPECT_TRUE(s->solutionBroughtBack);
 }
 
 // What the command loop does with a brought-back solution: shown as it is when both stale
@@ -188,7 +188,7 @@ TEST_F(SolutionFileTest, WaveformSolutionIsRefused) {
     EXPECT_EQ(s->solution.outputMagnitude, expected->solution.outputMagnitude) << c.what;
     EXPECT_EQ(s->waveformFlag, 0) << c.what;
     EXPECT_EQ(s->waveformCheck, -99) << c.what;
-    EXPECT_FALSE(s->impedanceStale) << c.what;
+    EXPECT_FALSE(s->solutionBroughtBack) << c.what;
   }
 }
 
@@ -238,6 +238,21 @@ TEST_F(SolutionFileTest, DamagedFilesAreRefusedAndTheSolutionKept) {
       {"phase in asterisks", [](auto& l) { put(l[9], 35, "*****************"); }, 10},
       {"long frequency line", [](auto& l) { l[9].insert(51, "0"); }, 10},
       {"empty file", [](auto& l) { l.clear(); }, 1},
+      // No solve gives these.
+      {"node 0", [](auto& l) { put(l[0], 1, "   0"); }, 1},
+      {"phase beyond pi", [](auto& l) { put(l[7], 35, "  3.141593000E+00"); }, 8},
+      {"phase below -pi", [](auto& l) { put(l[4], 35, " -3.141593000E+00"); }, 5},
+      {"phase of a full turn", [](auto& l) { put(l[9], 35, "  6.283185307E+00"); }, 10},
+      {"frequencies out of order", [](auto& l) { std::swap(l[5], l[6]); }, 7},
+      {"a frequency below the first", [](auto& l) { put(l[4], 1, "  9.000000000E+00"); }, 5},
+      {"linear sweep out of order", [](auto& l) { put(l[2], 35, "  1.000000000E+01"); std::swap(l[3], l[9]); }, 5},
+      {"DC point away from 0 Hz", [](auto& l) { put(l[2], 35, "  0.000000000E+00"); put(l[0], 5, "   1"); l.resize(4); }, 4},
+      {"negative magnitude away from 0 Hz", [](auto& l) { put(l[6], 18, " -5.000000000E-01"); }, 7},
+      // Text that would act on the terminal when shown.
+      {"escape in the circuit name", [](auto& l) { put(l[0], 41, "\x1b[2J"); }, 1},
+      {"control character in the solution name", [](auto& l) { put(l[0], 33, "\x9b"); }, 1},
+      {"tab in the remarks", [](auto& l) { put(l[0], 60, "\t"); }, 1},
+      {"delete in the remarks", [](auto& l) { put(l[0], 96, "\x7f"); }, 1},
   };
   for (const auto& c : cases) {
     std::vector<std::string> lines = good;
@@ -275,8 +290,56 @@ TEST_F(SolutionFileTest, DamagedFilesAreRefusedAndTheSolutionKept) {
     EXPECT_EQ(s->circuitPending, 0) << c.what;
     EXPECT_EQ(s->outputMode, 1) << c.what;
     EXPECT_EQ(s->solutionTimeStamp.month, 0) << c.what;
-    EXPECT_FALSE(s->impedanceStale) << c.what;
+    EXPECT_FALSE(s->solutionBroughtBack) << c.what;
   }
+}
+
+// What a solve can give is read: the phase of -pi and pi as 32-bit reals, equal neighbouring
+// frequencies (a fine linear step high up), negative DC results at 0 Hz in any sweep.
+TEST_F(SolutionFileTest, EverySolvedValueIsRead) {
+  const float half_turn = static_cast<float>(std::numbers::pi);
+  const struct {
+    const char* what;
+    std::function<void(SessionRecord&)> change;
+  } cases[] = {
+      {"phase pi", [&](SessionRecord& s) { s.solution.outputPhase[2] = half_turn; }},
+      {"phase -pi", [&](SessionRecord& s) { s.solution.outputPhase[7] = -half_turn; }},
+      {"equal frequencies", [](SessionRecord& s) { s.sweep.frequencyList[3] = s.sweep.frequencyList[2]; }},
+      {"the DC point", [&](SessionRecord& s) {
+         s.sweep.sweepStart = s.sweep.sweepStop = s.sweep.sweepStep = 0.0;
+         s.sweep.sweepCount = 1;
+         s.sweep.frequencyList[1] = 0.0f;
+         s.solution.outputMagnitude[1] = -2.5f;
+         s.solution.outputPhase[1] = half_turn;
+       }},
+      {"a linear sweep from 0 Hz", [](SessionRecord& s) {
+         s.sweep.sweepStep = 100.0;
+         for (int k = 1; k <= 7; ++k) s.sweep.frequencyList[k] = 100.0f * static_cast<float>(k - 1);
+         s.solution.outputMagnitude[1] = -1.0f;
+       }},
+      {"no frequencies", [](SessionRecord& s) { s.sweep.sweepCount = 0; }},
+  };
+  for (const auto& c : cases) {
+    auto s = fresh_session();
+    solved_low_pass(*s);
+    c.change(*s);
+    SolutionImage image;
+    LayoutError error;
+    EXPECT_EQ(parse_solution_file(format_solution_file(*s, TimeStamp{}), image, error), SolutionFileContent::Solution)
+        << c.what << ": line " << error.line << ": " << error.reason;
+  }
+}
+
+// A node of solution of 0 (a circuit emptied of its branches) is saved as node 1, and a typed
+// control character in a name or remark as a blank: the program reads back what it saves.
+TEST_F(SolutionFileTest, WhatIsSavedIsBroughtBack) {
+  run("new\nend\nrem tab\there\nnam \x1b[2J\nsav empty\nbri empty\nexi\n");
+  const std::string text = file("EMPTY.CQA");
+  ASSERT_GE(text.size(), 96u);
+  EXPECT_EQ(text.substr(0, 4), "   1");
+  EXPECT_EQ(text.substr(40, 8), " [2J    ");
+  EXPECT_EQ(text.substr(48, 8), "tab here");
+  EXPECT_EQ(replies_to("bri empty").at(1), lit(R"( \e[36m New Solution read in, displaces old one...)"));
 }
 
 TEST_F(SolutionFileTest, LineFeedsAloneAreRead) {

@@ -1,14 +1,13 @@
 // The fuzz targets and the consistency check of the session record.
 #include "fuzz/fuzz_targets.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <streambuf>
 
@@ -21,6 +20,7 @@
 #include "session/command_loop.h"
 #include "session/session_record.h"
 #include "session/start_up.h"
+#include "tests/support/memory_file_system.h"
 
 namespace fs = std::filesystem;
 
@@ -33,19 +33,28 @@ class NullBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-// A fixed clock, a shell that runs nothing, and a printer file in the current folder.
+// The files every session starts with.
+const std::vector<std::string> RUN_FILES = {"CIRQ.CFG", "CIRQMAIN.HLP", "CIRQCKT.HLP"};
+
+// A fixed clock, a shell that runs nothing, and files in memory holding CIRQ.CFG and the help
+// files; the printer file is one of them.
 class QuietPlatform : public Platform {
  public:
+  QuietPlatform() {
+    files_.log_operations(false);
+    for (const std::string& name : RUN_FILES) {
+      std::ifstream in(fs::path(CIRQ_RUN_DIR) / name, std::ios::binary);
+      if (in) files_.put(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+  }
   DateTime now() override { return DateTime{1994, 3, 3, 9, 5, 0}; }
   void run_command(const std::string&) override {}
   void run_nested_shell() override {}
-  std::unique_ptr<std::ostream> open_printer(int& error) override {
-    error = 0;
-    return std::make_unique<std::ostream>(&null_);
-  }
+  FileSystem& files() override { return files_; }
+  MemoryFileSystem& memory() { return files_; }
 
  private:
-  NullBuffer null_;
+  MemoryFileSystem files_;
 };
 
 [[noreturn]] void fail(const std::string& what) {
@@ -58,58 +67,23 @@ const std::string& text_of(const std::uint8_t* data, std::size_t size, std::stri
   return keep;
 }
 
-// Removes the scratch folder when the process ends.
-struct ScratchFolder {
-  fs::path path;
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
-// A scratch run folder holding CIRQ.CFG and the help files, emptied of everything else before
-// every input so that each input starts from the same state.
-const fs::path& run_folder() {
-  static const ScratchFolder folder{[] {
-    char pattern[] = "/tmp/cirq_fuzz_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    const fs::path f = pattern;
-    for (const char* name : {"CIRQ.CFG", "CIRQMAIN.HLP", "CIRQCKT.HLP"}) {
-      const fs::path from = fs::path(CIRQ_RUN_DIR) / name;
-      if (fs::exists(from)) fs::copy_file(from, f / name);
-    }
-    return f;
-  }()};
-  return folder.path;
-}
-
-void clear_run_folder() {
-  const fs::path& folder = run_folder();
-  fs::current_path(folder);
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name != "CIRQ.CFG" && name != "CIRQMAIN.HLP" && name != "CIRQCKT.HLP") fs::remove_all(entry.path(), ignored);
-  }
-}
-
-// A whole session on the given typed bytes in the emptied scratch folder, checking the record
-// after every command; file_name, when given, is laid there first holding file_bytes. The
-// caller's current folder is restored afterwards.
+// A whole session on the given typed bytes, from the same files every time, checking the
+// record after every command; file_name, when given, is laid there first holding file_bytes.
 void run_session(const std::string& typed, const std::string& file_name = "", const std::string& file_bytes = "") {
-  const fs::path caller = fs::current_path();
-  clear_run_folder();
-  if (!file_name.empty()) std::ofstream(run_folder() / file_name, std::ios::binary) << file_bytes;
+  static QuietPlatform sys;
+  sys.memory().keep_only(RUN_FILES);
+  if (!file_name.empty()) sys.memory().put(file_name, file_bytes);
   std::istringstream in(typed);
   NullBuffer null;
   std::ostream out(&null);
   Console con(in, out, true);
-  QuietPlatform sys;
   run_cirq(con, sys, [](const SessionRecord& s) {
     const std::string wrong = record_invariant_violations(s);
     if (!wrong.empty()) fail(wrong);
   });
-  fs::current_path(caller);
+  // Whatever the input made is freed before it ends, so that the fuzzer's leak check is not
+  // set off by files the next input would have removed.
+  sys.memory().keep_only(RUN_FILES);
 }
 
 int fuzz_number_entry(const std::uint8_t* data, std::size_t size) {

@@ -11,6 +11,7 @@
 #include "common/platform.h"
 #include "common/value_display.h"
 #include "output/output_job.h"
+#include "output/output_texts.h"
 #include "session/session_record.h"
 
 namespace {
@@ -38,6 +39,7 @@ std::string narrow(const SessionRecord& s, float v) {
 // Widens the limits to take in every value of the quantity.
 void take_extremes(const SessionRecord& s, PlotQuantity& q) {
   for (int i = q.firstRow; i <= s.sweep.sweepCount; ++i) {
+    if (!s.display.present(q.array, i)) continue;
     const float v = q.values[i];
     if (v < q.lower) q.lower = v;
     if (v > q.upper) q.upper = v;
@@ -73,10 +75,11 @@ PlotSetup plot_quantities(const SessionRecord& s) {
   const ConfigData& cf = s.config;
   const DisplayArrays& d = s.display;
   const float range = cf.plotRangeDefault;
-  auto quantity = [](const auto& values, std::string_view unit, std::string_view label,
+  auto quantity = [&d](const auto& values, std::string_view unit, std::string_view label,
                      std::string_view title, float lower, float upper) {
     PlotQuantity q;
     q.values = values.data();
+    q.array = &values == &d.array1 ? 1 : &values == &d.array2 ? 2 : &values == &d.array3 ? 3 : 4;
     q.unit = unit;
     q.label = label;
     q.title = title;
@@ -139,7 +142,8 @@ FixedText<61> plot_row(const SessionRecord& s, const PlotSetup& plot, int i) {
   // The last quantity first, so that '*' wins over ':' and ':' over '^'.
   for (int k = plot.count; k >= 1; --k) {
     const PlotQuantity& q = plot.quantity[k];
-    if (i >= q.firstRow) place_symbol(row, k, q, q.values[i]);
+    // A value that is not there (no level of a zero voltage, an overflow) is not drawn.
+    if (i >= q.firstRow && s.display.present(q.array, i)) place_symbol(row, k, q, q.values[i]);
   }
   return row;
 }
@@ -175,4 +179,5 @@ void plot_solution(SessionRecord& s, Console& con, Platform& sys) {
   PlotSetup plot = plot_quantities(s);
   ask_plot_limits(s, con, plot);
   write_plot_pages(s, con, sys, job, plot);
+  if (s.display.overflow) con.say(output_texts::RESULTS_OVERFLOW);
 }

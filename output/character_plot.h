@@ -23,6 +23,7 @@ struct PlotQuantity {
   std::string_view unit;
   std::string_view label;  // 14 characters, for the limits dialogue
   std::string_view title;  // 15 characters, for the axis line
+  int array = 1;           // which display array (1..4), for the entries it has no value in
 };
 
 // Quantities 1..count (slot 0 unused), drawn as '*', ':' and '^'.

@@ -95,6 +95,18 @@ TEST(TableRow, FixedPointFieldsThatDoNotFitAreAsterisks) {
   EXPECT_EQ(table_row(*s, 2, 1).substr(27, 13), "******** deg ");
 }
 
+TEST(TableRow, NoMinusSignOnAValueThatRoundsToZero) {
+  auto s = fresh_session();
+  frequency_view(*s);
+  s->display.array1[2] = -0.004f;
+  s->display.array2[2] = -1e-6f;
+  EXPECT_EQ(table_row(*s, 1, 2).substr(27, 25), "    0.00 db      0.00 deg");
+  impedance_view(*s);
+  s->display.array2[1] = -0.001f;
+  s->display.array4[1] = -0.0f;
+  EXPECT_EQ(table_row(*s, 2, 1), "  100.000  Hz   995.0  Ohm     0.00 deg   990.1  Ohm     0.0  Ohm");
+}
+
 TEST(TablePages, DirectCurrentTableOnTheScreen) {
   OutputRun r(Unit::Screen);
   SessionRecord& s = *r.s;

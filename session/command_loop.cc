@@ -7,11 +7,13 @@
 #include "analysis/solution_quantities.h"
 #include "circuit/branch_editing.h"
 #include "circuit/branch_entry.h"
+#include "circuit/circuit_check.h"
 #include "circuit/circuit_listing.h"
 #include "common/argument_fetch.h"
 #include "common/command_table.h"
 #include "common/console.h"
 #include "common/help_viewer.h"
+#include "common/text_format.h"
 #include "files/circuit_file.h"
 #include "files/data_directory.h"
 #include "files/solution_file.h"
@@ -40,6 +42,26 @@ bool circuit_installed(SessionRecord& s, Console& con) {
   return false;
 }
 
+// Solves the circuit in memory. A node of solution brought back from a file may lie outside
+// it: the solve then takes its highest node, as the check pass sets it, and the user is told;
+// the node changes only once the solve has replaced the brought-back solution.
+bool solve_circuit(SessionRecord& s, Console& con) {
+  CircuitRecord& c = s.circuit;
+  const bool outside = c.solution_node < 1 || c.solution_node > c.max_node;
+  if (outside) {
+    con.say(" \x1b[35m Node of Solution" + format_int(c.solution_node, 3) +
+            " is not in the circuit in memory: its highest node is solved");
+  }
+  if (!solve_sweep(s, con)) return false;
+  s.solutionBroughtBack = false;
+  if (outside) {
+    c.solution_node = c.max_node;
+    rebuild_working_nodes(s);
+    write_solution_node_line(s, con);
+  }
+  return true;
+}
+
 // A table or plot, with output mode and quantity code set: solves first when the solution is
 // stale.
 void produce_output(SessionRecord& s, Console& con, Platform& sys) {
@@ -47,14 +69,16 @@ void produce_output(SessionRecord& s, Console& con, Platform& sys) {
     separate_program(con);
     return;
   }
-  if (s.circuitPending != 0 || s.sweepPending != 0 || (s.quantityCode == 2 && s.impedanceStale)) {
+  if (s.circuitPending != 0 || s.sweepPending != 0 || (s.quantityCode == 2 && s.solutionBroughtBack)) {
     if (!circuit_installed(s, con)) return;
     if (s.sweep.sweepCount == 0) {
       con.say(texts::NO_FREQUENCIES);
       return;
     }
-    if (!solve_sweep(s, con)) return;
-    s.impedanceStale = false;
+    if (s.quantityCode == 2 && s.solutionBroughtBack) {
+      con.say(" \x1b[35m The solution file holds no impedance: the circuit in memory is solved");
+    }
+    if (!solve_circuit(s, con)) return;
   }
   if (s.outputMode == 1) {
     print_table(s, con, sys);
@@ -137,7 +161,10 @@ void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, co
     case cmd::DIR:
       if (s.secondWordPresent) s.argumentText = rest_of_line(s.commandLine, second);
       fetch_argument(command_argument(s), con);
-      if (idx == cmd::REM) s.circuit.remarks = s.argumentText;
+      if (idx == cmd::REM) {
+        s.circuit.remarks = s.argumentText;
+        s.circuitChanged = true;  // the remark line is part of the circuit file
+      }
       if (idx == cmd::NAM) s.circuit.circuit_name = s.argumentText.columns(1, 8);
       if (idx == cmd::DRI || idx == cmd::DIR) {
         s.dataDirectory = s.argumentText;
@@ -239,10 +266,11 @@ bool carry_out_command(SessionRecord& s, Console& con, Platform& sys) {
       escape_to_shell(s, con, sys);
       return true;
     case cmd::HEL:
-      show_help(con, HelpBook::Commands);
+      show_help(con, sys.files(), HelpBook::Commands);
       return true;
     case cmd::EXI:
     case cmd::QUI:
+      if (!exit_confirmed(s, con)) return true;
       exit_program(s, con);
       return false;
     case cmd::PER:
@@ -273,6 +301,7 @@ bool carry_out_command(SessionRecord& s, Console& con, Platform& sys) {
 void run_command_loop(SessionRecord& s, Console& con, Platform& sys, const CommandObserver& after_each) {
   for (;;) {
     s.editMode = EditMode::None;
+    check_printer(s, con);
     s.currentOutput = s.selectedOutput;
     if (s.currentOutput == Unit::Screen) {
       con.say(" \x1b[1m\x1b[40m\x1b[33m");

@@ -114,7 +114,7 @@ TEST_F(LoopTest, LongLinesAreCutAt64Columns) {
   // "dia" followed by blanks and text past column 64: the cut line is still "dia".
   const std::string padded = "dia" + std::string(61, ' ') + "ignored";
   run(padded + "\nexi\n");
-  EXPECT_EQ(replies_to(padded), (Records{"  ", "  No diagnostics this time..."}));
+  EXPECT_EQ(replies_to(padded.substr(0, 64)), (Records{"  ", "  No diagnostics this time..."}));
 }
 
 TEST_F(LoopTest, ArgumentFetchPromptsWithRulers) {

@@ -149,12 +149,30 @@ TEST(HelpFiles, CircuitHelpTableAgreesWithTheConfiguredTypeWords) {
   const struct {
     const char* name;
     int type;
-  } traps[] = {{"RL1", 6}, {"RC2", 7},     {"ID3", 11},
-               {"LOAD", 3}, {"IND", 10}, {"R1", 1}, {"VDRIVE", 22}, {"VCS1", 12}};
+  } traps[] = {{"SL1", 6},   {"RLOAD", 1}, {"ID3", 11},     {"LOAD", 3},
+               {"IND", 10},  {"R1", 1},    {"VDRIVE", 22}, {"VCS1", 12}};
   for (const auto& t : traps) {
     EXPECT_EQ(type_of(t.name, config), t.type) << t.name;
     EXPECT_NE(std::find(words.begin(), words.end(), t.name), words.end()) << t.name;
   }
+}
+
+// The help promises no confirmation that never comes: rem, nam, wri and sav, done, show nothing.
+using HelpPromises = SessionTest;
+
+TEST_F(HelpPromises, SilentCommandsAreCalledSilent) {
+  std::string text;
+  for (const auto& line : lines_of("CIRQMAIN.HLP")) text += line.substr(16) + " ";
+  EXPECT_EQ(text.find("confirmation"), std::string::npos);
+  EXPECT_NE(text.find("rem, nam, wri and sav confirm nothing when done."), std::string::npos);
+  run("new\nI1,1,0,1m\nR1,1,0,1k\nend\ndc\nprf\nrem a remark\nnam mine\nwri\n\nsav sol\nexi\n");
+  EXPECT_EQ(replies_to("rem a remark"), Records{"  "});
+  EXPECT_EQ(replies_to("nam mine"), Records{"  "});
+  EXPECT_EQ(replies_to("sav sol"), Records{"  "});
+  // wri: the offer of the circuit's name, answered, and nothing after it.
+  EXPECT_EQ(replies_to(""), Records{"  "});
+  EXPECT_NE(file("MINE.CQI"), "");
+  EXPECT_NE(file("SOL.CQA"), "");
 }
 
 }  // namespace

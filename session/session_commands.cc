@@ -13,6 +13,7 @@
 #include "common/console.h"
 #include "common/number_entry.h"
 #include "common/platform.h"
+#include "common/shared_texts.h"
 #include "common/time_stamp.h"
 #include "files/data_directory.h"
 #include "session/session_record.h"
@@ -51,10 +52,14 @@ void escape_to_shell(SessionRecord&, Console& con, Platform& sys) {
   con.say("  Enter word COMMAND to stay in DOS, word EXIT to quit DOS and return to CIRQ");
   // The note ends its line: the command is typed on the next one.
   con.prompt("");
-  // The whole line, however long: a command cut at the length of a typed answer could do
-  // something else entirely (a path cut short names its parent), and a remainder left unread
-  // would answer the next prompt.
+  // The whole line is read, however long: a remainder left unread would answer the next prompt.
+  // A command cut short could do something else entirely (a path cut short names its parent),
+  // so a line longer than is kept runs nothing.
   const std::string line = without_trailing_blanks(con.read_raw_line());
+  if (con.last_line_cut()) {
+    con.say(texts::COMMAND_TOO_LONG);
+    return;
+  }
   if (line.size() < 2) return;
   con.flush();
   if (is_nested_shell_word(line)) {
@@ -62,6 +67,12 @@ void escape_to_shell(SessionRecord&, Console& con, Platform& sys) {
   } else {
     sys.run_command(line);
   }
+}
+
+bool exit_confirmed(SessionRecord& s, Console& con) {
+  if (!con.input_is_terminal() || !s.circuitChanged || s.circuit.branch_count == 0) return true;
+  con.prompt(" Circuit changed since last written: exit anyway? [y/N] ");
+  return con.read_answer_letter() == 'Y';
 }
 
 void exit_program(SessionRecord&, Console& con) {
@@ -89,6 +100,7 @@ void set_margins(SessionRecord& s, Console& con) {
   for (;;) {
     con.prompt(" Printer Top margin lines (1-6), Left margin columns (1-7): ");
     const ThreeNumbers typed = read_three_numbers(con.read_line<48>(), s.config.suffixes);
+    if (!number_accepted(con, typed.letters, typed.note)) continue;
     // Fractions are dropped toward zero; the range is tested before any conversion, so that
     // a huge typed value cannot overflow an integer.
     const float top = std::trunc(typed.first);
@@ -108,7 +120,7 @@ void printer_on(SessionRecord& s, Console& con, Platform& sys) {
   // A printer already connected stays connected: opening it again would change nothing.
   if (!con.printer_attached()) {
     int error = 0;
-    std::unique_ptr<std::ostream> printer = sys.open_printer(error);
+    std::unique_ptr<PrinterOutput> printer = sys.open_printer(error);
     if (!printer) {
       // Nothing may be lost silently: say so, and keep the screen as the output.
       con.say(std::string(" \x1b[31m Error...unable to open printer file CIRQ.PRN (") +
@@ -123,5 +135,17 @@ void printer_on(SessionRecord& s, Console& con, Platform& sys) {
 
 void printer_off(SessionRecord& s, Console& con) {
   s.selectedOutput = Unit::Screen;
-  con.detach_printer();
+  report_printer_failure(s, con, con.detach_printer());
+}
+
+void check_printer(SessionRecord& s, Console& con) {
+  if (con.printer_error() != 0) report_printer_failure(s, con, con.detach_printer());
+}
+
+void report_printer_failure(SessionRecord& s, Console& con, int error) {
+  if (error == 0) return;
+  // Told once, as a failed open is: the printer is closed and the screen is the output again.
+  con.say(std::string(" \x1b[31m Error...unable to write printer file CIRQ.PRN (") + std::strerror(error) +
+          "), output goes to screen");
+  s.selectedOutput = Unit::Screen;
 }

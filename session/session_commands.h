@@ -11,6 +11,10 @@ void show_date(SessionRecord& s, Console& con, Platform& sys);
 // dos: reads one whole line; two characters or more are run by the shell, the word COMMAND
 // starts a nested shell; a shorter line runs nothing.
 void escape_to_shell(SessionRecord& s, Console& con, Platform& sys);
+// exi, qui: at a terminal, when the circuit changed since it was last written or read, asks
+// once whether to exit all the same; false when the answer is not y. Scripted input is not
+// asked.
+bool exit_confirmed(SessionRecord& s, Console& con);
 // exi, qui: clears the screen and takes leave; the caller ends the program.
 void exit_program(SessionRecord& s, Console& con);
 // new: an empty branch list, then list entry from branch 1 (name, remarks, sweep stay).
@@ -25,5 +29,10 @@ void set_margins(SessionRecord& s, Console& con);
 void printer_on(SessionRecord& s, Console& con, Platform& sys);
 // off: the screen becomes the default output and the printer file is closed.
 void printer_off(SessionRecord& s, Console& con);
+// Before every prompt: when a write to the printer file failed (a full disk), the printer is
+// closed, the failure is reported once and the screen becomes the output.
+void check_printer(SessionRecord& s, Console& con);
+// The message for a failed write or close of the printer file (error 0: nothing happened).
+void report_printer_failure(SessionRecord& s, Console& con, int error);
 
 #endif  // CIRQ_SESSION_SESSION_COMMANDS_H

@@ -77,6 +77,56 @@ TEST_F(SessionCommandsTest, ShellEscapeRunsTheWholeLineOrNothing) {
   }
 }
 
+TEST_F(SessionCommandsTest, ShellEscapeRunsNothingOfALineLongerThanItKeeps) {
+  const std::string longest = "echo " + std::string(4091, 'a');
+  run("dos\n" + longest + " \t \ndos\n" + longest + "b\ndia\nexi\n");
+  EXPECT_EQ(platform.commands, std::vector<std::string>{longest});  // trailing blanks are no part
+  // The log holds the line as kept: its first 4096 characters, the same for both.
+  EXPECT_EQ(replies_to(longest, 2), (Records{lit(R"( \e[31m Command longer than 4096 characters, not run)")}));
+  EXPECT_EQ(replies_to("dia"), (Records{"  ", "  No diagnostics this time..."}));
+}
+
+TEST_F(SessionCommandsTest, ExitAtATerminalAsksOnceWhenTheCircuitChanged) {
+  const std::string question = " Circuit changed since last written: exit anyway? [y/N] ";
+  const std::string typed = "new\nR1,1,0,1k\nC1,1,0,1u\nend\n";
+  const struct {
+    std::string script;
+    bool terminal;
+    int questions;
+  } cases[] = {
+      {typed + "exi\n", true, 1},                        // typed and never written: asked
+      {typed + "qui\nn\nexi\ny\n", true, 2},            // declined, then taken
+      {typed + "exi\n\nexi\nY\n", true, 2},              // Enter means no
+      {typed + "wri rc\nexi\n", true, 0},               // written
+      {typed + "wri rc\nnod 1\nexi\n", true, 0},        // the node of solution is not stored
+      {typed + "wri rc\nrem new words\nexi\ny\n", true, 1},
+      {typed + "wri rc\nope 2\nexi\ny\n", true, 1},
+      {typed + "wri rc\nrea rc\nexi\n", true, 0},       // read
+      {typed + "wri rc\nrea rc\nmod 1\n2k\nexi\ny\n", true, 1},
+      {typed + "wri rc\nrea rc\ndel 2\nexi\ny\n", true, 1},
+      {"new\nend\nexi\n", true, 0},                     // nothing to lose
+      {"exi\n", true, 0},
+      {typed + "exi\n", false, 0},                       // scripted input is not asked
+      {typed + "exi\n", true, 1},                        // the end of input answers: it ends
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(std::filesystem::path(dir) / "RC.CQI");
+    run(c.script, c.terminal);
+    int asked = 0;
+    for (const auto& e : log()) asked += !e.input && e.text == question;
+    EXPECT_EQ(asked, c.questions) << c.script;
+    // Whatever was answered, the session ends as exi ends it, once.
+    const std::string farewell = " " + std::string(26, ' ') + "Thank you for using CIRQ  :)";
+    ASSERT_FALSE(log().empty());
+    EXPECT_EQ(log().back().text, farewell) << c.script;
+    EXPECT_EQ(count_records(log(), farewell), 1) << c.script;
+  }
+  // A declined exit goes back to the prompt with the circuit as it was.
+  run(typed + "exi\nn\nlis\nexi\ny\n", true);
+  EXPECT_EQ(replies_to("n"), (Records{}));
+  EXPECT_FALSE(replies_to("lis").empty());
+}
+
 TEST_F(SessionCommandsTest, RealShellRunsTheLineWholeWhateverItsStatus) {
   SystemPlatform sys;
   const std::string text = "a  b " + std::string(70, 'c');

@@ -38,10 +38,13 @@ struct SessionRecord {
   std::int16_t quantityCode = 0;  // 1 frequency response, 2 impedance, 3 spectrum, 4 time, 5 envelope
   std::int16_t circuitPending = -99;
   std::int16_t sweepPending = -99;
-  // The impedance arrays do not match the frequency solution (a solution brought back from a
-  // file carries none): an impedance output solves again first.
-  bool impedanceStale = false;
+  // The solution arrays hold a solution brought back from a file, unchanged since: its
+  // impedance arrays do not belong to it (the file carries none), so an impedance output
+  // solves again first.
+  bool solutionBroughtBack = false;
   EditMode editMode = EditMode::None;
+  // The circuit differs from the one last written or read (exi asks before it is lost).
+  bool circuitChanged = false;
 
   // Printer pages.
   std::int16_t topMargin = 3;
@@ -58,6 +61,9 @@ struct SessionRecord {
   FixedText<8> fileStem;
   std::int16_t fileStatus = 0;
   FixedText<8> solutionName;
+  // The circuit a brought-back solution was solved for, as its file names it.
+  FixedText<8> solvedCircuitName;
+  FixedText<48> solvedRemarks;
   TimeStamp solutionTimeStamp;
   std::int16_t waveformFlag = 0;
   std::int16_t waveformCheck = -99;

@@ -1,14 +1,15 @@
 // Start-up: CIRQ.CFG read, unscrambled and distributed, initial values, banner, loop.
 #include "session/start_up.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/config_layout.h"
 #include "common/console.h"
+#include "common/data_folders.h"
 #include "common/platform.h"
 #include "session/command_loop.h"
 #include "session/session_commands.h"
@@ -17,11 +18,16 @@
 
 namespace {
 
-bool read_configuration_file(std::vector<std::uint8_t>& bytes) {
-  std::ifstream file("CIRQ.CFG", std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+// Reads the record, with the voltage-source block after it where the file has one, and no
+// more: a device that never ends is not read to its end, and a folder of that name fails to
+// read as a missing file does.
+bool read_configuration_file(FileSystem& files, std::vector<std::uint8_t>& bytes) {
+  std::string content;
+  if (read_regular_file(files, find_data_file("CIRQ.CFG", files), config_layout::FILE_SIZE, content) != 0) return false;
+  if (content.size() < config_layout::IMAGE_SIZE) return false;
+  bytes.resize(std::min(content.size(), config_layout::FILE_SIZE));
+  std::memcpy(bytes.data(), content.data(), bytes.size());
+  return true;
 }
 
 }  // namespace
@@ -60,7 +66,7 @@ void show_banner(const SessionRecord& s, Console& con) {
 int run_cirq(Console& con, Platform& sys, const CommandObserver& after_each) {
   std::vector<std::uint8_t> bytes;
   auto s = std::make_unique<SessionRecord>();
-  if (!read_configuration_file(bytes) || !load_config(bytes, s->config)) {
+  if (!read_configuration_file(sys.files(), bytes) || !load_config(bytes, s->config)) {
     con.say(" \x1b[31m Error...unable to read Configuration File...CIRQ terminated");
     con.say(texts::NORMAL_COLOURS);
     con.say(std::string(" ") + std::string(texts::PROGRAM_STOPPED));
@@ -75,6 +81,7 @@ int run_cirq(Console& con, Platform& sys, const CommandObserver& after_each) {
   } catch (const EndOfInput&) {
     exit_program(*s, con);
   }
+  report_printer_failure(*s, con, con.detach_printer());
   con.finish();
   return 0;
 }

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "common/config_layout.h"
+#include "common/scramble.h"
 #include "tests/session_fixture.h"
 
 namespace {
@@ -28,6 +32,66 @@ TEST_F(StartUpTest, MissingOrShortConfigurationFileStops) {
   written.clear();
   for (const auto& e : log()) written.push_back(e.text);
   EXPECT_EQ(written, STOPPED);
+}
+
+TEST_F(StartUpTest, AFolderOrAnEndlessDeviceIsNoConfigurationFile) {
+  // A folder failed with an uncaught exception; a link to a device that never ends was read
+  // until memory ran out. Only the record is read, and any failure is the message, status 0.
+  std::filesystem::remove("CIRQ.CFG");
+  std::filesystem::create_directory("CIRQ.CFG");
+  run("dia\n");
+  std::vector<std::string> written;
+  for (const auto& e : log()) written.push_back(e.text);
+  EXPECT_EQ(written, STOPPED);
+
+  std::filesystem::remove("CIRQ.CFG");
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero to link to";
+  std::filesystem::create_symlink("/dev/zero", "CIRQ.CFG");
+  run("dia\n");
+  written.clear();
+  for (const auto& e : log()) written.push_back(e.text);
+  EXPECT_EQ(written, STOPPED);  // 3228 bytes read; zeros are no sound image
+}
+
+// The run folder's CIRQ.CFG unscrambled, changed by the given edit, scrambled again.
+std::string damaged(const std::string& cfg, const std::function<void(std::vector<std::uint8_t>&)>& edit) {
+  std::vector<std::uint8_t> image(cfg.begin(), cfg.end());
+  scramble(image.data(), image.size());
+  edit(image);
+  scramble(image.data(), image.size());
+  return std::string(image.begin(), image.end());
+}
+
+TEST_F(StartUpTest, ADamagedConfigurationFileIsRefused) {
+  namespace cl = config_layout;
+  const std::string good = file("CIRQ.CFG");
+  const struct {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> edit;
+  } cases[] = {
+      {"2 pi read as 0", [](auto& im) { std::fill_n(im.begin() + cl::CONSTANTS + cl::CONSTANT_WIDTH, 20, ' '); }},
+      {"180/pi not finite", [](auto& im) {
+         const std::string huge = "9E999               ";
+         std::copy(huge.begin(), huge.end(), im.begin() + cl::CONSTANTS);
+       }},
+      {"a control character in a prompt", [](auto& im) { im[cl::PROMPT_TABLE + 5] = 0x07; }},
+      {"a byte of the banner", [](auto& im) { im[cl::BANNER + 100] = 0xC3; }},
+      {"thresholds that do not descend", [](auto& im) {
+         const std::string t = "1.E16 ";
+         std::copy(t.begin(), t.end(), im.begin() + cl::DISPLAY_THRESHOLDS + 6);
+       }},
+  };
+  for (const auto& c : cases) {
+    write_file("CIRQ.CFG", damaged(good, c.edit));
+    run("dia\n");
+    std::vector<std::string> written;
+    for (const auto& e : log()) written.push_back(e.text);
+    EXPECT_EQ(written, STOPPED) << c.what;
+  }
+  // The file as it was starts.
+  write_file("CIRQ.CFG", damaged(good, [](auto&) {}));
+  run("exi\n");
+  EXPECT_EQ(log()[0].text, lit(R"( \e[0m\e[37m\e[1m)"));
 }
 
 TEST_F(StartUpTest, LongerFileIsAcceptedAndTheBannerShown) {

@@ -1,11 +1,15 @@
 // A few runs of the real programs in a copy of the run folder.
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/session_fixture.h"
+#include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;
 
@@ -16,33 +20,34 @@ struct Result {
   int status = -1;
 };
 
-// Runs program in folder with input on its standard input; returns standard output and status.
-Result run_program(const fs::path& program, const fs::path& folder, const std::string& input) {
-  int to_child[2], from_child[2];
-  if (pipe(to_child) != 0 || pipe(from_child) != 0) return {};
+// What the program writes when it has no configuration to start with.
+std::string stopped_output() {
+  return lit("\\e[31m Error...unable to read Configuration File...CIRQ terminated\n"
+             "\\e[0m\\e[37m\\e[1m\nStop - Program terminated.\n");
+}
+
+// The same with the address space limited to memory bytes, input and output going through files
+// of the folder (so that neither side waits for the other however much is written).
+Result run_program_limited(const fs::path& program, const fs::path& folder, const std::string& input,
+                           rlim_t memory) {
+  { std::ofstream(folder / "typed.in", std::ios::binary) << input; }
   const pid_t pid = fork();
   if (pid == 0) {
-    dup2(to_child[0], 0);
-    dup2(from_child[1], 1);
-    close(to_child[1]);
-    close(from_child[0]);
     if (chdir(folder.c_str()) != 0) _exit(126);
+    const int in = open("typed.in", O_RDONLY);
+    const int out = open("screen.out", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(126);
+    const rlimit limit{memory, memory};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
     execl(program.c_str(), program.filename().c_str(), nullptr);
     _exit(127);
   }
-  close(to_child[0]);
-  close(from_child[1]);
-  ssize_t ignored = write(to_child[1], input.data(), input.size());
-  (void)ignored;
-  close(to_child[1]);
-  Result r;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(from_child[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<std::size_t>(n));
-  close(from_child[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  Result r;
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream out(folder / "screen.out", std::ios::binary);
+  r.out.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
   return r;
 }
 
@@ -52,26 +57,63 @@ class BinaryTest : public SessionTest {
 };
 
 TEST_F(BinaryTest, ImproperAndNotImplementedCommandsThenExit) {
-  const Result r = run_program(cirq(), dir, "p f\nxyz\ndia\nexi\n");
+  const ProgramRun r = run_program(cirq(), {}, dir, "p f\nxyz\ndia\nexi\n");
   EXPECT_EQ(r.status, 0);
   const std::string prompt = lit("\n\\e[1m\\e[40m\\e[33m\nCIRQ>   \\e[37m");
   const std::string expected_tail =
       prompt + "p f\n \n" + lit("  \\e[35mNo circuit installed...") +  // p f: the frequency table
-      prompt + "xyz\n \n" + lit("  \\e[31m Improper command...check and retry") +
-      prompt + "dia\n \n" + " No diagnostics this time..." +
-      prompt + "exi\n \n" + lit("\\e[0m\\e[2J\\e[1m") + "\n \n" + std::string(26, ' ') +
-      "Thank you for using CIRQ  :)\n";
+      prompt + "xyz\n \n" + lit("  \\e[31m Improper command...check and retry") + prompt +
+      "dia\n \n" + " No diagnostics this time..." + prompt + "exi\n \n" +
+      lit("\\e[0m\\e[2J\\e[1m") + "\n \n" + std::string(26, ' ') + "Thank you for using CIRQ  :)\n";
   ASSERT_GE(r.out.size(), expected_tail.size());
-  EXPECT_EQ(escape_bytes(r.out.substr(r.out.size() - expected_tail.size())), escape_bytes(expected_tail));
+  EXPECT_EQ(escape_bytes(r.out.substr(r.out.size() - expected_tail.size())),
+            escape_bytes(expected_tail));
+}
+
+TEST_F(BinaryTest, AVeryLongLineNeedsNoMoreMemoryThanAShortOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+  // 32 MB of address space hold the whole program several times over, but not the line.
+  const std::string remark = "Remark kept " + std::string(40'000'000, 'x');
+  const Result r = run_program_limited(cirq(), dir, "rem\n" + remark + "\nset\nexi\n", 32u << 20);
+  EXPECT_EQ(r.status, 0);
+  // The line was read to its end, its first 48 characters kept, and the session went on.
+  EXPECT_NE(r.out.find("Remarks: Remark kept " + std::string(36, 'x') + "\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Thank you for using CIRQ"), std::string::npos);
+#endif
 }
 
 TEST_F(BinaryTest, MissingConfigurationFileStops) {
+  // A copy of the program in a folder of its own, with no CIRQ.CFG in any folder it searches.
   fs::remove(fs::path(dir) / "CIRQ.CFG");
-  const Result r = run_program(cirq(), dir, "exi\n");
+  const fs::path alone = fs::path(dir) / "bin" / "cirq";
+  fs::create_directory(alone.parent_path());
+  fs::copy_file(cirq(), alone);
+  const ProgramRun r = run_program(alone, {}, dir, "exi\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(escape_bytes(r.out),
-            escape_bytes(lit("\\e[31m Error...unable to read Configuration File...CIRQ terminated\n"
-                             "\\e[0m\\e[37m\\e[1m\nStop - Program terminated.\n")));
+  EXPECT_EQ(escape_bytes(r.out), escape_bytes(stopped_output()));
+}
+
+TEST_F(BinaryTest, AFolderNamedCirqCfgStopsWithTheMessage) {
+  // The real program ended here with an uncaught exception and status 134.
+  fs::remove(fs::path(dir) / "CIRQ.CFG");
+  fs::create_directory(fs::path(dir) / "CIRQ.CFG");
+  const ProgramRun r = run_program(cirq(), {}, dir, "exi\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(escape_bytes(r.out), escape_bytes(stopped_output()));
+}
+
+TEST_F(BinaryTest, RunFolderServesAnEmptyFolder) {
+  // The build's program, started elsewhere, takes CIRQ.CFG and the help files from its own
+  // folder and leaves the folder it runs in as it was.
+  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  const ProgramRun r = run_program(cirq(), {}, dir, "hel\nn\nnew\n?\nn\n\nexi\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("Error...unable to read"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("CIRQ HELP 1/6"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("BRANCH ENTRY 1/6"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_empty(dir));
 }
 
 TEST_F(BinaryTest, OlderConfigurationFileStillOffersTheVoltageSources) {
@@ -83,9 +125,9 @@ TEST_F(BinaryTest, OlderConfigurationFileStillOffersTheVoltageSources) {
     std::ofstream older(cfg, std::ios::binary | std::ios::trunc);
     older << whole.substr(0, 3240);
   }
-  const Result r = run_program(cirq(), dir, "new\nV1,1,0\n1\nR1,1,2,1k\nR2,2,0,3k\n\nfre 1k,2k,1k\nnod 2\nprf\nexi\n");
+  const ProgramRun r = run_program(cirq(), {}, dir, "new\nV1,1,0\n1\nR1,1,2,1k\nR2,2,0,3k\n\nfre 1k,2k,1k\nnod 2\nprf\nexi\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("\nAC voltage (V), phase (deg): 1\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nV1 AC voltage (V), phase (deg): 1\n"), std::string::npos) << r.out;
   // 1 V over 1k and 3k: 750 mV, 20 log 0.75 = -2.50 dB.
   EXPECT_NE(r.out.find("   1.00000 kHz   750.00 mV     -2.50 db      0.00 deg"), std::string::npos) << r.out;
 }

@@ -41,13 +41,12 @@ std::string escape_bytes(std::string_view bytes) {
   return out;
 }
 
-std::unique_ptr<std::ostream> FakePlatform::open_printer(int& error) {
+std::unique_ptr<PrinterOutput> FakePlatform::open_printer(int& error) {
   if (printer_fails) {
     error = 13;
     return nullptr;
   }
-  error = 0;
-  return std::make_unique<std::ofstream>("CIRQ.PRN", std::ios::out | std::ios::app | std::ios::binary);
+  return Platform::open_printer(error);
 }
 
 const ConfigData& shipped_config() {
@@ -94,10 +93,10 @@ void SessionTest::TearDown() {
   fs::remove_all(dir, ignored);
 }
 
-void SessionTest::run(const std::string& script) {
+void SessionTest::run(const std::string& script, bool terminal) {
   std::istringstream in(script);
   std::ostringstream out;
-  Console con(in, out, true);
+  Console con(in, out, !terminal);
   con.enable_log();
   EXPECT_EQ(run_cirq(con, platform), 0);
   screen_ = out.str();

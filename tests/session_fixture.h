@@ -24,18 +24,24 @@ std::string lit(std::string_view text);
 std::string escape_bytes(std::string_view bytes);
 
 // A fixed clock (9:05:00 on 3 March 1994 unless changed), a shell that only records what it is
-// handed, and a printer that appends to CIRQ.PRN in the current folder (or fails on request).
+// handed, the files of the current folder (or those of file_system), and a printer that appends
+// to CIRQ.PRN there (or fails on request).
 class FakePlatform : public Platform {
  public:
   DateTime clock{1994, 3, 3, 9, 5, 0};
   std::vector<std::string> commands;
   int nested_shells = 0;
   bool printer_fails = false;
+  FileSystem* file_system = &disk_;
 
   DateTime now() override { return clock; }
   void run_command(const std::string& line) override { commands.push_back(line); }
   void run_nested_shell() override { ++nested_shells; }
-  std::unique_ptr<std::ostream> open_printer(int& error) override;
+  FileSystem& files() override { return *file_system; }
+  std::unique_ptr<PrinterOutput> open_printer(int& error) override;
+
+ private:
+  SystemFileSystem disk_;
 };
 
 // The configuration of the run folder's CIRQ.CFG.
@@ -61,8 +67,9 @@ class SessionTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs CIRQ in-process on the script (lines ended by '\n').
-  void run(const std::string& script);
+  // Runs CIRQ in-process on the script (lines ended by '\n'), as typed at a terminal when
+  // terminal is set (lines are then not echoed).
+  void run(const std::string& script, bool terminal = false);
   // Everything written to the screen.
   const std::string& screen() const { return screen_; }
   const std::vector<Console::Entry>& log() const { return log_; }

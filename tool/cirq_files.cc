@@ -25,10 +25,10 @@ class NoMachine : public Platform {
   DateTime now() override { return {}; }
   void run_command(const std::string&) override {}
   void run_nested_shell() override {}
-  std::unique_ptr<std::ostream> open_printer(int& error) override {
-    error = ENODEV;
-    return nullptr;
-  }
+  FileSystem& files() override { return files_; }
+
+ private:
+  SystemFileSystem files_;
 };
 
 std::string extension_of(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "common/atomic_file.h"
+#include "common/system_file_system.h"
 #include "tool/cirq_files.h"
 #include "tool/csv_export.h"
 #include "tool/spice_netlist.h"
@@ -109,11 +110,13 @@ bool write_output(const std::string& path, const std::string& content, std::ostr
     out.flush();
     return true;
   }
-  AtomicFile file;
+  SystemFileSystem files;
+  AtomicFile file(files);
   int error = file.open(path, false);
   if (error == 0) {
     file.write(content);
-    error = file.commit();
+    const AtomicFile::Outcome outcome = file.commit();
+    if (!outcome.written) error = outcome.error;
   }
   if (error != 0) {
     err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -41,11 +41,11 @@ std::string xml_text(std::string_view text) {
   return out;
 }
 
-// A coordinate to the plot's resolution of a hundredth.
+// A coordinate to the plot's resolution of a hundredth, with a point whatever the locale.
 std::string coordinate(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  return buffer;
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
+  return std::string(buffer, result.ptr);
 }
 
 std::string month_name(int month) {

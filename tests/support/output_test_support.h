@@ -14,7 +14,7 @@
 
 struct OutputRun {
   explicit OutputRun(Unit unit, const std::string& input = "") : sc(input), s(fresh_session()) {
-    sc.con.attach_printer(std::make_unique<std::ostream>(&printed));
+    sc.con.attach_printer(std::make_unique<PrinterOutput>(&printed));
     s->currentOutput = unit;
     s->selectedOutput = unit;
   }

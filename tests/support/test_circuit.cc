@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "analysis/branch_admittance.h"
+#include "files/circuit_file.h"
+#include "tests/session_fixture.h"
 
 int TestCircuit::add(int type_code, int plus, int minus, float value1, float value2, int dep_ref) {
   CircuitRecord& c = s_.circuit;
@@ -89,4 +91,14 @@ void prepare_for_solve(SessionRecord& s) {
     s.working.minus[j] = exchange(c.branch(j).minus_node);
   }
   s.circuitPending = -99;
+}
+
+std::string rc_low_pass_file() {
+  auto s = fresh_session();
+  TestCircuit t(*s);
+  t.add(AcCurrentSource, 0, 1, 1.0e-3f);
+  t.add(Resistor, 1, 0, 1.0e3f);
+  t.add(Capacitor, 1, 0, 1.0e-6f);
+  s->circuit.remarks = "RC low-pass";
+  return format_circuit_file(s->circuit);
 }

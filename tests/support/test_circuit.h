@@ -4,6 +4,7 @@
 #define CIRQ_TESTS_SUPPORT_TEST_CIRCUIT_H
 
 #include <cstdint>
+#include <string>
 
 #include "session/session_record.h"
 
@@ -35,5 +36,8 @@ class TestCircuit {
 // both zero, except line members 1 and 2), the working nodes with solution_node and max_node
 // exchanged, and circuitPending.
 void prepare_for_solve(SessionRecord& s);
+
+// The content of a circuit file: a 1 mA AC source driving 1 kOhm parallel to 1 uF at node 1.
+std::string rc_low_pass_file();
 
 #endif  // CIRQ_TESTS_SUPPORT_TEST_CIRCUIT_H

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "common/atomic_file.h"
+#include "common/system_file_system.h"
 #include "files/circuit_file.h"
 #include "tool/import/netlist_import.h"
 
@@ -97,11 +98,13 @@ int import_command(const std::vector<std::string>& args, std::ostream& out, std:
     return 1;
   }
   if (output.empty()) output = default_import_name(netlist);
-  AtomicFile file;
+  SystemFileSystem files;
+  AtomicFile file(files);
   int e = file.open(output, true);
   if (e == 0) {
     file.write(content);
-    e = file.commit();
+    const AtomicFile::Outcome outcome = file.commit();
+    if (!outcome.written) e = outcome.error;
   }
   if (e == EEXIST) {
     err << "cirqtool import: " << output << " exists already; name another with -o\n";

@@ -1,0 +1,65 @@
+// The branch entry line: blanks around fields, names that begin with a letter, and lines
+// typed with blanks between their fields.
+#include <gtest/gtest.h>
+
+#include "tests/support/circuit_bench.h"
+
+namespace {
+
+TEST(EntryLine, BlanksAroundANodeDoNotMoveIt) {
+  const char* lines[] = {"R1,1, 2,1k", "R1, 1, 2, 1k", "R1,1 ,2 ,1k", "R1 1 2 1k", "R1   1  2 1k"};
+  for (const char* line : lines) {
+    CircuitBench bench;
+    const Records r = bench.command("add", std::string(line) + "\nR2,2,0,1k\nend\n");
+    EXPECT_EQ(r, (Records{branch_prompt(1), branch_prompt(2), branch_prompt(3), entry_ended(2), solution_node_line(2)}))
+        << line;
+    const Branch& b = bench.branch(1);
+    EXPECT_EQ(b.nomenclature.str(), "R1      ") << line;
+    EXPECT_EQ(b.plus_node, 1) << line;
+    EXPECT_EQ(b.minus_node, 2) << line;
+    EXPECT_FLOAT_EQ(b.value1, 1000.0f) << line;
+  }
+}
+
+TEST(EntryLine, ANodeThatIsNoNumberIsGround) {
+  CircuitBench bench;
+  bench.command("add", "R1,1,G,1k\nR2,2,-3,1k\nR3, 1 , 2 ,1k\nend\n");
+  EXPECT_EQ(bench.branch(1).minus_node, 0);
+  EXPECT_EQ(bench.branch(2).minus_node, 0);
+  EXPECT_EQ(bench.branch(3).plus_node, 1);
+  EXPECT_EQ(bench.branch(3).minus_node, 2);
+}
+
+TEST(EntryLine, ALineWithBlanksTakesThemForSeparators) {
+  // As typed for other programs: in a script the next line no longer becomes the nodes.
+  CircuitBench bench;
+  bench.command("add", "C1 1 2 10n\nR2 2 0 1k\nI3 0 1 1m 45\nend\n");
+  EXPECT_EQ(bench.s.circuit.branch_count, 3);
+  EXPECT_EQ(bench.branch(1).nomenclature.str(), "C1      ");
+  EXPECT_EQ(bench.branch(1).minus_node, 2);
+  EXPECT_FLOAT_EQ(bench.branch(1).value1, 10e-9f);
+  EXPECT_FLOAT_EQ(bench.branch(3).value2, 45.0f);
+  // A line with a separator keeps its blanks.
+  CircuitBench other;
+  other.command("add", "R1 X,1,0,1k\nend\n");
+  EXPECT_EQ(other.branch(1).nomenclature.str(), "R1 X    ");
+}
+
+TEST(EntryLine, ANameMustBeginWithALetter) {
+  // The codes 4 to 9 of the type words are digits: a branch called 8 would be branch 8.
+  const std::string refused = lit(R"( \e[35m Branch name must begin with a letter...check and retry \e[36m)");
+  for (const char* name : {"8", "4X", "6"}) {
+    CircuitBench bench;
+    const Records r = bench.command("add", std::string(name) + ",1,0,1k,1n\nPC8,1,0,1k,1n\nend\n");
+    EXPECT_EQ(r, (Records{branch_prompt(1), refused, branch_prompt(1), branch_prompt(2), entry_ended(1),
+                          solution_node_line(1)}))
+        << name;
+    EXPECT_EQ(bench.branch(1).nomenclature.str(), "PC8     ") << name;
+  }
+  // The words and letters that are no names still work.
+  CircuitBench bench;
+  bench.command("add", "R1,1,0,1k\n<\n?\nn\n.\n");
+  EXPECT_EQ(bench.s.circuit.branch_count, 1);
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+// Text from files on its way to the screen: no control character may reach the terminal, where
+// an escape sequence would act (clear the screen, move the cursor, change the colours).
+#ifndef CIRQ_COMMON_PRINTABLE_TEXT_H
+#define CIRQ_COMMON_PRINTABLE_TEXT_H
+
+#include <string>
+#include <string_view>
+
+// The control characters: codes below 32, 127, and 128 to 159.
+bool is_control_character(char c);
+// The text with every control character turned into a blank.
+std::string printable_text(std::string_view text);
+
+#endif  // CIRQ_COMMON_PRINTABLE_TEXT_H
