@@ -111,14 +111,7 @@ bool write_output(const std::string& path, const std::string& content, std::ostr
     return true;
   }
   SystemFileSystem files;
-  AtomicFile file(files);
-  int error = file.open(path, false);
-  if (error == 0) {
-    file.write(content);
-    const AtomicFile::Outcome outcome = file.commit();
-    if (!outcome.written) error = outcome.error;
-  }
-  if (error != 0) {
+  if (const int error = write_whole_file(files, path, content, false); error != 0) {
     err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
     return false;
   }

@@ -99,13 +99,7 @@ int import_command(const std::vector<std::string>& args, std::ostream& out, std:
   }
   if (output.empty()) output = default_import_name(netlist);
   SystemFileSystem files;
-  AtomicFile file(files);
-  int e = file.open(output, true);
-  if (e == 0) {
-    file.write(content);
-    const AtomicFile::Outcome outcome = file.commit();
-    if (!outcome.written) e = outcome.error;
-  }
+  const int e = write_whole_file(files, output, content, true);
   if (e == EEXIST) {
     err << "cirqtool import: " << output << " exists already; name another with -o\n";
     return 1;
