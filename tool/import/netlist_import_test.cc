@@ -13,21 +13,15 @@
 #include <sstream>
 
 #include "analysis/nodal_solver.h"
+#include "files/circuit_file.h"
 #include "tests/session_fixture.h"
 #include "tests/support/test_circuit.h"
-#include "files/circuit_file.h"
 #include "tool/cirq_files.h"
 #include "tool/import/import_command.h"
 #include "tool/spice_netlist.h"
+#include "tool/tool_test_support.h"
 
 namespace {
-
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 NetlistImport imported(const std::string& text) {
   NetlistImport out;
@@ -252,13 +246,13 @@ std::vector<float> solved(SessionRecord& s) {
 
 TEST(NetlistImport, PerformanceNetlistsSolveAsTheirBranchLists) {
   for (const std::string name : {"ladder", "hub"}) {
-    const NetlistImport r = imported(read_text(std::string(CIRQ_IMPORT_DATA) + "/" + name + ".cir"));
+    const NetlistImport r = imported(read_file(std::string(CIRQ_IMPORT_DATA) + "/" + name + ".cir"));
     auto from_netlist = fresh_session();
     from_netlist->circuit = r.circuit;
     EXPECT_EQ(r.nodes.size(), 57u) << name;  // ground and 56 nodes: the internal ones merged away
     auto from_list = fresh_session();
     TestCircuit t(*from_list);
-    std::istringstream rows(read_text(std::string(CIRQ_IMPORT_DATA) + "/" + name + ".br"));
+    std::istringstream rows(read_file(std::string(CIRQ_IMPORT_DATA) + "/" + name + ".br"));
     int type, plus, minus;
     float v1, v2;
     while (rows >> type >> plus >> minus >> v1 >> v2) t.add(type, plus, minus, v1, v2);
@@ -327,19 +321,19 @@ TEST(ImportCommand, RealProgramWritesOnlyWhatItImports) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
-  ASSERT_EQ(run("ladder.cir"), 0) << read_text((dir / "err.txt").string());
+  ASSERT_EQ(run("ladder.cir"), 0) << read_file((dir / "err.txt").string());
   // 55 series R-L, 28 series R-C, 56 parallel R-C and the source.
-  EXPECT_EQ(read_text((dir / "out.txt").string()).substr(0, 47), "ladder.cir: 140 branches written to LADDER.CQI\n");
-  EXPECT_NE(read_text((dir / "err.txt").string()).find("ladder.cir: note: line 281: .ac skipped"), std::string::npos);
+  EXPECT_EQ(read_file((dir / "out.txt").string()).substr(0, 47), "ladder.cir: 140 branches written to LADDER.CQI\n");
+  EXPECT_NE(read_file((dir / "err.txt").string()).find("ladder.cir: note: line 281: .ac skipped"), std::string::npos);
   CircuitRecord c;
-  EXPECT_FALSE(parse_circuit_file(read_text((dir / "LADDER.CQI").string()), c).has_value());
+  EXPECT_FALSE(parse_circuit_file(read_file((dir / "LADDER.CQI").string()), c).has_value());
   EXPECT_EQ(c.branch_count, 140);
   // An existing file is never replaced; a refused netlist writes nothing.
   EXPECT_EQ(run("ladder.cir"), 1);
-  const std::string err = read_text((dir / "err.txt").string());
+  const std::string err = read_file((dir / "err.txt").string());
   EXPECT_EQ(err.substr(err.find("cirqtool")), "cirqtool import: LADDER.CQI exists already; name another with -o\n");
   EXPECT_EQ(run("bad.cir -o BAD.CQI"), 1);
-  EXPECT_EQ(read_text((dir / "err.txt").string()), "bad.cir:3: devices with models (Q) are not supported; nothing written\n");
+  EXPECT_EQ(read_file((dir / "err.txt").string()), "bad.cir:3: devices with models (Q) are not supported; nothing written\n");
   EXPECT_FALSE(fs::exists(dir / "BAD.CQI"));
   EXPECT_EQ(run(""), 2);
   fs::remove_all(dir);
