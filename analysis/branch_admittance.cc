@@ -111,12 +111,16 @@ void prepare_working_values(const CircuitRecord& c, int j, const ConfigData& con
       v2 = -1.0 / (k * b);
       break;
     case AcCurrentSource:
+    case AcVoltageSource:
       v1 = a * std::cos(b / degrees_per_radian);
       v2 = a * std::sin(b / degrees_per_radian);
       break;
     case DcCurrentSource:
     case VoltageControlledSource:
     case CurrentControlledSource:
+    case DcVoltageSource:
+    case VoltageControlledVoltageSource:
+    case CurrentControlledVoltageSource:
       v1 = a;
       break;
     default:
@@ -179,7 +183,9 @@ Participation participation(const CircuitRecord& c, int j, int& line_start) {
     }
     return {ContributionKind::Admittance, 0};
   }
-  if (both_values_zero(br)) return {};
+  // A voltage source of 0 V is still a short.
+  if (sc.base == AcVoltageSource || sc.base == DcVoltageSource) return {ContributionKind::VoltageSource, 0};
+  if (both_values_zero(br) && !is_voltage_source(sc.base)) return {};
   switch (sc.base) {
     case Resistor:
     case Capacitor:
@@ -195,21 +201,37 @@ Participation participation(const CircuitRecord& c, int j, int& line_start) {
     case DcCurrentSource:
       return {ContributionKind::Current, 0};
     case VoltageControlledSource:
-    case CurrentControlledSource: {
+    case CurrentControlledSource:
+    case VoltageControlledVoltageSource:
+    case CurrentControlledVoltageSource: {
       // A reference still pending, or lost by deletion, names no branch.
       const int k = br.dep_ref;
       if (k > c.branch_count) return {};
       const Branch& controller = c.branch(k);
       if (controller.dep_ref <= 0) return {};
-      if (sc.base == CurrentControlledSource) {
-        // Only a passive branch that takes part carries a current.
+      if (senses_current(sc.base) && !is_voltage_source(controller.type_code)) {
+        // Only a passive branch that takes part, or a voltage source, carries a current.
         const int base = split_type_code(controller.type_code).base;
         if (base < Resistor || base > ParallelRL || both_values_zero(controller)) return {};
       }
-      return {ContributionKind::Controlled, k};
+      return {is_voltage_source(sc.base) ? ContributionKind::ControlledVoltage : ContributionKind::Controlled, k};
     }
     default:
       return {};
+  }
+}
+
+void settle_source_controls(const CircuitRecord& c, Participation* p) {
+  // Each pass drops at least one source until none changes; chains are at most the list long.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int j = 1; j <= c.branch_count; ++j) {
+      const int k = p[j].controller;
+      if (p[j].kind == ContributionKind::None || k < 1 || !is_voltage_source(c.branch(k).type_code)) continue;
+      if (has_current_unknown(p[k].kind)) continue;
+      p[j] = {};
+      changed = true;
+    }
   }
 }
 
@@ -256,12 +278,23 @@ Contribution FrequencyStep::contribution(int j) {
         const admittance::Value<double> y = admittance::op_amp_gain(v1, v2, f_);
         g = {y.re, y.im};
       }
-      if (sc.base == CurrentControlledSource) {
+      if (sc.base == CurrentControlledSource && !is_voltage_source(c_.branch(p.controller).type_code)) {
         // The current through the controller: its admittance times the voltage across it.
         const int k = p.controller;
         g = g.real() * passive_admittance(split_type_code(c_.branch(k).type_code).base, k);
       }
       return {p.kind, g, p.controller};
+    }
+    case ContributionKind::VoltageSource:
+      if (sc.base == DcVoltageSource && f_ != 0.0) return {p.kind, {0.0, 0.0}, 0};  // 0 V: a short
+      return {p.kind, {v1, v2}, 0};
+    case ContributionKind::ControlledVoltage: {
+      std::complex<double> g(v1, 0.0);
+      const int k = p.controller;
+      if (sc.base == CurrentControlledVoltageSource && !is_voltage_source(c_.branch(k).type_code)) {
+        g = v1 * passive_admittance(split_type_code(c_.branch(k).type_code).base, k);
+      }
+      return {p.kind, g, k};
     }
     default:
       return {};

@@ -21,6 +21,9 @@ enum class ContributionKind {
   Admittance,  // value between the branch's plus and minus node
   Current,     // value driven into the plus node
   Controlled,  // value times the voltage across the controller, driven into the plus node
+  // (or, controlled by a voltage source's current, value times that current)
+  VoltageSource,      // value is the voltage from the plus to the minus node
+  ControlledVoltage,  // that voltage is value times the controller's voltage (or current)
 };
 
 // Whether and how branch j takes part in the equations, at every frequency (a DC source only
@@ -29,8 +32,14 @@ enum class ContributionKind {
 // be asked for in list order; line_start keeps the line whose member 0 was met last.
 struct Participation {
   ContributionKind kind = ContributionKind::None;
-  int controller = 0;  // Controlled: the controlling branch, 1..branch_count
+  int controller = 0;  // Controlled, ControlledVoltage: the controlling branch, 1..branch_count
 };
+// A source that follows the current in a voltage source takes part only while that source
+// does; settles this over participation p[1..branch_count] of the whole list.
+void settle_source_controls(const CircuitRecord& c, Participation* p);
+inline bool has_current_unknown(ContributionKind k) {
+  return k == ContributionKind::VoltageSource || k == ContributionKind::ControlledVoltage;
+}
 Participation participation(const CircuitRecord& c, int j, int& line_start);
 
 struct Contribution {

@@ -1,4 +1,4 @@
-// Elimination order and fill, on the bits of one word per row.
+// Elimination order and fill, on the bits of two words per row.
 #include "analysis/elimination_pattern.h"
 
 #include <algorithm>
@@ -6,9 +6,38 @@
 
 namespace {
 
-using Bits = std::uint64_t;
+// A set of up to 128 unknowns or columns.
+struct Bits {
+  std::uint64_t low = 0, high = 0;
 
-Bits bit(int k) { return Bits{1} << k; }
+  constexpr Bits() = default;
+  constexpr Bits(std::uint64_t l, std::uint64_t h) : low(l), high(h) {}
+  Bits operator|(Bits o) const { return {low | o.low, high | o.high}; }
+  Bits operator&(Bits o) const { return {low & o.low, high & o.high}; }
+  Bits operator~() const { return {~low, ~high}; }
+  Bits& operator|=(Bits o) { return *this = *this | o; }
+  Bits& operator&=(Bits o) { return *this = *this & o; }
+  bool any() const { return (low | high) != 0; }
+  int lowest() const { return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(high); }
+  void drop_lowest() {
+    if (low != 0) {
+      low &= low - 1;
+    } else {
+      high &= high - 1;
+    }
+  }
+  int count() const { return std::popcount(low) + std::popcount(high); }
+};
+
+Bits bit(int k) { return k < 64 ? Bits{std::uint64_t{1} << k, 0} : Bits{0, std::uint64_t{1} << (k - 64)}; }
+
+// The members above k.
+Bits above(int k) {
+  if (k < 63) return Bits{~((std::uint64_t{2} << k) - 1), ~std::uint64_t{0}};
+  if (k == 63) return Bits{0, ~std::uint64_t{0}};
+  if (k >= 127) return Bits{};
+  return Bits{0, ~((std::uint64_t{2} << (k - 64)) - 1)};
+}
 
 // Minimum degree on the symmetric pattern of the equations: each step takes the remaining
 // unknown with the fewest remaining neighbours (the lowest number among equals), and its
@@ -19,26 +48,26 @@ Bits bit(int k) { return Bits{1} << k; }
 void minimum_degree(int n, int last, std::array<Bits, EliminationPattern::MAX_UNKNOWNS + 1> adjacent,
                     std::array<std::int16_t, EliminationPattern::MAX_UNKNOWNS + 1>& position) {
   constexpr int N = EliminationPattern::MAX_UNKNOWNS;
-  Bits alive = 0;
+  Bits alive;
   for (int u = 1; u <= n; ++u) alive |= bit(u);
   std::array<int, N + 1> degree{};
   std::array<Bits, N + 1> with_degree{};  // remaining unknowns by degree
   for (int u = 1; u <= n; ++u) {
     adjacent[u] &= alive & ~bit(u);
-    degree[u] = std::popcount(adjacent[u]);
+    degree[u] = adjacent[u].count();
     if (u != last) with_degree[degree[u]] |= bit(u);
   }
   int lowest = 0;  // no bucket below this one holds anything
   for (int place = 1; place < n; ++place) {
-    while (with_degree[lowest] == 0) ++lowest;
-    const int best = std::countr_zero(with_degree[lowest]);
+    while (!with_degree[lowest].any()) ++lowest;
+    const int best = with_degree[lowest].lowest();
     with_degree[lowest] &= ~bit(best);
     alive &= ~bit(best);
     const Bits neighbours = adjacent[best] & alive;
-    for (Bits b = neighbours; b != 0; b &= b - 1) {
-      const int v = std::countr_zero(b);
+    for (Bits b = neighbours; b.any(); b.drop_lowest()) {
+      const int v = b.lowest();
       adjacent[v] = (adjacent[v] | neighbours) & alive & ~bit(v);
-      const int d = std::popcount(adjacent[v]);
+      const int d = adjacent[v].count();
       if (v != last && d != degree[v]) {
         with_degree[degree[v]] &= ~bit(v);
         with_degree[d] |= bit(v);
@@ -87,14 +116,14 @@ void EliminationPattern::build(int n, int last, const Stamp* stamps, int stamp_c
   // column of the pivot row right of the pivot.
   std::array<Bits, MAX_COLUMNS + 1> rows{};  // rows that hold each column, as bits
   for (int i = 1; i <= n; ++i) {
-    for (Bits b = columns[i]; b != 0; b &= b - 1) rows[std::countr_zero(b)] |= bit(i);
+    for (Bits b = columns[i]; b.any(); b.drop_lowest()) rows[b.lowest()] |= bit(i);
   }
   for (int p = 1; p <= n; ++p) {
-    const Bits right = columns[p] & ~((Bits{2} << p) - 1);
-    for (Bits below = rows[p] & ~((Bits{2} << p) - 1); below != 0; below &= below - 1) {
-      const int i = std::countr_zero(below);
-      for (Bits added = right & ~columns[i]; added != 0; added &= added - 1) {
-        rows[std::countr_zero(added)] |= bit(i);
+    const Bits right = columns[p] & above(p);
+    for (Bits below = rows[p] & above(p); below.any(); below.drop_lowest()) {
+      const int i = below.lowest();
+      for (Bits added = right & ~columns[i]; added.any(); added.drop_lowest()) {
+        rows[added.lowest()] |= bit(i);
       }
       columns[i] |= right;
     }
@@ -102,8 +131,8 @@ void EliminationPattern::build(int n, int last, const Stamp* stamps, int stamp_c
   slot_count = 0;
   for (int i = 1; i <= n; ++i) {
     row_start[i] = static_cast<std::int16_t>(slot_count);
-    for (Bits b = columns[i]; b != 0; b &= b - 1) {
-      const int column = std::countr_zero(b);
+    for (Bits b = columns[i]; b.any(); b.drop_lowest()) {
+      const int column = b.lowest();
       slot_of[i][column] = static_cast<std::int16_t>(slot_count);
       slot_column[slot_count] = static_cast<std::int16_t>(column);
       ++slot_count;

@@ -17,11 +17,13 @@
 #include "circuit/circuit_record.h"
 
 struct EliminationPattern {
-  static constexpr int MAX_UNKNOWNS = MAX_NODES;
+  // The nodes and a current for each voltage source. Sources without a loop among them are a
+  // forest over the nodes and ground, so there are at most as many as nodes.
+  static constexpr int MAX_UNKNOWNS = 2 * MAX_NODES;
   static constexpr int MAX_COLUMNS = MAX_UNKNOWNS + 1;  // the source column is unknowns + 1
   static constexpr int MAX_SLOTS = MAX_UNKNOWNS * MAX_COLUMNS;
-  static constexpr int MAX_TERMS = 4 * MAX_BRANCHES;
-  static_assert(MAX_COLUMNS < 64, "a row's columns are held as the bits of one word");
+  static constexpr int MAX_TERMS = 8 * MAX_BRANCHES;
+  static_assert(MAX_COLUMNS < 128, "a row's columns are held as the bits of two words");
 
   // One addition into an entry: row and column are unknowns (1..unknowns, or unknowns + 1 for
   // the source column); value names what is added, and is kept for the entry's terms.

@@ -11,6 +11,7 @@
 
 #include "analysis/branch_admittance.h"
 #include "analysis/lane_arithmetic.h"
+#include "analysis/source_rows.h"
 
 using nodal_lanes::Formula;
 using nodal_lanes::Item;
@@ -70,15 +71,36 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
   c_ = &c;
   w_ = &w;
   const int n = c.max_node;
-  n_ = n;
   valid_ = n >= 1 && n <= MAX_NODES;
   item_count_ = 0;
   varying_count_ = 0;
   unstamped_count_ = 0;
   line_count_ = 0;
   pattern_.slot_count = 0;
+  n_ = 0;
   if (!valid_) return;
-  const int source = n + 1;
+
+  // Which branches take part, and how, by the rules of the per-frequency step; a source that
+  // follows a voltage source's current only while that source takes part.
+  std::array<Participation, MAX_BRANCHES + 1> part{};
+  int line_start = 0;  // the line whose member 0 was met last
+  for (int j = 1; j <= c.branch_count; ++j) part[j] = participation(c, j, line_start);
+  settle_source_controls(c, part.data());
+  // Every voltage source adds its current as an unknown after the nodes.
+  std::array<std::int16_t, MAX_BRANCHES + 1> current{};
+  std::vector<SourceEnds> sources;
+  int unknowns = n;
+  for (int j = 1; j <= c.branch_count; ++j) {
+    if (!has_current_unknown(part[j].kind)) continue;
+    current[j] = static_cast<std::int16_t>(++unknowns);
+    sources.push_back({w.plus[j], w.minus[j], unknowns});
+  }
+  if (unknowns > MAX_UNKNOWNS) {
+    valid_ = false;
+    return;
+  }
+  n_ = unknowns;
+  const int source = unknowns + 1;
 
   // Each stamp adds an item's value, or subtracts it (MAX_ITEMS + the item).
   std::array<EliminationPattern::Stamp, MAX_TERMS> stamps;
@@ -88,22 +110,30 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
     stamps[stamp_count++] = {static_cast<std::int16_t>(row), static_cast<std::int16_t>(column),
                              static_cast<std::int16_t>(negative ? MAX_ITEMS + item : item)};
   };
-  // Which branches take part, and how, by the rules of the per-frequency step.
-  int line_start = 0;  // the line whose member 0 was met last
+  // A constant item; the constant ones are worked out once for the sweep.
+  const auto fix_value = [&](int index) {
+    const Pair none[SOLVE_LANES / 2] = {};
+    const MaskOf<Pair> not_dc[SOLVE_LANES / 2] = {};
+    const LanePointer<POOL * 16> y{pool_[0][VALUES + index].v.data()};
+    item_value<Pair, SOLVE_LANES / 2>(items_[index], none, none, not_dc, y);
+  };
+  int unit = -1;  // the item of value 1 that ties a source's current to its nodes
   for (int j = 1; j <= c.branch_count; ++j) {
-    const Participation k = participation(c, j, line_start);
+    const Participation& k = part[j];
     if (k.kind == ContributionKind::None) continue;
     const SplitCode sc = split(c.branch(j).type_code);
+    // The controller's current: a voltage source's own unknown (0 for any other controller).
+    const int sensed_current = k.controller > 0 && senses_current(sc.base) ? current[k.controller] : 0;
     Item item{};
     item.branch = j;
     item.v1 = w.workingValue1[j];
     item.v2 = w.workingValue2[j];
-    item.dc_only = sc.base == DcCurrentSource;
+    item.dc_only = sc.base == DcCurrentSource || sc.base == DcVoltageSource;
     if (sc.kind == 2 && sc.base == TransmissionLine) {
       item.formula = Formula::LineMember;
-    } else if (sc.base == VoltageControlledSource || sc.base == CurrentControlledSource) {
+    } else if (is_dependent_type(sc.base)) {
       item.formula = sc.kind == 4 ? Formula::OpAmpGain : Formula::Constant;
-      if (sc.base == CurrentControlledSource) {
+      if (senses_current(sc.base) && sensed_current == 0) {
         item.current_gain = true;
         item.controller_formula = passive_formula(split(c.branch(k.controller).type_code).base);
         item.cv1 = w.workingValue1[k.controller];
@@ -118,14 +148,14 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
     int cp = 0;
     int cm = 0;
     bool in_range = node_in_range(a, n) && node_in_range(b, n);
-    if (k.kind == ContributionKind::Controlled) {
+    if (k.kind == ContributionKind::Controlled || k.kind == ContributionKind::ControlledVoltage) {
       cp = w.plus[k.controller];
       cm = w.minus[k.controller];
       in_range = in_range && node_in_range(cp, n) && node_in_range(cm, n);
     }
     if (!in_range) {
       // Wherever this branch contributes, the solve fails; a DC source only fails at 0 Hz.
-      if (!item.dc_only) {
+      if (!item.dc_only || has_current_unknown(k.kind)) {
         valid_ = false;
         return;
       }
@@ -139,42 +169,71 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
     if (item.formula == Formula::LineMember) {
       line_items_[line_count_++] = static_cast<std::int16_t>(index);
     } else if (constant) {
-      // Frequency plays no part: worked out once for the sweep.
-      const Pair none[SOLVE_LANES / 2] = {};
-      const MaskOf<Pair> not_dc[SOLVE_LANES / 2] = {};
-      const LanePointer<POOL * 16> y{pool_[0][VALUES + index].v.data()};
-      item_value<Pair, SOLVE_LANES / 2>(item, none, none, not_dc, y);
+      fix_value(index);  // frequency plays no part
     } else {
       varying_[varying_count_++] = static_cast<std::int16_t>(index);
     }
     const int before = stamp_count;
-    if (in_range) {
-      switch (k.kind) {
-        case ContributionKind::Admittance:
-          stamp(a, a, index, false);
-          stamp(b, b, index, false);
-          stamp(a, b, index, true);
-          stamp(b, a, index, true);
-          break;
-        case ContributionKind::Current:
-          stamp(a, source, index, false);
-          stamp(b, source, index, true);
-          break;
-        case ContributionKind::Controlled:
+    const int u = current[j];
+    if (has_current_unknown(k.kind) && unit < 0) {
+      unit = item_count_;
+      items_[item_count_++] = Item{Formula::Constant, false, false, Formula::Constant, 1.0, 0.0, 0.0, 0.0, 0};
+      fix_value(unit);
+    }
+    switch (k.kind) {
+      case ContributionKind::Admittance:
+        stamp(a, a, index, false);
+        stamp(b, b, index, false);
+        stamp(a, b, index, true);
+        stamp(b, a, index, true);
+        break;
+      case ContributionKind::Current:
+        stamp(a, source, index, false);
+        stamp(b, source, index, true);
+        break;
+      case ContributionKind::Controlled:
+        if (sensed_current != 0) {
+          // gain x the current through the voltage source, driven into the plus node
+          stamp(a, sensed_current, index, true);
+          stamp(b, sensed_current, index, false);
+        } else {
           stamp(a, cp, index, true);
           stamp(a, cm, index, false);
           stamp(b, cp, index, false);
           stamp(b, cm, index, true);
-          break;
-        case ContributionKind::None:
-          break;
-      }
+        }
+        break;
+      case ContributionKind::VoltageSource:
+      case ContributionKind::ControlledVoltage:
+        // The current u leaves the plus node through the source into the minus node, and
+        // V(plus) - V(minus) is the source's voltage: the value, or the value times the
+        // controller's voltage (or current), moved to the left.
+        stamp(a, u, unit, false);
+        stamp(b, u, unit, true);
+        stamp(u, a, unit, false);
+        stamp(u, b, unit, true);
+        if (k.kind == ContributionKind::VoltageSource) {
+          stamp(u, source, index, false);
+        } else if (sensed_current != 0) {
+          stamp(u, sensed_current, index, true);
+        } else {
+          stamp(u, cp, index, true);
+          stamp(u, cm, index, false);
+        }
+        break;
+      case ContributionKind::None:
+        break;
     }
     if (stamp_count == before) unstamped_[unstamped_count_++] = static_cast<std::int16_t>(index);
   }
 
-  // The node of solution is the last node.
-  pattern_.build(n, n, stamps.data(), stamp_count, natural_);
+  // Each source's equation exchanged with the row of one of its nodes, so that every diagonal
+  // holds something; the node of solution keeps its row and is still the last unknown.
+  if (!sources.empty()) {
+    const auto row_of = pair_source_rows(unknowns, n, n, sources);
+    for (int t = 0; t < stamp_count; ++t) stamps[t].row = row_of[stamps[t].row];
+  }
+  pattern_.build(unknowns, n, stamps.data(), stamp_count, natural_);
 }
 
 PointSolution NodalEquations::solve_pivoted(int l) {

@@ -94,7 +94,7 @@ class NodalEquations {
     bool all_zero;
     bool full;  // no lane has a zero pivot or a zero entry right of it
   };
-  static constexpr int MAX_ITEMS = MAX_BRANCHES;
+  static constexpr int MAX_ITEMS = MAX_BRANCHES + 1;  // and the unit that ties sources' currents
   static constexpr int MAX_UNKNOWNS = EliminationPattern::MAX_UNKNOWNS;
   static constexpr int MAX_SLOTS = EliminationPattern::MAX_SLOTS;
   static constexpr int MAX_TERMS = EliminationPattern::MAX_TERMS;

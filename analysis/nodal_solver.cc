@@ -47,6 +47,12 @@ bool solve_sweep(SessionRecord& s, Console& con) {
     con.say(texts::NO_FREQUENCIES);
     return false;
   }
+  if (s.working.sourceFaults) {
+    // The check pass named the sources; the equations have no unique solution.
+    con.say(" \x1b[31mVoltage sources in a loop or shorted...circuit NOT solved" +
+            std::string(s.config.messageSuffix.view()));
+    return false;
+  }
   con.say("  Working!");
   const float quarter_turn = s.config.quarterTurn;
   // The equations of a full circuit are large: they are set up once and kept.

@@ -14,6 +14,8 @@ struct WorkingData {
   // The branch nodes as the solve numbers them: solution_node and max_node exchanged.
   std::array<std::int16_t, MAX_BRANCHES + 1> plus{};
   std::array<std::int16_t, MAX_BRANCHES + 1> minus{};
+  // Voltage sources short a node or form a loop: the circuit is not solved until that changes.
+  bool sourceFaults = false;
 };
 
 #endif  // CIRQ_ANALYSIS_WORKING_DATA_H

@@ -51,7 +51,7 @@ void renumber_references(CircuitRecord& c, int p, int size, int shift, int old_c
   for (int k = 1; k <= c.branch_count; ++k) {
     Branch& b = c.branch(k);
     const SplitCode code = split_type_code(b.type_code);
-    if (code.base != VoltageControlledSource && code.base != CurrentControlledSource) continue;
+    if (!is_dependent_type(code.base)) continue;
     const int r = std::abs(b.dep_ref);
     if (r < 1 || r > old_count || r < p) continue;
     const int sign = b.dep_ref < 0 ? -1 : 1;
@@ -70,7 +70,7 @@ void modify_branch(SessionRecord& s, Console& con, Platform& sys) {
   const int j = referenced_branch(s, con, true);
   if (j == 0) return;
   Branch& b = s.circuit.branch(j);
-  if (b.type_code > CurrentControlledSource || b.type_code < Resistor) {
+  if (!is_single_type(b.type_code)) {
     con.say(circuit_texts::CANNOT_MODIFY_MACROMODEL);
     con.say(texts::COMMAND_DISREGARDED);
     return;
@@ -157,7 +157,7 @@ void open_close_branch(SessionRecord& s, Console& con, Platform& sys, bool close
     const SplitCode code = split_type_code(b.type_code);
     const int magnitude = std::abs(b.dep_ref);
     // A pending or lost reference stays as it is: only mod can restore it.
-    if ((code.base == VoltageControlledSource || code.base == CurrentControlledSource) && magnitude > 205) continue;
+    if (is_dependent_type(code.base) && magnitude > 205) continue;
     b.dep_ref = static_cast<std::int16_t>(close ? magnitude : -magnitude);
   }
   circuit_check(s, con, sys, EditMode::OpenClose);

@@ -39,6 +39,39 @@ TEST(TypeWords, TriedFromTheLastEntryDown) {
   }
 }
 
+TEST(TypeWords, VoltageSourcesTakeOnlyNamesNothingElseTakes) {
+  const ConfigData& config = shipped_config();
+  const struct {
+    const char* typed;
+    int entry;
+  } cases[] = {{"V1", 22}, {"VIN", 22}, {"V", 22}, {"VDRIVE", 22}, {"VAC", 22}, {"VDC", 23},
+               {"VDC1", 23}, {"E1", 24}, {"EOUT", 24}, {"H1", 25}, {"HX", 25},
+               // Names that chose a type before keep it.
+               {"VCS1", 12}, {"VCSX", 12}, {"END", 20}, {"ENDX", 20}, {"HEL", 19}, {"HELP", 19}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(recognise_type(config, FixedText<8>(c.typed)), c.entry) << '"' << c.typed << '"';
+  }
+  // Every name of up to three characters that entries 21 down to 1 recognise keeps its entry.
+  ConfigData before = config;
+  for (int i = entry_word::FIRST_VOLTAGE_SOURCE; i <= entry_word::LAST; ++i) {
+    before.typeWords[static_cast<std::size_t>(i)] = TypeWord{"###", "##", '#'};
+  }
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789<?.* ";
+  int kept = 0;
+  for (const char a : alphabet) {
+    for (const char b : alphabet) {
+      for (const char c : alphabet) {
+        const FixedText<8> name(std::string{a, b, c});
+        const int old_entry = recognise_type(before, name);
+        if (old_entry == 0) continue;
+        ++kept;
+        ASSERT_EQ(recognise_type(config, name), old_entry) << '"' << name.str() << '"';
+      }
+    }
+  }
+  EXPECT_GT(kept, 10000);
+}
+
 TEST(ListEntry, NodesAndValuesOnTheLineOrAskedFor) {
   CircuitBench bench;
   const Records r = bench.command("add", "r1,1,0,4.7k\nc2,1,2\n10n\nL3\n2,0\n1m\nsl4,2,3,10,1m\nC5,3\n3,0,,1p\nend\n");

@@ -9,6 +9,7 @@
 #include "analysis/branch_admittance.h"
 #include "circuit/circuit_texts.h"
 #include "circuit/find_branch.h"
+#include "circuit/source_faults.h"
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/text_format.h"
@@ -126,7 +127,7 @@ bool check_dependent_branch(SessionRecord& s, Console& con, int j) {
     report_pair(s, con, 3, j, r);
     opened = true;
   }
-  if (k.type_code > ParallelRL) {
+  if (!can_control(k.type_code)) {
     report_pair(s, con, 2, j, r);
     opened = true;
   }
@@ -170,7 +171,7 @@ void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode)
   for (int j = 1; j <= c.branch_count; ++j) {
     Branch& b = c.branch(j);
     const SplitCode code = split_type_code(b.type_code);
-    const bool controlled = code.base == VoltageControlledSource || code.base == CurrentControlledSource;
+    const bool controlled = is_dependent_type(code.base);
     bool needs_values = true;
     if (controlled && b.type_code < 100) {
       needs_values = check_dependent_branch(s, con, j);
@@ -185,7 +186,7 @@ void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode)
       b.dep_nomenclature.clear();
     }
     if (needs_values) {
-      if (b.value1 == 0.0f && b.value2 == 0.0f) {
+      if (b.value1 == 0.0f && b.value2 == 0.0f && !is_voltage_source(code.base)) {
         report_pair(s, con, 1, j, j);
         // A branch without values contributes nothing, except the members of a line whose
         // share member 0 prepares.
@@ -200,6 +201,7 @@ void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode)
     if (counts_as_open(c, b)) ++c.open_count;
   }
 
+  s.working.sourceFaults = report_source_faults(s, con);
   rebuild_working_nodes(s);
   s.circuitPending = -99;
   if (mode == EditMode::ListEntry || mode == EditMode::InsertDelete || mode == EditMode::Modify) {

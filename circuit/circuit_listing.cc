@@ -49,6 +49,11 @@ std::string first_unit(const SessionRecord& s, int base) {
       return unit_text(s, 4);
     case VoltageControlledSource:
       return unit_text(s, 6);
+    case AcVoltageSource:
+    case DcVoltageSource:
+    case VoltageControlledVoltageSource:
+    case CurrentControlledVoltageSource:
+      return s.config.sourceUnits[static_cast<std::size_t>(base - FIRST_VOLTAGE_SOURCE_TYPE + 1)].str();
     default:
       return "   ";
   }
@@ -86,11 +91,11 @@ std::string ordinary_line(const SessionRecord& s, int j, const std::string& m) {
   std::string line = m1 + format_int(j, 3) + m2 + b.nomenclature.str() + m2 +
                      format_int(b.plus_node, 3) + " " + m1 + format_int(b.minus_node, 3) + " " + m2;
   line += medium(s, b.value1) + first_unit(s, base) + " " + m2;
-  if (base == AcCurrentSource && b.value2 != 0.0f) {
+  if ((base == AcCurrentSource || base == AcVoltageSource) && b.value2 != 0.0f) {
     line += " " + format_fixed(without_negative_zero(b.value2, 2), 7, 2) + " " + unit_text(s, 5) + " " + m2;
   } else if (base >= InductorWithQ && base <= ParallelRL) {
     line += " " + medium(s, b.value2) + second_unit(s, base) + " " + m2;
-  } else if (base == VoltageControlledSource || base == CurrentControlledSource) {
+  } else if (is_dependent_type(base)) {
     line += " Dep.Br.#" + format_int(std::abs(b.dep_ref), 3) + ", " + b.dep_nomenclature.str();
   }
   return line;

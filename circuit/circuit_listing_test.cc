@@ -66,6 +66,13 @@ TEST(BranchLine, EveryOrdinaryType) {
        closed + "  10.000 mS      Dep.Br.#  1, R1      "},
       {CurrentControlledSource, 50.0f, 0.0f, 1, "7       ",
        closed + "  50.000         Dep.Br.#  1, 7       "},
+      {AcVoltageSource, 1.0f, 0.0f, 1, "", closed + "  1.0000  V     "},
+      {AcVoltageSource, 0.5f, 90.0f, 1, "", closed + "  500.00 mV        90.00 deg   "},
+      {DcVoltageSource, 5.0f, 0.0f, 1, "", closed + "  5.0000  V     "},
+      {VoltageControlledVoltageSource, 10.0f, 0.0f, 1, "R1      ",
+       closed + "  10.000         Dep.Br.#  1, R1      "},
+      {CurrentControlledVoltageSource, 1000.0f, 0.0f, -1, "VS      ",
+       open + "  1.0000 kOhm ** Dep.Br.#  1, VS      "},
       // A reference not yet resolved, and one whose branch was deleted.
       {VoltageControlledSource, 0.01f, 0.0f, PENDING_REF, "RB      ",
        open + "  10.000 mS   ** Dep.Br.#250, RB      "},

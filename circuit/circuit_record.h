@@ -15,12 +15,43 @@ constexpr int MAX_NODES = 56;
 constexpr std::int16_t PENDING_REF = 250;  // dependent reference typed, not yet resolved
 constexpr std::int16_t DELETED_REF = 255;  // controlling branch deleted (stored negative)
 
-// Base types 1..13 as entered; 14..17 are the macromodels, stored as their member groups.
+// Base types 1..13 and 22..25 as entered; 14..17 are the macromodels, stored as their member
+// groups. The voltage sources came later: their codes follow the type words 18..21 (back up,
+// help, end), so that no earlier file holds them.
 enum BranchType : std::int16_t {
   Resistor = 1, Capacitor, Inductor, InductorWithQ, CapacitorWithQ, SeriesRL, SeriesRC,
   ParallelRC, ParallelRL, AcCurrentSource, DcCurrentSource, VoltageControlledSource,
-  CurrentControlledSource, Transformer, TransmissionLine, Transistor, OpAmp
+  CurrentControlledSource, Transformer, TransmissionLine, Transistor, OpAmp,
+  AcVoltageSource = 22, DcVoltageSource, VoltageControlledVoltageSource,
+  CurrentControlledVoltageSource
 };
+constexpr int FIRST_VOLTAGE_SOURCE_TYPE = AcVoltageSource;
+constexpr int LAST_BRANCH_TYPE = CurrentControlledVoltageSource;
+
+// Classes of base types.
+constexpr bool is_passive_type(int base) { return base >= Resistor && base <= ParallelRL; }
+// V, VDC, E and H: a fixed voltage between the nodes, with a current of its own.
+constexpr bool is_voltage_source(int base) {
+  return base >= AcVoltageSource && base <= CurrentControlledVoltageSource;
+}
+// G, F, E and H name a controlling branch.
+constexpr bool is_dependent_type(int base) {
+  return base == VoltageControlledSource || base == CurrentControlledSource ||
+         base == VoltageControlledVoltageSource || base == CurrentControlledVoltageSource;
+}
+// F and H follow the current in their controlling branch; G and E the voltage across it.
+constexpr bool senses_current(int base) {
+  return base == CurrentControlledSource || base == CurrentControlledVoltageSource;
+}
+// A branch type entered by itself (not a macromodel).
+constexpr bool is_single_type(int t) {
+  return (t >= Resistor && t <= CurrentControlledSource) || is_voltage_source(t);
+}
+// What may control a dependent branch: a passive branch, or a voltage source (its voltage for
+// G and E, the current through it for F and H).
+constexpr bool can_control(int controller_code) {
+  return is_passive_type(controller_code) || is_voltage_source(controller_code);
+}
 
 // Which command last changed the circuit; tells the check pass what to recount.
 enum class EditMode : std::int16_t {

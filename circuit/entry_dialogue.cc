@@ -34,9 +34,9 @@ FixedText<64> blanks_as_separators(const FixedText<64>& line) {
   return FixedText<64>(fields);
 }
 
-bool begins_with_letter(const FixedText<8>& name) { return name[0] >= 'A' && name[0] <= 'Z'; }
+bool is_macromodel(int t) { return t >= Transformer && t <= OpAmp; }
 
-bool dependent(int t) { return t == VoltageControlledSource || t == CurrentControlledSource; }
+bool begins_with_letter(const FixedText<8>& name) { return name[0] >= 'A' && name[0] <= 'Z'; }
 
 // Types whose two values must both be given.
 bool needs_both_values(int t) { return t >= InductorWithQ && t <= ParallelRL; }
@@ -51,12 +51,17 @@ int typed_node(const FixedText<48>& field, const SuffixTable& suffixes) {
 }
 
 int recognise_type(const ConfigData& config, const FixedText<8>& nomenclature) {
+  const auto matches = [&](int i) {
+    const TypeWord& w = config.typeWords[static_cast<std::size_t>(i)];
+    return w.word.view() == nomenclature.columns(1, 3) || w.code2.view() == nomenclature.columns(1, 2) ||
+           w.code1 == nomenclature[0];
+  };
   for (int i = 21; i >= 1; --i) {
-    const TypeWord& w = config.typeWords[i];
-    if (w.word.view() == nomenclature.columns(1, 3) || w.code2.view() == nomenclature.columns(1, 2) ||
-        w.code1 == nomenclature[0]) {
-      return i;
-    }
+    if (matches(i)) return i;
+  }
+  // The voltage sources only take what no earlier entry takes.
+  for (int i = entry_word::LAST; i >= entry_word::FIRST_VOLTAGE_SOURCE; --i) {
+    if (matches(i)) return i;
   }
   return 0;
 }
@@ -74,7 +79,8 @@ EntryLine read_entry_line(SessionRecord& s, Console& con, FileSystem& files, int
     }
     // A branch called 8 would be taken for branch number 8 wherever branches are named (del,
     // mod, a controlling branch): names begin with a letter.
-    if (word < entry_word::BACK_UP && !begins_with_letter(line.nomenclature)) {
+    const bool names_a_type = word < entry_word::BACK_UP || word >= entry_word::FIRST_VOLTAGE_SOURCE;
+    if (names_a_type && !begins_with_letter(line.nomenclature)) {
       con.say(" \x1b[35m Branch name must begin with a letter" + message_suffix(s) + " \x1b[36m");
       continue;
     }
@@ -83,26 +89,30 @@ EntryLine read_entry_line(SessionRecord& s, Console& con, FileSystem& files, int
       show_help(con, files, HelpBook::Circuit);
       continue;
     }
-    line.word = std::min(word, entry_word::END);
+    line.word = word == entry_word::EMPTY_END ? entry_word::END : word;
     return line;
   }
 }
 
-int element_size(int type) { return type >= Transformer ? group_size(static_cast<std::int16_t>(type - 13)) : 1; }
+int element_size(int type) { return is_macromodel(type) ? group_size(static_cast<std::int16_t>(type - 13)) : 1; }
 
 bool is_back_up_word(const SessionRecord& s, const FixedText<48>& field) {
   return recognise_type(s.config, typed_nomenclature(field.view())) == entry_word::BACK_UP;
 }
 
 std::string value_prompt(const SessionRecord& s, const FixedText<8>& nomenclature, int entry) {
+  return value_prompt(nomenclature, s.config.promptTable[static_cast<std::size_t>(entry)]);
+}
+
+std::string value_prompt(const FixedText<8>& nomenclature, const FixedText<48>& text) {
   // The prompt text begins with its control character, a blank: " RLOAD Resistance, Ohm: ".
-  return " " + std::string(nomenclature.trimmed()) + std::string(s.config.promptTable[entry].trimmed()) + " ";
+  return " " + std::string(nomenclature.trimmed()) + std::string(text.trimmed()) + " ";
 }
 
 bool enter_element(SessionRecord& s, Console& con, const EntryLine& line, int b, bool inserting,
                    MemberGroup& members) {
   const auto t = static_cast<std::int16_t>(line.word);
-  if (t >= Transformer) {
+  if (is_macromodel(t)) {
     return enter_macromodel(s, con, t, line.nomenclature, line.fields, b, members);
   }
   Branch& branch = members[0];
@@ -152,7 +162,7 @@ bool enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Br
       second = (*given)[5];
     } else {
       con.say(circuit_texts::ENTRY_COLOURS);
-      con.prompt(value_prompt(s, branch.nomenclature, t));
+      con.prompt(value_prompt(branch.nomenclature, s.config.valuePrompt(t)));
       const Fields f = split_fields(con.read_line<64>());
       // The back-up word is the way out of a value prompt.
       if (is_back_up_word(s, f[1])) return false;
@@ -166,20 +176,23 @@ bool enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Br
     // without digits reads as zero).
     const NumberReading reading2 = read_number(second, s.config.suffixes);
     if (!number_accepted(con, reading1.letters, reading1.note)) continue;
-    if (!dependent(t) && !number_accepted(con, reading2.letters, reading2.note)) continue;
+    if (!is_dependent_type(t) && !number_accepted(con, reading2.letters, reading2.note)) continue;
     const float value1 = reading1.value;
     const float value2 = reading2.value;
-    if (dependent(t) && second.blank()) {
+    if (is_dependent_type(t) && second.blank()) {
       con.say(" \x1b[31mNo dependent branch entry" + message_suffix(s));
       continue;
     }
-    if ((value1 == 0.0f && value2 == 0.0f) || (needs_both_values(t) && (value1 == 0.0f || value2 == 0.0f))) {
+    // A voltage source of 0 V is a short that carries a current to sense: it may be zero.
+    const bool may_be_zero = t == AcVoltageSource || t == DcVoltageSource;
+    if ((value1 == 0.0f && value2 == 0.0f && !may_be_zero) ||
+        (needs_both_values(t) && (value1 == 0.0f || value2 == 0.0f))) {
       con.say(std::string(circuit_texts::CAUTION_ZERO_VALUES) + message_suffix(s));
       continue;
     }
     branch.value1 = value1;
     branch.value2 = value2;
-    if (dependent(t)) {
+    if (is_dependent_type(t)) {
       branch.dep_nomenclature = second.columns(1, 8);
       branch.dep_ref = PENDING_REF;
     }

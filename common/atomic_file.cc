@@ -98,3 +98,11 @@ std::string unconfirmed_write_warning(int error) {
   return "Warning...written, but not confirmed by the disk (code =" + format_int(error, 5) +
          "): it may not survive a power loss";
 }
+
+int write_whole_file(FileSystem& files, const std::string& path, std::string_view content, bool must_not_exist) {
+  AtomicFile file(files);
+  if (const int e = file.open(path, must_not_exist); e != 0) return e;
+  file.write(content);
+  const AtomicFile::Outcome outcome = file.commit();
+  return outcome.written ? 0 : outcome.error;
+}

@@ -44,6 +44,11 @@ class AtomicFile {
   bool must_not_exist_ = false;
 };
 
+// Opens, writes and commits path in one go: 0 once the file has its name and its whole content,
+// otherwise the first failure (EEXIST when must_not_exist and path exists); the target is then as
+// it was.
+int write_whole_file(FileSystem& files, const std::string& path, std::string_view content, bool must_not_exist);
+
 // The warning for a file that was written but whose folder could not be synced (written, error).
 std::string unconfirmed_write_warning(int error);
 

@@ -132,12 +132,64 @@ bool image_is_sound(const std::uint8_t* image, const ConfigData& config) {
 
 bool load_config(const std::vector<std::uint8_t>& file_bytes, ConfigData& config) {
   if (file_bytes.size() < cl::IMAGE_SIZE) return false;
-  std::vector<std::uint8_t> image(file_bytes.begin(), file_bytes.begin() + cl::IMAGE_SIZE);
+  const std::size_t size = file_bytes.size() >= cl::FILE_SIZE ? cl::FILE_SIZE : cl::IMAGE_SIZE;
+  std::vector<std::uint8_t> image(file_bytes.begin(), file_bytes.begin() + static_cast<std::ptrdiff_t>(size));
   scramble(image.data(), image.size());
   distribute_image(image.data(), config);
   // A damaged file is refused rather than computed with: a constant read as 0 turns every
   // solve into an analysis error.
-  return image_is_sound(image.data(), config);
+  bool sound = image_is_sound(image.data(), config);
+  if (size == cl::FILE_SIZE && distribute_source_block(image.data(), config)) {
+    sound = sound && source_block_is_sound(image.data());
+  } else {
+    use_built_in_source_texts(config);
+  }
+  return sound;
+}
+
+bool distribute_source_block(const std::uint8_t* file, ConfigData& config) {
+  if (region(file, cl::BLOCK_TAG, cl::BLOCK_TAG_WIDTH) != cl::BLOCK_TAG_TEXT) return false;
+  for (std::size_t k = 0; k < cl::SOURCE_TYPE_COUNT; ++k) {
+    TypeWord& w = config.typeWords[cl::FIRST_SOURCE_TYPE_WORD + k];
+    w.word = region(file, cl::SOURCE_TYPE_WORDS + 3 * k, 3);
+    w.code2 = region(file, cl::SOURCE_TYPE_CODES2 + 2 * k, 2);
+    w.code1 = static_cast<char>(file[cl::SOURCE_TYPE_CODES1 + k]);
+    config.sourceUnits[k + 1] = region(file, cl::SOURCE_UNITS + 4 * k, 3);
+    config.sourcePrompts[k + 1] = region(file, cl::SOURCE_PROMPTS + cl::PROMPT_WIDTH * k, cl::PROMPT_WIDTH);
+  }
+  return true;
+}
+
+bool source_block_is_sound(const std::uint8_t* file) {
+  for (std::size_t k = cl::BLOCK + cl::BLOCK_TAG_WIDTH; k < cl::BLOCK + cl::BLOCK_SIZE; ++k) {
+    if (file[k] < 0x20 || file[k] > 0x7e) return false;
+  }
+  return true;
+}
+
+void use_built_in_source_texts(ConfigData& config) {
+  // The texts the shipped CIRQ.CFG carries (config_image.txt).
+  struct Source {
+    const char* word;
+    const char* code2;
+    char code1;
+    const char* unit;
+    const char* prompt;
+  };
+  static constexpr Source BUILT_IN[cl::SOURCE_TYPE_COUNT] = {
+      {"VAC", "V ", 'V', "V", " AC voltage (V), phase (deg):"},
+      {"VDC", "vd", 'v', "V", " DC voltage (V):"},
+      {"VCV", "E ", 'E', "", " Voltage gain, controlling branch:"},
+      {"HCV", "H ", 'H', "Ohm", " Transresistance (Ohm), controlling branch:"},
+  };
+  for (std::size_t k = 0; k < cl::SOURCE_TYPE_COUNT; ++k) {
+    TypeWord& w = config.typeWords[cl::FIRST_SOURCE_TYPE_WORD + k];
+    w.word = BUILT_IN[k].word;
+    w.code2 = BUILT_IN[k].code2;
+    w.code1 = BUILT_IN[k].code1;
+    config.sourceUnits[k + 1] = BUILT_IN[k].unit;
+    config.sourcePrompts[k + 1] = BUILT_IN[k].prompt;
+  }
 }
 
 void distribute_image(const std::uint8_t* image, ConfigData& config) {

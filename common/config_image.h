@@ -37,12 +37,21 @@ struct ConfigData {
   FixedText<48> dataDirectory;  // initial data directory
   FixedText<18> messageSuffix;
   std::array<FixedText<4>, 17> memberLabels;  // 1..16: entry 4 * kind + position - 3
-  std::array<TypeWord, 22> typeWords;         // 1..21
+  std::array<TypeWord, 26> typeWords;         // 1..25: 22..25 the voltage sources
   float degreesPerRadian = 0.0f;
   float fullTurn = 0.0f;
   float quarterTurn = 0.0f;
   float plotRangeDefault = 0.0f;
   FixedText<1130> banner;
+  // The voltage sources V, VDC, E and H (types 22..25), entries 1..4: from the block appended
+  // to the image, or built in when the file has none.
+  std::array<FixedText<48>, 5> sourcePrompts;
+  std::array<FixedText<3>, 5> sourceUnits;
+
+  // The value prompt of a branch type entered by itself (1..13 or 22..25).
+  const FixedText<48>& valuePrompt(int t) const {
+    return t >= 22 ? sourcePrompts[static_cast<std::size_t>(t - 21)] : promptTable[static_cast<std::size_t>(t)];
+  }
 
   // The named unit labels (slots of the unit-label table).
   std::string_view inductanceUnitLabel() const { return unitLabels[1].view(); }
@@ -64,8 +73,9 @@ struct ConfigData {
 };
 
 // Unscrambles the first 3228 bytes of a configuration file and distributes the image into
-// config. False when the file is shorter than that or the image is not sound (it then counts
-// as unreadable).
+// config, and the voltage-source block after the first 3240 bytes where the file has it (else
+// the built-in texts). False when the file is shorter than 3228 bytes or the image (or the
+// block it has) is not sound: it then counts as unreadable.
 bool load_config(const std::vector<std::uint8_t>& file_bytes, ConfigData& config);
 
 // True when an unscrambled image and what was distributed from it are fit to compute with:
@@ -75,6 +85,13 @@ bool image_is_sound(const std::uint8_t* image, const ConfigData& config);
 
 // Distributes an unscrambled image of 3228 bytes.
 void distribute_image(const std::uint8_t* image, ConfigData& config);
+// Distributes the voltage-source block of an unscrambled file of 3480 bytes. False, with
+// nothing changed, when the block's tag is not there.
+bool distribute_source_block(const std::uint8_t* file, ConfigData& config);
+// True when the texts of the voltage-source block of an unscrambled file are printable.
+bool source_block_is_sound(const std::uint8_t* file);
+// The built-in texts of the voltage sources, for a file written before they existed.
+void use_built_in_source_texts(ConfigData& config);
 
 // A real number in a fixed-width field, as formatted input reads it: blanks ignored, an implied
 // decimal count for a field without a point, and a scale factor for a field without exponent.

@@ -7,10 +7,15 @@
 
 namespace config_layout {
 
-constexpr std::size_t IMAGE_SIZE = 3228;  // what CIRQ reads
-constexpr std::size_t FILE_SIZE = 3240;   // what CIRQCFG writes: 162 records of 20 bytes
+constexpr std::size_t IMAGE_SIZE = 3228;  // the image every CIRQ reads
+constexpr std::size_t BASE_FILE_SIZE = 3240;  // the file before the voltage-source block
 constexpr std::size_t RECORD_SIZE = 20;
-constexpr std::size_t RECORD_COUNT = 162;
+// The voltage-source block, appended after the first 3240 bytes in 12 more records and
+// scrambled on with the same key stream; a file without it is given the built-in texts.
+constexpr std::size_t BLOCK = BASE_FILE_SIZE;
+constexpr std::size_t BLOCK_SIZE = 240;
+constexpr std::size_t FILE_SIZE = BASE_FILE_SIZE + BLOCK_SIZE;  // what CIRQCFG writes
+constexpr std::size_t RECORD_COUNT = FILE_SIZE / RECORD_SIZE;   // 174
 constexpr std::size_t VARIANT_RECORD = 127;  // 1-based; bytes 2520..2539 depend on the coprocessor
 constexpr std::size_t VARIANT_OFFSET = (VARIANT_RECORD - 1) * RECORD_SIZE;
 
@@ -45,6 +50,19 @@ constexpr std::size_t CONSTANT_WIDTH = 20;
 constexpr std::size_t BANNER = 2032;  // 1130, of which 1126 are shown
 constexpr std::size_t BANNER_WIDTH = 1130;
 constexpr std::size_t BANNER_SHOWN = 1126;
+
+// Inside the voltage-source block (offsets from the start of the file).
+constexpr std::size_t BLOCK_TAG = BLOCK;  // 8: tells the block from other trailing bytes
+constexpr std::size_t BLOCK_TAG_WIDTH = 8;
+constexpr char BLOCK_TAG_TEXT[] = "VSOURCE1";
+constexpr std::size_t SOURCE_TYPE_WORDS = BLOCK + 8;    // 4 of 3: type-word entries 22..25
+constexpr std::size_t SOURCE_TYPE_CODES2 = BLOCK + 20;  // 4 of 2
+constexpr std::size_t SOURCE_TYPE_CODES1 = BLOCK + 28;  // 4 of 1
+constexpr std::size_t SOURCE_UNITS = BLOCK + 32;        // 4 slots of 4, 3 characters used
+constexpr std::size_t SOURCE_PROMPTS = BLOCK + 48;      // 4 of 48: value prompts of 22..25
+constexpr std::size_t SOURCE_TYPE_COUNT = 4;
+constexpr std::size_t FIRST_SOURCE_TYPE_WORD = 22;
+constexpr std::size_t ALL_TYPE_WORDS = TYPE_WORD_COUNT + SOURCE_TYPE_COUNT;  // 25
 
 }  // namespace config_layout
 

@@ -193,7 +193,7 @@ TEST_F(CirqcfgTest, WholeDialogueWithCoprocessorWritesTheShippedFile) {
 
 TEST_F(CirqcfgTest, OnlyTheCoprocessorAnswerShapesTheFile) {
   const std::string shipped = shipped_file();
-  ASSERT_EQ(shipped.size(), 3240u);
+  ASSERT_EQ(shipped.size(), 3480u);  // the image, then the voltage-source block
   const struct {
     const char* script;
     bool coprocessor;
@@ -205,7 +205,7 @@ TEST_F(CirqcfgTest, OnlyTheCoprocessorAnswerShapesTheFile) {
     fs::remove("CIRQ.CFG");
     configure(c.script);
     const std::string written = file("CIRQ.CFG");
-    ASSERT_EQ(written.size(), 3240u) << c.script;
+    ASSERT_EQ(written.size(), 3480u) << c.script;
     for (std::size_t i = 0; i < written.size(); ++i) {
       if (c.coprocessor || i < VARIANT_FIRST || i > VARIANT_LAST) {
         ASSERT_EQ(written[i], shipped[i]) << c.script << " byte " << i;

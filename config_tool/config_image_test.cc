@@ -81,4 +81,45 @@ TEST(ConfigImage, IncompleteOrOverlongSourceIsRefused) {
   EXPECT_FALSE(build_image_from_source(source + "unit 11 = \"X\"\n", Coprocessor::Present, image, error));
 }
 
+// The voltage-source texts of a configuration.
+std::string source_texts(const ConfigData& c) {
+  std::string t;
+  for (std::size_t k = 22; k <= 25; ++k) {
+    t += c.typeWords[k].word.str() + c.typeWords[k].code2.str() + c.typeWords[k].code1 + "|";
+  }
+  for (std::size_t k = 1; k <= 4; ++k) t += c.sourcePrompts[k].str() + c.sourceUnits[k].str() + "|";
+  return t;
+}
+
+TEST(ConfigImage, FileWithoutTheSourceBlockGetsTheBuiltInTexts) {
+  const std::string cfg = read_text(std::string(CIRQ_RUN_DIR) + "/CIRQ.CFG");
+  const std::vector<std::uint8_t> whole(cfg.begin(), cfg.end());
+  ConfigData shipped;
+  ASSERT_TRUE(load_config(whole, shipped));
+  EXPECT_EQ(shipped.typeWords[22].word.str(), "VAC");
+  EXPECT_EQ(shipped.sourcePrompts[4].trimmed(), " Transresistance (Ohm), controlling branch:");
+  // A file as written before the block, or with other bytes where the block would be.
+  for (std::size_t size : {cl::IMAGE_SIZE, cl::BASE_FILE_SIZE, cl::FILE_SIZE}) {
+    std::vector<std::uint8_t> older(whole.begin(), whole.begin() + static_cast<long>(size));
+    if (size == cl::FILE_SIZE) older[cl::BLOCK_TAG] ^= 1;
+    ConfigData config;
+    ASSERT_TRUE(load_config(older, config)) << size;
+    EXPECT_EQ(source_texts(config), source_texts(shipped)) << size;
+    EXPECT_EQ(config.promptTable[12], shipped.promptTable[12]) << size;
+    EXPECT_EQ(config.typeWords[21].code1, shipped.typeWords[21].code1) << size;
+  }
+  // The block is read, not replaced by the built-in texts: a changed source shows.
+  std::string source = read_text(std::string(CIRQ_SOURCE_DIR) + "/config_tool/config_image.txt");
+  const std::string from = "source_prompt 2 = \" DC voltage (V):\"";
+  ASSERT_NE(source.find(from), std::string::npos);
+  source.replace(source.find(from), from.size(), "source_prompt 2 = \" Battery, V:\"");
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(build_image_from_source(source, Coprocessor::Present, bytes, error)) << error;
+  scramble(bytes.data(), bytes.size());
+  ConfigData changed;
+  ASSERT_TRUE(load_config(bytes, changed));
+  EXPECT_EQ(changed.sourcePrompts[2].trimmed(), " Battery, V:");
+}
+
 }  // namespace

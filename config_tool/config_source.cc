@@ -40,6 +40,8 @@ const std::map<std::string, Region>& regions() {
       {"message_suffix", {cl::MESSAGE_SUFFIX, cl::MESSAGE_SUFFIX_WIDTH, 0, 0}},
       {"member_label", {cl::MEMBER_LABELS, 4, cl::MEMBER_LABEL_COUNT, 4}},
       {"banner", {cl::BANNER, 80, 15, 80}},
+      {"source_unit", {cl::SOURCE_UNITS, 3, cl::SOURCE_TYPE_COUNT, 4}},
+      {"source_prompt", {cl::SOURCE_PROMPTS, cl::PROMPT_WIDTH, cl::SOURCE_TYPE_COUNT, cl::PROMPT_WIDTH}},
   };
   return table;
 }
@@ -117,13 +119,16 @@ bool build_image_from_source(const std::string& source, Coprocessor coprocessor,
     }
     if (name == "type_word") {
       const long k = index.empty() ? 0 : std::stol(index);
-      if (k < 1 || k > static_cast<long>(cl::TYPE_WORD_COUNT)) return fail("type_word 1 to 21");
+      if (k < 1 || k > static_cast<long>(cl::ALL_TYPE_WORDS)) return fail("type_word 1 to 25");
       if (values.size() != 3 || values[0].size() != 3 || values[1].size() != 2 || values[2].size() != 1) {
         return fail("a type word is \"WWW\" \"CC\" \"C\"");
       }
-      place(cl::TYPE_WORDS + 3 * (k - 1), 3, values[0]);
-      place(cl::TYPE_CODES2 + 2 * (k - 1), 2, values[1]);
-      place(cl::TYPE_CODES1 + (k - 1), 1, values[2]);
+      // Entries 22 to 25, the voltage sources, live in the appended block.
+      const bool in_block = k >= static_cast<long>(cl::FIRST_SOURCE_TYPE_WORD);
+      const std::size_t e = static_cast<std::size_t>(in_block ? k - cl::FIRST_SOURCE_TYPE_WORD : k - 1);
+      place((in_block ? cl::SOURCE_TYPE_WORDS : cl::TYPE_WORDS) + 3 * e, 3, values[0]);
+      place((in_block ? cl::SOURCE_TYPE_CODES2 : cl::TYPE_CODES2) + 2 * e, 2, values[1]);
+      place((in_block ? cl::SOURCE_TYPE_CODES1 : cl::TYPE_CODES1) + e, 1, values[2]);
       continue;
     }
     const auto found = regions().find(name);
@@ -151,9 +156,10 @@ bool build_image_from_source(const std::string& source, Coprocessor coprocessor,
       if (!given.count(id)) return fail("'" + id + "' is missing");
     }
   }
-  for (std::size_t k = 1; k <= cl::TYPE_WORD_COUNT; ++k) {
+  for (std::size_t k = 1; k <= cl::ALL_TYPE_WORDS; ++k) {
     if (!given.count("type_word " + std::to_string(k))) return fail("type_word " + std::to_string(k) + " is missing");
   }
+  place(cl::BLOCK_TAG, cl::BLOCK_TAG_WIDTH, cl::BLOCK_TAG_TEXT);
   if (variants.size() != 2) return fail("both banner variants must be given");
   for (std::size_t k = 0; k < cl::RECORD_SIZE; ++k) {
     if (bytes[cl::VARIANT_OFFSET + k] != VARIANT_PLACEHOLDER) {

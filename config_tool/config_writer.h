@@ -13,7 +13,7 @@ class FileSystem;
 
 using ConfigFileBytes = std::array<std::uint8_t, config_layout::FILE_SIZE>;
 
-// The 3240 bytes of CIRQ.CFG, still scrambled: the 162 built-in records with record 127 taken
+// The 3480 bytes of CIRQ.CFG, still scrambled: the 174 built-in records with record 127 taken
 // from the alternative for a machine with (or without) a numeric coprocessor.
 ConfigFileBytes build_config_file(bool coprocessor);
 

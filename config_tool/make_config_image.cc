@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
 
   std::ofstream table(argv[2], std::ios::binary);
   table << "// Generated from config_tool/config_image.txt by make_config_image: do not edit.\n"
-        << "// The scrambled configuration image, 162 records of 20 bytes as hexadecimal digits.\n"
+        << "// The scrambled configuration image, " << cl::RECORD_COUNT << " records of 20 bytes as hexadecimal digits.\n"
         << "static const char* const BUILT_IN_RECORDS[" << cl::RECORD_COUNT << "] = {\n";
   for (std::size_t r = 1; r <= cl::RECORD_COUNT; ++r) table << "    \"" << hex_record(with, r) << "\",\n";
   table << "};\n"

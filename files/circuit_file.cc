@@ -45,7 +45,7 @@ std::optional<LayoutError> at(int branch, std::string reason) { return LayoutErr
 std::optional<LayoutError> check_single(const Branch& b, int j) {
   const int type = b.type_code;
   const int ref = b.dep_ref;
-  if (type == VoltageControlledSource || type == CurrentControlledSource) {
+  if (is_dependent_type(type)) {
     const bool proper = (ref >= 1 && ref <= MAX_BRANCHES) || (ref <= -1 && ref >= -MAX_BRANCHES) ||
                         ref == PENDING_REF || ref == -DELETED_REF;
     if (!proper) {
@@ -166,7 +166,7 @@ std::optional<LayoutError> parse_circuit_file(std::string_view content, CircuitR
 
   for (int j = 1; j <= count;) {
     const Branch& b = c.branch(j);
-    if (b.type_code >= Resistor && b.type_code <= CurrentControlledSource) {
+    if (is_single_type(b.type_code)) {
       if (auto error = check_single(b, j)) return error;
       ++j;
     } else if (is_member_code(b.type_code)) {

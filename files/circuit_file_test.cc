@@ -361,6 +361,36 @@ TEST_F(CircuitFileTest, DamagedFilesAreRefusedAndTheCircuitKept) {
   }
 }
 
+TEST_F(CircuitFileTest, VoltageSourcesRoundTripAndUnknownCodesAreRefused) {
+  // The voltage sources take codes 22 to 25, which no earlier file holds.
+  const std::string content = header_line(6, 9, 5, 1, 2, 2026, "voltage sources") +
+                              branch_line(22, "VIN", 1, 0, 1.0, 45.0, 1) +
+                              branch_line(23, "VDC", 2, 0, 0.0, 0.0, -1) +
+                              branch_line(1, "R1", 1, 2, 1000.0, 0.0, 1) +
+                              branch_line(24, "E1", 3, 0, 10.0, 0.0, 3) +
+                              branch_line(25, "H1", 4, 0, 50.0, 0.0, PENDING_REF) +
+                              branch_line(13, "F1", 4, 0, 2.0, 0.0, 1);
+  CircuitRecord parsed;
+  const auto error = parse_circuit_file(content, parsed);
+  ASSERT_FALSE(error.has_value()) << error->line << ": " << error->reason;
+  EXPECT_EQ(parsed.branch(1).type_code, AcVoltageSource);
+  EXPECT_EQ(parsed.branch(5).dep_ref, PENDING_REF);
+  EXPECT_EQ(format_circuit_file(parsed), content);
+  for (const char* code : {"    18", "    19", "    20", "    21", "    26"}) {
+    std::string damaged = content;
+    put(damaged, 86 + 1, code);
+    CircuitRecord c;
+    const auto refused = parse_circuit_file(damaged, c);
+    ASSERT_TRUE(refused.has_value()) << code;
+    EXPECT_EQ(refused->line, 2) << code;
+  }
+  // An independent source names no controlling branch.
+  std::string damaged = content;
+  put(damaged, 86 + 52, "    3");
+  CircuitRecord c;
+  EXPECT_TRUE(parse_circuit_file(damaged, c).has_value());
+}
+
 // A typed tab or escape in a remark or a name is written as a blank: the file reads back.
 TEST_F(CircuitFileTest, ControlCharactersAreWrittenAsBlanks) {
   CircuitRecord c = every_kind_of_branch();

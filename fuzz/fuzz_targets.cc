@@ -193,7 +193,7 @@ std::string record_invariant_violations(const SessionRecord& s) {
       return at + "node out of range";
     }
     highest = std::max<int>(highest, std::max(b.plus_node, b.minus_node));
-    if (!(b.type_code >= 1 && b.type_code <= 13) && !is_member_code(b.type_code)) {
+    if (!is_single_type(b.type_code) && !is_member_code(b.type_code)) {
       return at + "type code " + std::to_string(b.type_code);
     }
     const SplitCode sc = split_type_code(b.type_code);
@@ -205,14 +205,14 @@ std::string record_invariant_violations(const SessionRecord& s) {
     }
     if (b.dep_ref == 0) return at + "dep_ref 0";
     const int r = std::abs(b.dep_ref);
-    const bool dependent = (sc.base == 12 || sc.base == 13);
+    const bool dependent = is_dependent_type(sc.base);
     if (!dependent && r != 1) return at + "dep_ref " + std::to_string(b.dep_ref);
     if (dependent && sc.kind == 0 && !(r <= MAX_BRANCHES || r == PENDING_REF || r == DELETED_REF)) {
       return at + "dep_ref " + std::to_string(b.dep_ref);
     }
     if (dependent && sc.kind == 0 && b.dep_ref > 0 && r <= c.branch_count) {
       const Branch& k = c.branch(r);
-      if (k.type_code < 1 || k.type_code > 9 || k.dep_ref < 0) return at + "closed on a non-passive or open controller";
+      if (!can_control(k.type_code) || k.dep_ref < 0) return at + "closed on a controller that cannot control, or open";
     }
     if (!std::isfinite(b.value1) || !std::isfinite(b.value2)) return at + "value not finite";
     // A zero resistance or inductance typed with a non-zero second value has an infinite

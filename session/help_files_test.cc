@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/entry_dialogue.h"
 #include "common/command_table.h"
 #include "tests/session_fixture.h"
 
@@ -41,7 +42,7 @@ TEST(HelpFiles, PagesOfTwentyLinesOfEightyCharacters) {
   const struct {
     const char* name;
     int pages;
-  } files[] = {{"CIRQMAIN.HLP", 6}, {"CIRQCKT.HLP", 5}};
+  } files[] = {{"CIRQMAIN.HLP", 6}, {"CIRQCKT.HLP", 6}};
   for (const auto& f : files) {
     const auto lines = lines_of(f.name);
     EXPECT_EQ(lines.size(), static_cast<std::size_t>(f.pages * 20)) << f.name;
@@ -98,16 +99,9 @@ TEST(HelpFiles, MainHelpNamesEveryCommandWithItsShortForms) {
   EXPECT_GE(checked, 25);  // most commands have a line of their own
 }
 
-// The branch type a typed name selects: entries 21 down to 1, on the word, the 2-character code
-// or the 1-character code.
+// The branch type a typed name selects, as list entry recognises it.
 int type_of(const std::string& name, const ConfigData& config) {
-  const std::string n = (name + "        ").substr(0, 8);
-  for (int i = 21; i >= 1; --i) {
-    const TypeWord& t = config.typeWords[static_cast<std::size_t>(i)];
-    if (t.word.view() == n.substr(0, 3) || t.code2.view() == n.substr(0, 2) || t.code1 == n[0])
-      return i;
-  }
-  return 0;
+  return recognise_type(config, typed_nomenclature(name));
 }
 
 TEST(HelpFiles, CircuitHelpTableAgreesWithTheConfiguredTypeWords) {
@@ -134,11 +128,29 @@ TEST(HelpFiles, CircuitHelpTableAgreesWithTheConfiguredTypeWords) {
     }
     EXPECT_GE(names, 1) << head;
   }
+  // The voltage sources' table on page 6: its rows with names, types 22 to 25.
+  row = 100;
+  ASSERT_EQ(lines[row + 1].rfind("Name begins", 0), 0u);
+  const struct {
+    std::size_t line;
+    int type;
+  } sources[] = {{2, 22}, {3, 23}, {5, 24}, {7, 25}};
+  for (const auto& src : sources) {
+    std::istringstream in(lines[row + src.line].substr(0, 16));
+    std::string name;
+    int names = 0;
+    while (in >> name) {
+      ++names;
+      EXPECT_EQ(type_of(name, config), src.type) << '"' << name << '"';
+    }
+    EXPECT_GE(names, 1) << src.type;
+  }
   // Names that look like one type but are another, as the help warns.
   const struct {
     const char* name;
     int type;
-  } traps[] = {{"SL1", 6}, {"RLOAD", 1}, {"ID3", 11}, {"LOAD", 3}, {"IND", 10}, {"R1", 1}};
+  } traps[] = {{"SL1", 6},   {"RLOAD", 1}, {"ID3", 11},     {"LOAD", 3},
+               {"IND", 10},  {"R1", 1},    {"VDRIVE", 22}, {"VCS1", 12}};
   for (const auto& t : traps) {
     EXPECT_EQ(type_of(t.name, config), t.type) << t.name;
     EXPECT_NE(std::find(words.begin(), words.end(), t.name), words.end()) << t.name;

@@ -1,6 +1,7 @@
 // Start-up: CIRQ.CFG read, unscrambled and distributed, initial values, banner, loop.
 #include "session/start_up.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,13 +18,14 @@
 
 namespace {
 
-// Reads the record and no more: a device that never ends is not read to its end, and a
-// folder of that name fails to read as a missing file does.
+// Reads the record, with the voltage-source block after it where the file has one, and no
+// more: a device that never ends is not read to its end, and a folder of that name fails to
+// read as a missing file does.
 bool read_configuration_file(FileSystem& files, std::vector<std::uint8_t>& bytes) {
   std::string content;
-  if (read_regular_file(files, find_data_file("CIRQ.CFG", files), config_layout::IMAGE_SIZE, content) != 0) return false;
+  if (read_regular_file(files, find_data_file("CIRQ.CFG", files), config_layout::FILE_SIZE, content) != 0) return false;
   if (content.size() < config_layout::IMAGE_SIZE) return false;
-  bytes.resize(config_layout::IMAGE_SIZE);
+  bytes.resize(std::min(content.size(), config_layout::FILE_SIZE));
   std::memcpy(bytes.data(), content.data(), bytes.size());
   return true;
 }

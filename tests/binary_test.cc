@@ -112,8 +112,24 @@ TEST_F(BinaryTest, RunFolderServesAnEmptyFolder) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.find("Error...unable to read"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("CIRQ HELP 1/6"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("BRANCH ENTRY 1/5"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("BRANCH ENTRY 1/6"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(BinaryTest, OlderConfigurationFileStillOffersTheVoltageSources) {
+  // A CIRQ.CFG written before the voltage-source block: the built-in texts take its place.
+  const fs::path cfg = fs::path(dir) / "CIRQ.CFG";
+  const std::string whole = file("CIRQ.CFG");
+  ASSERT_EQ(whole.size(), 3480u);
+  {
+    std::ofstream older(cfg, std::ios::binary | std::ios::trunc);
+    older << whole.substr(0, 3240);
+  }
+  const ProgramRun r = run_program(cirq(), {}, dir, "new\nV1,1,0\n1\nR1,1,2,1k\nR2,2,0,3k\n\nfre 1k,2k,1k\nnod 2\nprf\nexi\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\nV1 AC voltage (V), phase (deg): 1\n"), std::string::npos) << r.out;
+  // 1 V over 1k and 3k: 750 mV, 20 log 0.75 = -2.50 dB.
+  EXPECT_NE(r.out.find("   1.00000 kHz   750.00 mV     -2.50 db      0.00 deg"), std::string::npos) << r.out;
 }
 
 }  // namespace

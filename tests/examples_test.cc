@@ -73,15 +73,13 @@ double angle_difference(double a, double b) { return std::remainder(a - b, 360.0
 // The op-amp macromodel typed in the examples: 100 dB with its corner at 10 Hz.
 Complex open_loop_gain(double f) { return 1e5 / (1.0 + J * f / 10.0); }
 
-// The crossover's two sections from 1 V behind 1 mOhm: L in series and C across the woofer,
+// The crossover's two sections from an ideal 1 V source: L in series and C across the woofer,
 // C in series and L across the tweeter, each driver 8 Ohm.
 enum class Driver { Woofer, Tweeter };
 Complex crossover(double f, Driver driver) {
   const Complex w = J * 2.0 * PI * f, zl = w * 900.32e-6, zc = 1.0 / (w * 7.0337e-6);
   const Complex woofer = zl + parallel(zc, 8.0), tweeter = zc + parallel(zl, 8.0);
-  const Complex in = 1e3 * parallel(1e-3, parallel(woofer, tweeter));
-  return driver == Driver::Woofer ? in * parallel(zc, 8.0) / woofer
-                                  : in * parallel(zl, 8.0) / tweeter;
+  return driver == Driver::Woofer ? parallel(zc, 8.0) / woofer : parallel(zl, 8.0) / tweeter;
 }
 
 const std::vector<Example>& examples() {
@@ -141,7 +139,7 @@ const std::vector<Example>& examples() {
        [](double f) {
          const double hfe = 100, r_pi = hfe * 0.027 / 1e-3, c_pi = 1.0 / (3e6 * 2.0 * PI * r_pi);
          const Complex z_pi = parallel(r_pi, 1.0 / (J * 2.0 * PI * f * c_pi));
-         const Complex v_base = 1e-3 * parallel(1e3, z_pi);  // 1 V behind 1 kOhm
+         const Complex v_base = z_pi / (1e3 + z_pi);  // 1 V behind 1 kOhm
          return -hfe * (v_base / r_pi) * parallel(4.7e3, 1.0 / 10e-6);
        }},
       {"InvertingAmplifier",
@@ -159,7 +157,7 @@ const std::vector<Example>& examples() {
          const double w = 2.0 * PI * f, l1 = 1.0, n = 8.66025, l2 = l1 / (n * n);
          const double m = 0.999 * std::sqrt(l1 * l2);
          const Complex z2 = J * w * l2 + 8.0, z_in = J * w * l1 + w * w * m * m / z2;
-         const Complex v1 = 1.66667e-3 * parallel(600.0, z_in);
+         const Complex v1 = z_in / (600.0 + z_in);  // 1 V behind 600 Ohm
          return v1 * J * w * m * 8.0 / (z_in * z2);
        }},
       {"QuarterWaveStub",
@@ -171,7 +169,8 @@ const std::vector<Example>& examples() {
          const double length = 19.4746 * 0.0254, vp = 0.66, c = 299792458.0;
          const double loss = 5.0 * std::log(10.0) / 20.0 * 19.4746 / 1200.0;  // nepers
          const Complex z_stub = 50.0 / std::tanh(loss + J * 2.0 * PI * f * length / (vp * c));
-         return 20e-3 * parallel(25.0, z_stub);  // 1 V behind 50 Ohm, 50 Ohm load
+         const Complex load = parallel(50.0, z_stub);
+         return load / (50.0 + load);  // 1 V behind 50 Ohm, 50 Ohm load
        }},
   };
   return all;

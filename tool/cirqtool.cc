@@ -13,6 +13,7 @@
 #include "tool/spice_netlist.h"
 #include "tool/svg_plot.h"
 #include "tool/tool_help.h"
+#include "tool/import/import_command.h"
 
 namespace {
 
@@ -110,14 +111,7 @@ bool write_output(const std::string& path, const std::string& content, std::ostr
     return true;
   }
   SystemFileSystem files;
-  AtomicFile file(files);
-  int error = file.open(path, false);
-  if (error == 0) {
-    file.write(content);
-    const AtomicFile::Outcome outcome = file.commit();
-    if (!outcome.written) error = outcome.error;
-  }
-  if (error != 0) {
+  if (const int error = write_whole_file(files, path, content, false); error != 0) {
     err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
     return false;
   }
@@ -223,6 +217,7 @@ int run_cirqtool(const std::vector<std::string>& args, std::ostream& out, std::o
     out << version_text();
     return EXIT_DONE;
   }
+  if (command == "import") return import_command({args.begin() + 1, args.end()}, out, err);
   for (const CommandSpec& spec : COMMANDS) {
     if (command != spec.name) continue;
     try {

@@ -88,10 +88,74 @@ void frequency_dependent_types(TestCircuit& t, CircuitRecord&) {
   t.add(Resistor, 3, 0, 75.0f);
 }
 
+// Voltage sources: a source behind an R-C, E on the capacitor's voltage, a 0 V source whose
+// current F and H follow, G on a capacitor and on the source, a DC source (a short in AC).
+void voltage_sources(TestCircuit& t, CircuitRecord&) {
+  const int v1 = t.add(AcVoltageSource, 1, 0, 1.0f, 30.0f);
+  t.add(Resistor, 1, 2, 1000.0f);
+  const int c1 = t.add(Capacitor, 2, 0, 100e-9f);
+  t.add(VoltageControlledVoltageSource, 3, 0, 5.0f, 0.0f, c1);
+  t.add(Resistor, 3, 4, 1000.0f);
+  const int sense = t.add(DcVoltageSource, 4, 0, 0.0f);
+  t.add(CurrentControlledSource, 5, 0, 2.0f, 0.0f, sense);
+  t.add(Resistor, 5, 0, 1000.0f);
+  const int c5 = t.add(Capacitor, 5, 0, 1e-6f);
+  t.add(CurrentControlledVoltageSource, 6, 0, 300.0f, 0.0f, sense);
+  t.add(Resistor, 6, 5, 100.0f);
+  t.add(VoltageControlledSource, 7, 0, 1e-3f, 0.0f, c5);
+  t.add(VoltageControlledSource, 8, 0, 1e-4f, 0.0f, v1);
+  t.add(Resistor, 7, 0, 1000.0f);
+  t.add(SeriesRL, 7, 8, 10.0f, 1e-3f);
+  t.add(Resistor, 8, 0, 100.0f);
+  t.add(DcVoltageSource, 9, 8, 5.0f);
+  t.add(Resistor, 9, 0, 1000.0f);
+}
+
+// The hand-checked stages of the voltage sources (0.75 V; 4/3 V at 90 degrees both ways; 0.1 V
+// x 1000/1100; 1 V; 1 V).
+void divider(TestCircuit& t, CircuitRecord&) {
+  t.add(AcVoltageSource, 1, 0, 1.0f, 0.0f);
+  t.add(Resistor, 1, 2, 1000.0f);
+  t.add(Resistor, 2, 0, 3000.0f);
+}
+void thevenin(TestCircuit& t, CircuitRecord&) {
+  t.add(AcVoltageSource, 1, 0, 2.0f, 90.0f);
+  t.add(Resistor, 1, 2, 50.0f);
+  t.add(Resistor, 2, 0, 100.0f);
+}
+void norton(TestCircuit& t, CircuitRecord&) {
+  t.add(AcCurrentSource, 1, 0, 0.04f, 90.0f);
+  t.add(Resistor, 1, 0, 50.0f);
+  t.add(Resistor, 1, 0, 100.0f);
+}
+void controlled_stages(TestCircuit& t, CircuitRecord&) {
+  const int r1 = t.add(Resistor, 1, 0, 1000.0f);
+  t.add(AcVoltageSource, 1, 0, 1e-3f, 0.0f);
+  t.add(VoltageControlledVoltageSource, 2, 0, 100.0f, 0.0f, r1);
+  t.add(Resistor, 2, 3, 100.0f);
+  t.add(Resistor, 3, 0, 1000.0f);
+  t.add(AcCurrentSource, 4, 0, 1e-3f, 0.0f);
+  const int r4 = t.add(Resistor, 4, 0, 1000.0f);
+  t.add(CurrentControlledVoltageSource, 5, 0, 2000.0f, 0.0f, r4);
+  t.add(Resistor, 5, 6, 1000.0f);
+  t.add(Resistor, 6, 0, 1000.0f);
+  const int sense = t.add(DcVoltageSource, 6, 7, 0.0f);
+  t.add(Resistor, 7, 0, 1000.0f);
+  t.add(CurrentControlledSource, 8, 0, 10.0f, 0.0f, sense);
+  t.add(Resistor, 8, 0, 100.0f);
+}
+
 TEST(NgspiceAgreement, NetlistsGiveCirqsSolutionAtEveryFrequency) {
   if (!program_available("ngspice")) GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
-  const Case cases[] = {{"plain", plain_types}, {"macro", macromodels}, {"freq", frequency_dependent_types},
-                        {"edited", edited_transformer}};
+  const Case cases[] = {{"plain", plain_types},
+                        {"macro", macromodels},
+                        {"freq", frequency_dependent_types},
+                        {"edited", edited_transformer},
+                        {"vsources", voltage_sources},
+                        {"divider", divider},
+                        {"thevenin", thevenin},
+                        {"norton", norton},
+                        {"stages", controlled_stages}};
   TempFolder folder;
   for (const Case& c : cases) {
     auto built = fresh_session();

@@ -86,7 +86,11 @@ class NetlistWriter {
     return internal(j, 0);
   }
   std::string sense_name(int j) {
-    if (senseNames_[j].empty()) senseNames_[j] = name('V', j, "_SENSE");
+    // An independent voltage source senses its own current.
+    const int t = b(j).type_code;
+    if (senseNames_[j].empty()) {
+      senseNames_[j] = t == AcVoltageSource || t == DcVoltageSource ? name('V', j) : name('V', j, "_SENSE");
+    }
     return senseNames_[j];
   }
 
@@ -96,6 +100,7 @@ class NetlistWriter {
   void controlled_voltage(int j, const std::string& nodes_plus, const std::string& nodes_minus, int k, double gain);
   void controlled_current(int j, int k, double gain);
   void op_amp_output(int j, int k);
+  void voltage_source(int j, const Participation& p);
   bool transformer(int start);
   void line_arms(int start);
 
@@ -212,6 +217,35 @@ void NetlistWriter::op_amp_output(int j, int k) {
   line(name('G', j, "_OUT") + " " + node(b(j).minus_node) + " " + node(b(j).plus_node) + " " + pole + " 0 1");
 }
 
+// V and VDC as SPICE writes them; E the voltage across its controlling branch, H the current
+// through it (sensed by the source itself where it is one).
+void NetlistWriter::voltage_source(int j, const Participation& p) {
+  const Branch& br = b(j);
+  const std::string minus = node(br.minus_node);
+  switch (br.type_code) {
+    case AcVoltageSource:
+      line(sense_name(j) + " " + node(br.plus_node) + " " + minus + " DC 0 AC " + num(br.value1) + " " + num(br.value2));
+      break;
+    case DcVoltageSource:
+      comment(j, "a DC source acts at the operating point only; in the AC analysis it is 0 V, as in CIRQ away from 0 Hz");
+      line(sense_name(j) + " " + node(br.plus_node) + " " + minus + " DC " + num(br.value1));
+      break;
+    case VoltageControlledVoltageSource: {
+      const int k = p.controller;
+      const std::string from = entry(j);
+      line(name('E', j) + " " + from + " " + minus + " " + node(b(k).plus_node) + " " + node(b(k).minus_node) + " " +
+           num(br.value1));
+      break;
+    }
+    default: {
+      const std::string sense = sense_name(p.controller);
+      const std::string from = entry(j);
+      line(name('H', j) + " " + from + " " + minus + " " + sense + " " + num(br.value1));
+      break;
+    }
+  }
+}
+
 // The four members as coupled windings, when their values are those of a pair of coupled
 // inductors; false (nothing written) when they are not, for instance edited by hand.
 bool NetlistWriter::transformer(int start) {
@@ -262,8 +296,13 @@ void NetlistWriter::write_branches() {
   for (int j = 1; j <= c_.branch_count; ++j) part[j] = participation(c_, j, line_start);
   for (int j = 1; j <= c_.branch_count; ++j) {
     const SplitCode sc = split_type_code(b(j).type_code);
-    if (part[j].kind == ContributionKind::Controlled && sc.base == CurrentControlledSource && sc.kind != 1) {
-      sensed_[part[j].controller] = true;
+    const int k = part[j].controller;
+    const bool current_sensed = (part[j].kind == ContributionKind::Controlled && sc.base == CurrentControlledSource) ||
+                                (part[j].kind == ContributionKind::ControlledVoltage && senses_current(sc.base));
+    if (current_sensed && sc.kind != 1) {
+      // A voltage source of its own senses its current; any other branch through a 0 V source.
+      const int t = b(k).type_code;
+      if (t != AcVoltageSource && t != DcVoltageSource) sensed_[k] = true;
     }
   }
 
@@ -312,6 +351,10 @@ void NetlistWriter::write_branches() {
         } else {
           controlled_current(j, p.controller, w_.workingValue1[j]);
         }
+        break;
+      case ContributionKind::VoltageSource:
+      case ContributionKind::ControlledVoltage:
+        voltage_source(j, p);
         break;
       case ContributionKind::None:
         break;

@@ -26,7 +26,8 @@ bool valid_ac_sweep(std::string_view sweep);
 // The circuit as the check pass left it (s.circuit with its working values): one element, or a
 // few around internal nodes named bJ_K after their branch J, per branch that takes part in the
 // solution, CIRQ's node numbers kept and node 0 as ground. R, C, L, the R-L and R-C pairs, the
-// current sources, the controlled sources (a zero-volt source senses a controlling current), the
+// current and voltage sources, the controlled sources (a zero-volt source senses a controlling
+// current, a voltage source its own), the
 // transformer (coupled inductors, dots on its first and third node), the transistor and the
 // op-amp (its pole an R-C on an internal node) are written exactly. The constant-Q inductor and
 // capacitor and the transmission line, whose elements follow frequency in a way no fixed element

@@ -1,6 +1,8 @@
 // Help and version texts.
 #include "tool/tool_help.h"
 
+#include "tool/import/import_command.h"
+
 #ifndef CIRQ_VERSION
 #define CIRQ_VERSION "unknown"
 #endif
@@ -39,6 +41,7 @@ std::string help_text(std::string_view command) {
            "  --sweep \"...\"    the .ac card: dec|oct|lin POINTS START STOP (default: dec 20 10 1meg)\n"
            "  --node N         the node printed (default: the highest node, as CIRQ chooses it)\n";
   }
+  if (command == "import") return IMPORT_HELP;
   if (command == "check") {
     return "Usage: cirqtool check FILE...\n"
            "Reads each circuit (.CQI) or solution (.CQA) file as CIRQ reads it and prints\n"
@@ -46,14 +49,16 @@ std::string help_text(std::string_view command) {
            "sound, 1 otherwise.\n";
   }
   return "Usage: cirqtool COMMAND [OPTIONS] FILE...\n"
-         "Turns CIRQ's circuit (.CQI) and solution (.CQA) files into formats other programs read.\n"
-         "No CIRQ.CFG is needed, and no file of CIRQ's is ever changed.\n"
+         "Turns CIRQ's circuit (.CQI) and solution (.CQA) files into formats other programs read,\n"
+         "and SPICE netlists into new circuit files. No CIRQ.CFG is needed, and no existing file\n"
+         "of CIRQ's is ever changed.\n"
          "\n"
          "Commands:\n"
          "  plot A.CQA [B.CQA ...] [-o OUT.svg] [--delay] [--wrapped]   SVG Bode plot\n"
          "  csv FILE.CQA [-o OUT.csv]                                   CSV of a solution\n"
          "  spice FILE.CQI [-o OUT.cir] [--sweep \"...\"] [--node N]      ngspice netlist\n"
          "  check FILE...                                               check files\n"
+         "  import NETLIST.cir [-o NAME.CQI]                            circuit from a netlist\n"
          "\n"
          "  --help          this text; cirqtool COMMAND --help explains one command\n"
          "  --version       the program's version\n"

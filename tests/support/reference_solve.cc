@@ -60,6 +60,9 @@ bool ReferenceSolve::assemble(const SessionRecord& s, double f, int n) {
         add(b, cm, -v);
         break;
       }
+      case ContributionKind::VoltageSource:
+      case ContributionKind::ControlledVoltage:
+        return false;  // the nodes alone: circuits with voltage sources are held to hand values
       case ContributionKind::None:
         break;
     }

@@ -1,0 +1,85 @@
+// Shorted voltage sources and loops of voltage sources.
+#include "circuit/source_faults.h"
+
+#include <array>
+#include <string>
+
+#include "circuit/circuit_texts.h"
+#include "common/console.h"
+#include "common/text_format.h"
+#include "session/session_record.h"
+
+namespace {
+
+bool takes_part(const Branch& b) { return b.dep_ref > 0 && is_voltage_source(b.type_code); }
+
+// The sources accepted so far form a forest over the nodes; the path between two of its nodes.
+struct SourceForest {
+  std::array<std::vector<std::pair<int, int>>, MAX_NODES + 1> edges;  // (other node, branch)
+
+  // The branches on the path from a to b, empty when they are not joined.
+  std::vector<int> path(int a, int b) const {
+    std::array<int, MAX_NODES + 1> via{};   // the branch that reached each node
+    std::array<int, MAX_NODES + 1> from{};  // the node it came from
+    std::array<bool, MAX_NODES + 1> seen{};
+    std::vector<int> queue{a};
+    seen[a] = true;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      for (const auto& [next, branch] : edges[queue[q]]) {
+        if (seen[next]) continue;
+        seen[next] = true;
+        via[next] = branch;
+        from[next] = queue[q];
+        queue.push_back(next);
+      }
+    }
+    std::vector<int> branches;
+    if (!seen[b]) return branches;
+    for (int n = b; n != a; n = from[n]) branches.insert(branches.begin(), via[n]);
+    return branches;
+  }
+};
+
+bool node_ok(int n) { return n >= 0 && n <= MAX_NODES; }
+
+}  // namespace
+
+std::vector<SourceFault> find_source_faults(const CircuitRecord& c) {
+  std::vector<SourceFault> faults;
+  SourceForest forest;
+  for (int j = 1; j <= c.branch_count; ++j) {
+    const Branch& b = c.branch(j);
+    if (!takes_part(b) || !node_ok(b.plus_node) || !node_ok(b.minus_node)) continue;
+    if (b.plus_node == b.minus_node) {
+      faults.push_back({true, {j}});
+      continue;
+    }
+    std::vector<int> loop = forest.path(b.plus_node, b.minus_node);
+    if (!loop.empty()) {
+      loop.push_back(j);
+      faults.push_back({false, loop});
+      continue;  // left out of the forest, so that every loop is named once
+    }
+    forest.edges[b.plus_node].push_back({b.minus_node, j});
+    forest.edges[b.minus_node].push_back({b.plus_node, j});
+  }
+  return faults;
+}
+
+bool report_source_faults(SessionRecord& s, Console& con) {
+  const std::vector<SourceFault> faults = find_source_faults(s.circuit);
+  const std::string warning = "  \x1b[31m" + std::string(s.config.warningWord.view());
+  for (const SourceFault& f : faults) {
+    con.say(warning + (f.shorted ? " Voltage source shorted, both nodes the same:" : " Voltage sources in a loop:"));
+    for (const int j : f.branches) {
+      con.say(" \x1b[31m         Branch" + format_int(j, 3) + ", \"" +
+              std::string(s.circuit.branch(j).nomenclature.trimmed()) + "\"");
+    }
+    con.say(circuit_texts::ENTRY_COLOURS);
+  }
+  if (!faults.empty()) {
+    con.say(" \x1b[31m     Circuit remains in list but is NOT solved" + message_suffix(s));
+    con.say(circuit_texts::ENTRY_COLOURS);
+  }
+  return !faults.empty();
+}

@@ -1,0 +1,125 @@
+// The import command.
+#include "tool/import/import_command.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "common/atomic_file.h"
+#include "common/system_file_system.h"
+#include "files/circuit_file.h"
+#include "tool/import/netlist_import.h"
+
+const char* const IMPORT_HELP =
+    "Usage: cirqtool import NETLIST.cir [-o NAME.CQI]\n"
+    "Reads a SPICE netlist and writes it as a new CIRQ circuit file: R, L, C, K (coupled\n"
+    "inductors, as CIRQ's transformer), I and V with dc and ac parts, E, F, G and H.\n"
+    "A resistor in series with an L or C through a node nothing else touches becomes a\n"
+    "series pair, one in parallel a parallel pair. Node names 1 to 56 keep their numbers,\n"
+    "other names take free numbers (the numbers are listed); ground is 0 or gnd. Analysis\n"
+    "and output cards are skipped with a note; models, subcircuits and transient sources\n"
+    "are refused with their line, and nothing is written then.\n"
+    "  -o NAME.CQI   the circuit file (default: the netlist's stem upper-cased and cut to 8\n"
+    "                characters, with .CQI, beside it); an existing file is never replaced\n";
+
+std::string default_import_name(const std::string& netlist) {
+  const std::filesystem::path path(netlist);
+  std::string stem = path.stem().string().substr(0, 8);
+  for (char& c : stem) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') c = '_';
+  }
+  if (stem.empty() || !std::isalpha(static_cast<unsigned char>(stem[0]))) stem = ("C" + stem).substr(0, 8);
+  return (path.parent_path() / (stem + ".CQI")).string();
+}
+
+int import_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string netlist;
+  std::string output;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    if (args[k] == "--help" || args[k] == "-h") {
+      out << IMPORT_HELP;
+      return 0;
+    }
+    if (args[k] == "-o") {
+      if (k + 1 >= args.size()) {
+        err << "cirqtool import: -o needs a file name\n";
+        return 2;
+      }
+      output = args[++k];
+    } else if (!args[k].empty() && args[k][0] == '-') {
+      err << "cirqtool import: unknown option " << args[k] << "\n";
+      return 2;
+    } else if (netlist.empty()) {
+      netlist = args[k];
+    } else {
+      err << "cirqtool import: one netlist at a time\n";
+      return 2;
+    }
+  }
+  if (netlist.empty()) {
+    err << "cirqtool import: no netlist given (cirqtool import --help)\n";
+    return 2;
+  }
+  std::ifstream in(netlist, std::ios::binary);
+  if (!in) {
+    err << "cirqtool import: cannot read " << netlist << "\n";
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  NetlistImport result;
+  if (const auto refused = import_netlist(text.str(), result)) {
+    err << netlist;
+    if (refused->line > 0) err << ":" << refused->line;
+    err << ": " << refused->reason << "; nothing written\n";
+    return 1;
+  }
+  for (const std::string& n : result.notes) err << netlist << ": note: " << n << "\n";
+  for (const std::string& w : result.warnings) err << netlist << ": warning: " << w << "\n";
+
+  const std::time_t now = std::time(nullptr);
+  const std::tm* t = std::localtime(&now);
+  CircuitRecord& c = result.circuit;
+  c.circuit_stamp = TimeStamp{static_cast<std::int16_t>(t->tm_hour), static_cast<std::int16_t>(t->tm_min),
+                              static_cast<std::int16_t>(t->tm_mday), static_cast<std::int16_t>(t->tm_mon + 1),
+                              static_cast<std::int16_t>(t->tm_year + 1900)};
+  const std::string content = format_circuit_file(c);
+  // What CIRQ will read back: the import never writes a file that its reader refuses.
+  CircuitRecord check;
+  if (const auto bad = parse_circuit_file(content, check)) {
+    err << "cirqtool import: the circuit came out unreadable (line " << bad->line << ": " << bad->reason
+        << "); nothing written\n";
+    return 1;
+  }
+  if (output.empty()) output = default_import_name(netlist);
+  SystemFileSystem files;
+  const int e = write_whole_file(files, output, content, true);
+  if (e == EEXIST) {
+    err << "cirqtool import: " << output << " exists already; name another with -o\n";
+    return 1;
+  }
+  if (e != 0) {
+    err << "cirqtool import: cannot write " << output << ": " << std::strerror(e) << "\n";
+    return 1;
+  }
+  out << netlist << ": " << c.branch_count << " branches written to " << output << "\n";
+  out << "nodes:";
+  int column = 6;
+  for (const auto& [name, number] : result.nodes) {
+    const std::string item = " " + name + "=" + std::to_string(number);
+    if (column + item.size() > 78) {
+      out << "\n      ";
+      column = 6;
+    }
+    out << item;
+    column += static_cast<int>(item.size());
+  }
+  out << "\n";
+  return 0;
+}

@@ -1,0 +1,20 @@
+// cirqtool import NETLIST.cir [-o NAME.CQI]: a SPICE netlist written as a CIRQ circuit file.
+#ifndef CIRQ_TOOL_IMPORT_IMPORT_COMMAND_H
+#define CIRQ_TOOL_IMPORT_IMPORT_COMMAND_H
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// The arguments after the command word. Writes the node numbers on out, notes and warnings on
+// err. Exit status 0 when the file is written, 1 when the netlist is refused (nothing is
+// written then), 2 for bad arguments.
+int import_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The default output: the netlist's stem upper-cased, characters a CIRQ file name cannot hold
+// made '_', cut to 8 characters, with ".CQI", beside the netlist.
+std::string default_import_name(const std::string& netlist);
+
+extern const char* const IMPORT_HELP;
+
+#endif  // CIRQ_TOOL_IMPORT_IMPORT_COMMAND_H
