@@ -16,7 +16,7 @@ namespace {
 
 constexpr double WIDTH = 820.0;
 constexpr double LEFT = 90.0;
-constexpr double RIGHT = 30.0;
+constexpr double RIGHT = 40.0;
 constexpr double PANEL_HEIGHT = 230.0;
 constexpr double PANEL_GAP = 60.0;
 constexpr double TITLE_HEIGHT = 40.0;
@@ -26,6 +26,9 @@ constexpr double BOTTOM = 50.0;
 // Distinct on white and to each other, repeated beyond eight inputs.
 constexpr const char* COLOURS[] = {"#1f4fd8", "#d62728", "#2ca02c", "#ff7f0e",
                                    "#9467bd", "#8c564b", "#e377c2", "#17becf"};
+// The first input solid, each later one dashed, so that a curve drawn over an equal one (the
+// delay of a low-pass and of its matching high-pass) leaves the one beneath in sight.
+constexpr const char* DASHES[] = {"", "9 5", "3 4", "12 4 3 4"};
 
 std::string xml_text(std::string_view text) {
   std::string out;
@@ -82,12 +85,20 @@ struct Panel {
   bool degrees = false;
   PointValue value;
   bool breaksAtWrap = false;  // a step of more than half a turn starts a new stretch
+  std::string nothing;        // written across the panel when no input has a value to draw
 };
 
 struct Series {
   std::vector<ResponsePoint> points;
   const char* colour;
+  const char* dashes;  // the stroke's dash pattern, empty for a solid line
 };
+
+std::string stroke(const Series& s) {
+  std::string text = "stroke=\"" + std::string(s.colour) + "\"";
+  if (*s.dashes != '\0') text += " stroke-dasharray=\"" + std::string(s.dashes) + "\"";
+  return text;
+}
 
 class SvgWriter {
  public:
@@ -102,7 +113,8 @@ class SvgWriter {
       low = std::min(low, v);
       high = std::max(high, v);
     });
-    if (!std::isfinite(low)) low = high = 0.0;
+    const bool empty = !std::isfinite(low);
+    if (empty) low = high = 0.0;
     const PlotAxis y = value_axis(low, high, bottom, top, p.degrees);
     text += "<g class=\"panel\" id=\"" + p.id + "\" data-x-scale=\"" + (x_.logarithmic ? "log" : "linear") +
             "\" data-x-low=\"" + shortest_text(x_.low) + "\" data-x-high=\"" + shortest_text(x_.high) +
@@ -113,12 +125,13 @@ class SvgWriter {
       const std::string x = coordinate(x_.place(g.value));
       text += "<line class=\"" + std::string(g.major ? "grid" : "minor") + "\" x1=\"" + x + "\" y1=\"" +
               coordinate(top) + "\" x2=\"" + x + "\" y2=\"" + coordinate(bottom) + "\"/>\n";
-      if (g.major) {
-        text += "<text class=\"xlabel\" x=\"" + x + "\" y=\"" + coordinate(bottom + 16.0) +
+      if (!g.label.empty()) {
+        text += "<text class=\"xlabel\" x=\"" + x + "\" y=\"" + coordinate(bottom + 19.0) +
                 "\" text-anchor=\"middle\">" + xml_text(g.label) + "</text>\n";
       }
     }
-    for (const GridLine& g : grid_lines(y, p.unit)) {
+    // An empty panel has no value scale to show.
+    for (const GridLine& g : empty ? std::vector<GridLine>{} : grid_lines(y, p.unit)) {
       const std::string yc = coordinate(y.place(g.value));
       text += "<line class=\"grid\" x1=\"" + coordinate(x_.from) + "\" y1=\"" + yc + "\" x2=\"" +
               coordinate(x_.to) + "\" y2=\"" + yc + "\"/>\n";
@@ -129,6 +142,10 @@ class SvgWriter {
             coordinate(x_.to - x_.from) + "\" height=\"" + coordinate(PANEL_HEIGHT) + "\"/>\n";
     text += "<text class=\"axis\" transform=\"translate(" + coordinate(18.0) + "," + coordinate(top + PANEL_HEIGHT / 2) +
             ") rotate(-90)\" text-anchor=\"middle\">" + xml_text(p.title) + "</text>\n";
+    if (empty) {
+      text += "<text class=\"note\" x=\"" + coordinate((x_.from + x_.to) / 2) + "\" y=\"" +
+              coordinate(top + PANEL_HEIGHT / 2) + "\" text-anchor=\"middle\">" + xml_text(p.nothing) + "</text>\n";
+    }
     for (std::size_t i = 0; i < series_.size(); ++i) curve(p, y, i);
     text += "</g>\n";
   }
@@ -164,8 +181,7 @@ class SvgWriter {
            "," + coordinate(y.place(*v));
       pen_down = true;
     }
-    text += "<path class=\"curve\" data-series=\"" + std::to_string(i) + "\" stroke=\"" + s.colour + "\" d=\"" + d +
-            "\"/>\n";
+    text += "<path class=\"curve\" data-series=\"" + std::to_string(i) + "\" " + stroke(s) + " d=\"" + d + "\"/>\n";
   }
 
   const std::vector<Series>& series_;
@@ -181,7 +197,7 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   double f_high = -f_low;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const SolutionImage& im = *inputs[i].image;
-    series.push_back({response_points(im), COLOURS[i % std::size(COLOURS)]});
+    series.push_back({response_points(im), COLOURS[i % std::size(COLOURS)], DASHES[i % std::size(DASHES)]});
     if (!(im.sweepStep < 0.0)) logarithmic = false;
   }
   for (const Series& s : series) {
@@ -198,19 +214,21 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
                     [](const ResponsePoint& p) -> std::optional<double> {
                       if (!p.level) return std::nullopt;
                       return *p.level;
-                    }});
+                    },
+                    false, "No level in dB: the voltage is 0 at every frequency"});
   const bool wrapped = options.wrappedPhase;
   panels.push_back({"phase", wrapped ? "Phase (deg, wrapped)" : "Phase (deg)", "", true,
                     [wrapped](const ResponsePoint& p) -> std::optional<double> {
                       return wrapped ? static_cast<double>(p.phase) : p.unwrappedPhase;
                     },
-                    wrapped});
+                    wrapped, "No phase"});
   if (options.delayPanel) {
     panels.push_back({"delay", "Group delay (s)", "s", false,
                       [](const ResponsePoint& p) -> std::optional<double> {
                         if (!p.groupDelay) return std::nullopt;
                         return *p.groupDelay;
-                      }});
+                      },
+                      false, "No group delay: no step between two frequencies gives one"});
   }
 
   const double legend_height = LEGEND_LINE * static_cast<double>(inputs.size()) + 10.0;
@@ -229,7 +247,7 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   w.text +=
       "<style>text{font-family:sans-serif;font-size:12px;fill:#222}.title{font-size:16px;font-weight:bold}"
       ".grid{stroke:#c8c8c8;stroke-width:1}.minor{stroke:#ececec;stroke-width:1}"
-      ".frame{fill:none;stroke:#444;stroke-width:1}.curve{fill:none;stroke-width:2;stroke-linejoin:round}"
+      ".frame{fill:none;stroke:#444;stroke-width:1}.note{font-size:14px;fill:#666}.curve{fill:none;stroke-width:2;stroke-linejoin:round}"
       "</style>\n";
   w.text += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   w.text += "<text class=\"title\" x=\"" + coordinate(WIDTH / 2) + "\" y=\"24\" text-anchor=\"middle\">" +
@@ -237,8 +255,8 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const double y = TITLE_HEIGHT + LEGEND_LINE * static_cast<double>(i) + 8.0;
     w.text += "<line class=\"legend\" x1=\"" + coordinate(LEFT) + "\" y1=\"" + coordinate(y - 4.0) + "\" x2=\"" +
-              coordinate(LEFT + 30.0) + "\" y2=\"" + coordinate(y - 4.0) + "\" stroke=\"" + series[i].colour +
-              "\" stroke-width=\"2\"/>\n";
+              coordinate(LEFT + 30.0) + "\" y2=\"" + coordinate(y - 4.0) + "\" " + stroke(series[i]) +
+              " stroke-width=\"2\"/>\n";
     w.text += "<text class=\"legend\" x=\"" + coordinate(LEFT + 38.0) + "\" y=\"" + coordinate(y) + "\">" +
               xml_text(legend_text(inputs[i])) + "</text>\n";
   }

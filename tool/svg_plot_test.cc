@@ -103,13 +103,24 @@ TEST(SvgPlot, CurvesInvertToTheData) {
       }
     }
   }
-  // The two files in distinct colours.
-  std::map<std::string, std::string> colours;
+  // The two files in distinct colours, the second dashed so that it hides no equal curve
+  // beneath, and each legend line drawn as its curves are.
+  std::map<std::string, std::string> colours, dashes;
   for (std::size_t c = svg.find("<path class=\"curve\""); c != std::string::npos; c = svg.find("<path class=\"curve\"", c + 1)) {
     colours[tag_attribute(svg, c, "data-series")] = tag_attribute(svg, c, "stroke");
+    dashes[tag_attribute(svg, c, "data-series")] = tag_attribute(svg, c, "stroke-dasharray");
   }
   ASSERT_EQ(colours.size(), 2u);
   EXPECT_NE(colours["0"], colours["1"]);
+  EXPECT_EQ(dashes["0"], "");
+  EXPECT_NE(dashes["1"], "");
+  std::size_t legend = svg.find("<line class=\"legend\"");
+  for (const char* series : {"0", "1"}) {
+    ASSERT_NE(legend, std::string::npos);
+    EXPECT_EQ(tag_attribute(svg, legend, "stroke"), colours[series]);
+    EXPECT_EQ(tag_attribute(svg, legend, "stroke-dasharray"), dashes[series]);
+    legend = svg.find("<line class=\"legend\"", legend + 1);
+  }
 }
 
 // A pure delay of 0.44 ms on a linear sweep: the stored phase wraps at 1.14, 3.41, 5.68 and
@@ -177,6 +188,106 @@ TEST(SvgPlot, AxisLabelsLegendAndGaps) {
   ASSERT_EQ(level.size(), 40u);
   EXPECT_TRUE(level[10].starts_stretch);  // the point after the zero voltage at 100 Hz
   EXPECT_NEAR(m.frequency(level[10].x), im.frequency[12], m.frequency_resolution(level[10].x));
+}
+
+struct TextBox {
+  std::string text;
+  double left, right, top, bottom;
+};
+
+// Every upright text of the picture with the box its glyphs may fill: a generous 0.6 of the
+// font size per character (0.65 bold), 0.8 of it above the baseline and 0.25 below.
+std::vector<TextBox> text_boxes(const std::string& svg) {
+  std::vector<TextBox> boxes;
+  for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+    if (!tag_attribute(svg, at, "transform").empty()) continue;  // the turned panel titles
+    const std::size_t open = svg.find('>', at) + 1;
+    const std::string text = svg.substr(open, svg.find("</text>", open) - open);
+    const std::string kind = tag_attribute(svg, at, "class");
+    const double size = kind == "title" ? 16.0 : kind == "note" ? 14.0 : 12.0;
+    double characters = 0.0;
+    for (const char ch : text) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1.0 : 0.0;
+    const double width = characters * size * (kind == "title" ? 0.65 : 0.6);
+    const double x = std::stod(tag_attribute(svg, at, "x"));
+    const double y = std::stod(tag_attribute(svg, at, "y"));
+    const std::string anchor = tag_attribute(svg, at, "text-anchor");
+    const double left = anchor == "middle" ? x - width / 2 : anchor == "end" ? x - width : x;
+    boxes.push_back({text, left, left + width, y - 0.8 * size, y + 0.25 * size});
+  }
+  return boxes;
+}
+
+// Over the sweeps of the examples (decades, a fraction of a decade, a linear sweep of a few
+// points) and with every panel, no text covers another or runs off the picture.
+TEST(SvgPlot, NoTextCoversAnotherOrLeavesThePicture) {
+  const SolutionImage low_pass = example_solution("LOWPASS", "10,100k,-41");
+  const SolutionImage crossover = example_solution("XOVER", "500,8k,-41");
+  const SolutionImage tank = example_solution("LCTANK", "9.9k,10.1k,50");
+  const SolutionImage stub = example_solution("QWSTUB", "50M,150M,-101");
+  const SolutionImage amplifier = example_solution("INVAMP", "1k,10M,-31");
+  const struct {
+    const char* what;
+    std::vector<PlotInput> inputs;
+  } cases[] = {
+      {"decades", {{"LOWPASS", &low_pass}}},
+      {"part of a decade", {{"XOVER", &crossover}, {"LOWPASS", &low_pass}}},
+      {"linear", {{"LCTANK", &tank}}},
+      {"megahertz", {{"QWSTUB", &stub}}},
+      {"three files", {{"INVAMP", &amplifier}, {"XOVER", &crossover}, {"LOWPASS", &low_pass}}},
+  };
+  for (const auto& c : cases) {
+    const std::string svg = svg_plot(c.inputs, {false, true});
+    const double width = std::stod(tag_attribute(svg, svg.find("<svg "), "width"));
+    const std::vector<TextBox> boxes = text_boxes(svg);
+    ASSERT_GT(boxes.size(), 20u) << c.what;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const TextBox& a = boxes[i];
+      EXPECT_GE(a.left, 0.0) << c.what << ": " << a.text;
+      EXPECT_LE(a.right, width) << c.what << ": " << a.text;
+      for (std::size_t k = i + 1; k < boxes.size(); ++k) {
+        const TextBox& b = boxes[k];
+        const bool apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+        EXPECT_TRUE(apart) << c.what << ": \"" << a.text << "\" covers \"" << b.text << "\"";
+      }
+    }
+  }
+}
+
+// A sweep of part of a decade fills its axis: 500 Hz to 8 kHz runs from 500 Hz to 10 kHz,
+// with the 1, 2 and 5 of each decade labelled at their places.
+TEST(SvgPlot, ShortSweepFillsItsAxis) {
+  const SolutionImage im = example_solution("XOVER", "500,8k,-41");
+  const std::string svg = svg_plot({{"XOVER", &im}}, {});
+  const PanelRead m = read_panels(svg).at("magnitude");
+  EXPECT_EQ(m.x_low, 500.0);
+  EXPECT_EQ(m.x_high, 10000.0);
+  std::vector<std::string> labels;
+  const std::size_t panel_end = svg.find("</g>", svg.find("id=\"magnitude\""));
+  for (std::size_t at = svg.find("<text class=\"xlabel\""); at < panel_end; at = svg.find("<text class=\"xlabel\"", at + 1)) {
+    const std::size_t open = svg.find('>', at) + 1;
+    labels.push_back(svg.substr(open, svg.find('<', open) - open));
+    const double x = std::stod(tag_attribute(svg, at, "x"));
+    const double f = std::stod(labels.back()) * (labels.back().find(" kHz") != std::string::npos ? 1000.0 : 1.0);
+    EXPECT_NEAR(m.frequency(x), f, m.frequency_resolution(x)) << labels.back();
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"500 Hz", "1 kHz", "2 kHz", "5 kHz", "10 kHz"}));
+}
+
+// A solution of zero volts throughout has no level to draw: the panel says so, with no scale
+// of dB, and the phase is still drawn.
+TEST(SvgPlot, NoLevelAnywhereSaysSo) {
+  auto s = solved_low_pass();
+  for (int k = 1; k <= s->sweep.sweepCount; ++k) s->solution.outputMagnitude[k] = 0.0f;
+  const SolutionImage im = saved_solution(*s);
+  const std::string svg = svg_plot({{"ZEROS", &im}}, {});
+  const auto panels = read_panels(svg);
+  const std::size_t magnitude = svg.find("id=\"magnitude\"");
+  const std::string level = svg.substr(magnitude, svg.find("</g>", magnitude) - magnitude);
+  EXPECT_NE(level.find(">No level in dB: the voltage is 0 at every frequency</text>"), std::string::npos) << level;
+  EXPECT_EQ(level.find("class=\"ylabel\""), std::string::npos) << level;
+  EXPECT_TRUE(panels.at("magnitude").curves.at(0).empty());
+  EXPECT_EQ(panels.at("phase").curves.at(0).size(), 41u);
+  EXPECT_EQ(svg.find("class=\"note\"", svg.find("id=\"phase\"")), std::string::npos);
 }
 
 }  // namespace
