@@ -123,6 +123,19 @@ TEST(CsvExport, SameTextWhateverTheLocale) {
   EXPECT_NE(plain.find("\r\n1000,0.7071067,-3.0103"), std::string::npos) << plain;
 }
 
+// A phase that does not move has a group delay of 0, written as 0 (not -0); a zero voltage
+// has no level.
+TEST(CsvExport, StillPhaseHasNoDelay) {
+  auto s = solved_low_pass();
+  for (int k = 1; k <= s->sweep.sweepCount; ++k) {
+    s->solution.outputMagnitude[k] = 0.0f;
+    s->solution.outputPhase[k] = 0.0f;
+  }
+  const std::string csv = csv_text(saved_solution(*s));
+  EXPECT_NE(csv.find("\r\n10,0,,0,\r\n12.589254,0,,0,0\r\n"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find("-0"), std::string::npos) << csv;
+}
+
 TEST(CsvExport, DashWritesToStandardOutput) {
   const auto s = solved_low_pass();
   TempFolder folder;

@@ -25,7 +25,8 @@ std::vector<ResponsePoint> response_points(const SolutionImage& image) {
       const double df = static_cast<double>(p.frequency) - image.frequency[k - 1];
       const float delay = static_cast<float>(-step / (2.0 * std::numbers::pi * df));
       // A step of a few units in the last place of a frequency can make it beyond a float.
-      if (df != 0.0 && std::isfinite(delay)) p.groupDelay = delay;
+      // Adding 0 makes the delay of a phase that does not move 0, not -0.
+      if (df != 0.0 && std::isfinite(delay)) p.groupDelay = delay + 0.0f;
     }
     p.unwrappedPhase = unwrapped * DEGREES_PER_RADIAN;
     points.push_back(p);
