@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "files/circuit_file.h"
@@ -220,6 +221,28 @@ TEST(CirqtoolOutput, DefaultNamesAndWholeReplacement) {
   const ToolRun r = run_tool({"plot", folder.path("AMP.CQA"), "-o", folder.path("none/AMP.svg")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "cirqtool: cannot write " + folder.path("none/AMP.svg") + ": No such file or directory\n");
+}
+
+// An existing output is replaced by a whole new file taking its name, never rewritten in
+// place: a second link to the old file keeps the old content, and no temporary file is left.
+TEST(CirqtoolOutput, ExistingOutputReplacedAtomically) {
+  TempFolder folder;
+  write_file(folder.path("AMP.CQA"), sound_solution("100,10k,-5"));
+  for (const char* name : {"AMP.svg", "AMP.csv"}) {
+    write_file(folder.path(name), "old");
+    std::filesystem::create_hard_link(folder.path(name), folder.path(std::string(name) + ".link"));
+  }
+  ASSERT_EQ(run_tool({"plot", folder.path("AMP.CQA")}).status, 0);
+  ASSERT_EQ(run_tool({"csv", folder.path("AMP.CQA")}).status, 0);
+  EXPECT_EQ(read_file(folder.path("AMP.svg")).rfind("<?xml", 0), 0u);
+  EXPECT_EQ(read_file(folder.path("AMP.csv")).rfind("frequency_Hz,", 0), 0u);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.dir)) {
+    names.push_back(entry.path().filename().string());
+    if (names.back().find(".link") != std::string::npos) EXPECT_EQ(read_file(entry.path().string()), "old") << names.back();
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"AMP.CQA", "AMP.csv", "AMP.csv.link", "AMP.svg", "AMP.svg.link"}));
 }
 
 // A file CIRQ refuses is refused with its line and reason, in plain text.
