@@ -245,6 +245,23 @@ TEST(CirqtoolOutput, ExistingOutputReplacedAtomically) {
   EXPECT_EQ(names, (std::vector<std::string>{"AMP.CQA", "AMP.csv", "AMP.csv.link", "AMP.svg", "AMP.svg.link"}));
 }
 
+// The quarter-wave stub as shipped: the line's warning on standard error (one line, naming
+// the file and the branch) and as a comment, the default sweep, and the highest node printed
+// though the line's far end, node 2, comes later in the file; --node prints another.
+TEST(CirqtoolSpice, WarningOnStandardErrorAndHighestNodePrinted) {
+  const std::string stub = std::string(CIRQ_SOURCE_DIR) + "/examples/QWSTUB.CQI";
+  const ToolRun r = run_tool({"spice", stub, "-o", "-"});
+  EXPECT_EQ(r.status, 0);
+  const std::string warning = "branch 4 (T1): transmission line: ";
+  EXPECT_EQ(r.err.rfind("cirqtool: warning: " + stub + ": " + warning, 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  EXPECT_NE(r.out.find("\n* " + warning), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n.ac dec 20 10 1meg\n.print ac vm(3) vp(3)\n.end\n"), std::string::npos) << r.out;
+  const ToolRun far_end = run_tool({"spice", stub, "-o", "-", "--node", "2"});
+  EXPECT_EQ(far_end.status, 0);
+  EXPECT_NE(far_end.out.find("\n.print ac vm(2) vp(2)\n"), std::string::npos) << far_end.out;
+}
+
 // A file CIRQ refuses is refused with its line and reason, in plain text.
 TEST(CirqtoolOutput, RefusedInputNamesLineAndReason) {
   TempFolder folder;
