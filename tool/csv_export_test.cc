@@ -108,6 +108,18 @@ TEST(CsvExport, CornerRowOfTheLowPass) {
   EXPECT_NEAR(values[4], (std::atan(1.0) - std::atan(before / 1000.0)) / (2.0 * std::numbers::pi * (1000.0 - before)), 0.05e-6);
 }
 
+// Levels are against the file's own zero-dB reference: with 0.5 V the corner's 1/sqrt 2 of a
+// volt is +3.01 dB.
+TEST(CsvExport, LevelAgainstTheFilesReference) {
+  auto s = solved_low_pass();
+  s->zeroDbReference = 0.5f;
+  const std::string csv = csv_text(saved_solution(*s));
+  const std::size_t at = csv.find("\r\n1000,");
+  ASSERT_NE(at, std::string::npos) << csv;
+  const std::size_t db = csv.find(',', csv.find(',', at + 2) + 1) + 1;
+  EXPECT_NEAR(std::strtod(csv.c_str() + db, nullptr), 3.0103, 1e-3) << csv.substr(at, 60);
+}
+
 // A comma as the decimal separator of the program's locale changes nothing.
 TEST(CsvExport, SameTextWhateverTheLocale) {
   struct CommaDecimal : std::numpunct<char> {

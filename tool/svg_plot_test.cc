@@ -123,6 +123,20 @@ TEST(SvgPlot, CurvesInvertToTheData) {
   }
 }
 
+// Each file's levels against its own zero-dB reference: the same low-pass saved with 1 V and
+// with 0.5 V is drawn at -3.01 dB and +3.01 dB at its corner.
+TEST(SvgPlot, EachFileAgainstItsOwnReference) {
+  auto s = solved_low_pass();
+  const SolutionImage volt = saved_solution(*s);
+  s->zeroDbReference = 0.5f;
+  const SolutionImage half = saved_solution(*s);
+  const PanelRead m = read_panels(svg_plot({{"VOLT", &volt}, {"HALF", &half}}, {})).at("magnitude");
+  const std::size_t corner = 20;  // 1 kHz, the 21st of 41 points from 10 Hz
+  ASSERT_EQ(volt.frequency[corner + 1], 1000.0f);
+  expect_point(m, m.curves.at(0).at(corner), 1000.0, -3.0103, "1 V");
+  expect_point(m, m.curves.at(1).at(corner), 1000.0, 3.0103, "0.5 V");
+}
+
 // A pure delay of 0.44 ms on a linear sweep: the stored phase wraps at 1.14, 3.41, 5.68 and
 // 7.95 kHz; unwrapped it is the straight line -360 f tau, and wrapped it is the stored phase,
 // broken at every wrap.
