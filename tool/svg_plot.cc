@@ -22,6 +22,8 @@ constexpr double PANEL_GAP = 60.0;
 constexpr double TITLE_HEIGHT = 40.0;
 constexpr double LEGEND_LINE = 18.0;
 constexpr double BOTTOM = 50.0;
+// The most characters of the bold title that fit across the picture.
+constexpr std::size_t TITLE_CHARACTERS = 72;
 
 // Distinct on white and to each other, repeated beyond eight inputs.
 constexpr const char* COLOURS[] = {"#1f4fd8", "#d62728", "#2ca02c", "#ff7f0e",
@@ -197,7 +199,9 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   double f_high = -f_low;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const SolutionImage& im = *inputs[i].image;
-    series.push_back({response_points(im), COLOURS[i % std::size(COLOURS)], DASHES[i % std::size(DASHES)]});
+    // Colour and dashes repeat together only after 24 inputs.
+    const char* dashes = DASHES[i == 0 ? 0 : 1 + (i - 1) % (std::size(DASHES) - 1)];
+    series.push_back({response_points(im), COLOURS[i % std::size(COLOURS)], dashes});
     if (!(im.sweepStep < 0.0)) logarithmic = false;
   }
   for (const Series& s : series) {
@@ -236,8 +240,11 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   const double height = panels_top + static_cast<double>(panels.size()) * (PANEL_HEIGHT + PANEL_GAP) - PANEL_GAP + BOTTOM;
   const PlotAxis x = frequency_axis(logarithmic, f_low, f_high, LEFT, WIDTH - RIGHT);
 
+  // The files by name while they fit across the picture (at most TITLE_CHARACTERS of the
+  // title's font), else their number: the legend names each of them.
   std::string title = "Frequency response: ";
   for (std::size_t i = 0; i < inputs.size(); ++i) title += (i == 0 ? "" : ", ") + inputs[i].name;
+  if (title.size() > TITLE_CHARACTERS) title = "Frequency response of " + std::to_string(inputs.size()) + " solutions";
 
   SvgWriter w(series, x);
   w.text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

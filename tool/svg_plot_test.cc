@@ -248,6 +248,9 @@ TEST(SvgPlot, NoTextCoversAnotherOrLeavesThePicture) {
       {"linear", {{"LCTANK", &tank}}},
       {"megahertz", {{"QWSTUB", &stub}}},
       {"three files", {{"INVAMP", &amplifier}, {"XOVER", &crossover}, {"LOWPASS", &low_pass}}},
+      {"eight files",
+       {{"CROSSOVER_BEFORE", &crossover}, {"CROSSOVER_AFTER", &crossover}, {"LOWPASS_1", &low_pass},
+        {"LOWPASS_2", &low_pass}, {"AMPLIFIER", &amplifier}, {"TANK_A", &tank}, {"TANK_B", &tank}, {"STUB", &stub}}},
   };
   for (const auto& c : cases) {
     const std::string svg = svg_plot(c.inputs, {false, true});

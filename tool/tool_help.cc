@@ -15,7 +15,7 @@ std::string help_text(std::string_view command) {
            "Draws the frequency response of one or more solutions as a standalone SVG Bode plot:\n"
            "the level in dB (against each file's zero-dB reference) above the phase in degrees,\n"
            "against frequency on a logarithmic axis for logarithmic sweeps, else a linear one.\n"
-           "Several files are drawn over each other in distinct colours.\n"
+           "Several files are drawn over each other in distinct colours, the later ones dashed.\n"
            "  -o OUT.svg   the picture (default: the first file's name with .svg, beside it;\n"
            "               an existing file is replaced whole); - writes to standard output\n"
            "  --delay      add a panel with the group delay\n"
