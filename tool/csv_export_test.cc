@@ -37,7 +37,7 @@ void expect_shortest(const std::string& text, float value) {
 TEST(CsvExport, StandardReaderGetsEveryStoredValue) {
   if (!program_available("python3")) GTEST_SKIP() << "python3 is not installed (Debian package python3)";
   auto s = solved_low_pass();
-  s->solution.outputMagnitude[5] = 0.0f;  // a zero voltage has no level in dB
+  s->solution.outputMagnitude[5] = 0.0f;  // a zero voltage has no level, phase or delay
   TempFolder folder;
   write_file(folder.path("LOWPASS.CQA"), saved_solution_file(*s));
   const ToolRun run = run_tool({"csv", folder.path("LOWPASS.CQA")});
@@ -71,14 +71,15 @@ TEST(CsvExport, StandardReaderGetsEveryStoredValue) {
     expect_shortest(f, image.frequency[k]);
     expect_shortest(v, image.magnitude[k]);
     const double radians = image.phase[k];
-    expect_shortest(deg, static_cast<float>(radians * 180.0 / std::numbers::pi));
     if (image.magnitude[k] == 0.0f) {
       EXPECT_EQ(db, "EMPTY") << "row " << k;
+      EXPECT_EQ(deg, "EMPTY") << "row " << k;
     } else {
       expect_shortest(db, static_cast<float>(20.0 * std::log10(static_cast<double>(image.magnitude[k]) / image.zeroDbReference)));
+      expect_shortest(deg, static_cast<float>(radians * 180.0 / std::numbers::pi));
     }
-    if (k == 1) {
-      EXPECT_EQ(delay, "EMPTY");
+    if (k == 1 || image.magnitude[k] == 0.0f || image.magnitude[k - 1] == 0.0f) {
+      EXPECT_EQ(delay, "EMPTY") << "row " << k;
     } else {
       const double step = radians - image.phase[k - 1];
       const double df = static_cast<double>(image.frequency[k]) - image.frequency[k - 1];
@@ -135,17 +136,32 @@ TEST(CsvExport, SameTextWhateverTheLocale) {
   EXPECT_NE(plain.find("\r\n1000,0.7071067,-3.0103"), std::string::npos) << plain;
 }
 
-// A phase that does not move has a group delay of 0, written as 0 (not -0); a zero voltage
-// has no level.
+// A phase that does not move has a group delay of 0, written as 0 (not -0).
 TEST(CsvExport, StillPhaseHasNoDelay) {
   auto s = solved_low_pass();
   for (int k = 1; k <= s->sweep.sweepCount; ++k) {
-    s->solution.outputMagnitude[k] = 0.0f;
+    s->solution.outputMagnitude[k] = 1.0f;
     s->solution.outputPhase[k] = 0.0f;
   }
   const std::string csv = csv_text(saved_solution(*s));
-  EXPECT_NE(csv.find("\r\n10,0,,0,\r\n12.589254,0,,0,0\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\n10,1,0,0,\r\n12.589254,1,0,0,0\r\n"), std::string::npos) << csv;
   EXPECT_EQ(csv.find("-0"), std::string::npos) << csv;
+}
+
+// At 0 Hz the voltage is real and its sign rides on the stored magnitude (the inverting
+// stage's -121.3 V is stored with a phase of pi): the row gives the phase as 0, as CIRQ shows
+// it, so that magnitude and phase together are the voltage; the delay of the step to 1 kHz is
+// the stage's, 14.3 ns.
+TEST(CsvExport, DirectCurrentRowCarriesItsSignOnce) {
+  const std::string csv = csv_text(example_solution("CE_STAGE", "0,10k,1k"));
+  std::istringstream rows(csv);
+  std::string header, dc, next;
+  ASSERT_TRUE(std::getline(rows, header) && std::getline(rows, dc) && std::getline(rows, next));
+  EXPECT_EQ(dc.rfind("0,-121.3", 0), 0u) << dc;
+  EXPECT_NE(dc.find(",41.6"), std::string::npos) << dc;
+  EXPECT_EQ(dc.substr(dc.size() - 4), ",0,\r") << dc;
+  const double delay = std::strtod(next.substr(next.rfind(',') + 1).c_str(), nullptr);
+  EXPECT_NEAR(delay, 14.34e-9, 0.01e-9) << next;
 }
 
 TEST(CsvExport, DashWritesToStandardOutput) {

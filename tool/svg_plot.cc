@@ -223,16 +223,17 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   const bool wrapped = options.wrappedPhase;
   panels.push_back({"phase", wrapped ? "Phase (deg, wrapped)" : "Phase (deg)", "", true,
                     [wrapped](const ResponsePoint& p) -> std::optional<double> {
-                      return wrapped ? static_cast<double>(p.phase) : p.unwrappedPhase;
+                      if (!p.phase) return std::nullopt;
+                      return wrapped ? static_cast<double>(*p.phase) : *p.unwrappedPhase;
                     },
-                    wrapped, "No phase"});
+                    wrapped, "No phase: the voltage is 0 at every frequency"});
   if (options.delayPanel) {
     panels.push_back({"delay", "Group delay (s)", "s", false,
                       [](const ResponsePoint& p) -> std::optional<double> {
                         if (!p.groupDelay) return std::nullopt;
                         return *p.groupDelay;
                       },
-                      false, "No group delay: no step between two frequencies gives one"});
+                      false, "No group delay: no two neighbouring frequencies with a voltage"});
   }
 
   const double legend_height = LEGEND_LINE * static_cast<double>(inputs.size()) + 10.0;

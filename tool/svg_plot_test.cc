@@ -290,21 +290,48 @@ TEST(SvgPlot, ShortSweepFillsItsAxis) {
   EXPECT_EQ(labels, (std::vector<std::string>{"500 Hz", "1 kHz", "2 kHz", "5 kHz", "10 kHz"}));
 }
 
-// A solution of zero volts throughout has no level to draw: the panel says so, with no scale
-// of dB, and the phase is still drawn.
+// A solution of zero volts throughout (as CIRQ saves one it has not solved) has no level,
+// phase or delay to draw: each panel says so, with no scale of values.
 TEST(SvgPlot, NoLevelAnywhereSaysSo) {
   auto s = solved_low_pass();
   for (int k = 1; k <= s->sweep.sweepCount; ++k) s->solution.outputMagnitude[k] = 0.0f;
   const SolutionImage im = saved_solution(*s);
-  const std::string svg = svg_plot({{"ZEROS", &im}}, {});
+  const std::string svg = svg_plot({{"ZEROS", &im}}, {false, true});
   const auto panels = read_panels(svg);
-  const std::size_t magnitude = svg.find("id=\"magnitude\"");
-  const std::string level = svg.substr(magnitude, svg.find("</g>", magnitude) - magnitude);
-  EXPECT_NE(level.find(">No level in dB: the voltage is 0 at every frequency</text>"), std::string::npos) << level;
-  EXPECT_EQ(level.find("class=\"ylabel\""), std::string::npos) << level;
-  EXPECT_TRUE(panels.at("magnitude").curves.at(0).empty());
-  EXPECT_EQ(panels.at("phase").curves.at(0).size(), 41u);
-  EXPECT_EQ(svg.find("class=\"note\"", svg.find("id=\"phase\"")), std::string::npos);
+  const struct {
+    const char* id;
+    const char* note;
+  } cases[] = {{"magnitude", "No level in dB: the voltage is 0 at every frequency"},
+               {"phase", "No phase: the voltage is 0 at every frequency"},
+               {"delay", "No group delay: no two neighbouring frequencies with a voltage"}};
+  for (const auto& c : cases) {
+    const std::size_t at = svg.find(std::string("id=\"") + c.id + "\"");
+    ASSERT_NE(at, std::string::npos) << c.id;
+    const std::string panel = svg.substr(at, svg.find("</g>", at) - at);
+    EXPECT_NE(panel.find(std::string(">") + c.note + "</text>"), std::string::npos) << panel;
+    EXPECT_EQ(panel.find("class=\"ylabel\""), std::string::npos) << panel;
+    EXPECT_TRUE(panels.at(c.id).curves.at(0).empty()) << c.id;
+  }
+}
+
+// One zero voltage amid the sweep breaks the level, phase and delay curves there, and the
+// phase unwraps across the gap from the point before it.
+TEST(SvgPlot, ZeroVoltageBreaksEveryCurve) {
+  auto s = solved_low_pass();
+  s->solution.outputMagnitude[21] = 0.0f;  // 1 kHz
+  const SolutionImage im = saved_solution(*s);
+  const auto panels = read_panels(svg_plot({{"GAP", &im}}, {false, true}));
+  const auto& level = panels.at("magnitude").curves.at(0);
+  const auto& phase = panels.at("phase").curves.at(0);
+  const auto& delay = panels.at("delay").curves.at(0);
+  ASSERT_EQ(level.size(), 40u);
+  ASSERT_EQ(phase.size(), 40u);
+  ASSERT_EQ(delay.size(), 38u);  // none at 10 Hz, 1 kHz and the step after it
+  EXPECT_TRUE(level[20].starts_stretch);
+  EXPECT_TRUE(phase[20].starts_stretch);
+  EXPECT_TRUE(delay[19].starts_stretch);
+  const PanelRead& p = panels.at("phase");
+  expect_point(p, phase[20], im.frequency[22], im.phase[22] * 180.0 / std::numbers::pi, "after the gap");
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ std::string help_text(std::string_view command) {
            "Writes the solution as comma-separated values (RFC 4180), one row per frequency:\n"
            "  frequency_Hz,magnitude_V,magnitude_dB,phase_deg,group_delay_s\n"
            "Each number is the shortest that reads back to the stored 32-bit value; a field\n"
-           "without a value (the first group delay, the dB of a zero voltage) is empty.\n"
+           "without a value (the first group delay; the dB, phase and delay of a zero voltage)\n"
+           "is empty. At 0 Hz the sign of the voltage is the magnitude's, the phase 0.\n"
            "  -o OUT.csv   the file (default: FILE's name with .csv, beside it); - writes to\n"
            "               standard output\n";
   }
