@@ -88,6 +88,10 @@ struct Panel {
   PointValue value;
   bool breaksAtWrap = false;  // a step of more than half a turn starts a new stretch
   std::string nothing;        // written across the panel when no input has a value to draw
+  // The least span of the value axis, in its unit and as a share of the largest value, so
+  // that a flat response is drawn flat, not as the noise in its last 32-bit place.
+  double leastSpan = 0.0;
+  double leastShare = 0.0;
 };
 
 struct Series {
@@ -117,6 +121,12 @@ class SvgWriter {
     });
     const bool empty = !std::isfinite(low);
     if (empty) low = high = 0.0;
+    const double least = std::max(p.leastSpan, p.leastShare * std::max(std::fabs(low), std::fabs(high)));
+    if (high - low < least) {
+      const double middle = (low + high) / 2;
+      low = middle - least / 2;
+      high = middle + least / 2;
+    }
     const PlotAxis y = value_axis(low, high, bottom, top, p.degrees);
     text += "<g class=\"panel\" id=\"" + p.id + "\" data-x-scale=\"" + (x_.logarithmic ? "log" : "linear") +
             "\" data-x-low=\"" + shortest_text(x_.low) + "\" data-x-high=\"" + shortest_text(x_.high) +
@@ -219,21 +229,21 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
                       if (!p.level) return std::nullopt;
                       return *p.level;
                     },
-                    false, "No level in dB: the voltage is 0 at every frequency"});
+                    false, "No level in dB: the voltage is 0 at every frequency", 1.0});
   const bool wrapped = options.wrappedPhase;
   panels.push_back({"phase", wrapped ? "Phase (deg, wrapped)" : "Phase (deg)", "", true,
                     [wrapped](const ResponsePoint& p) -> std::optional<double> {
                       if (!p.phase) return std::nullopt;
                       return wrapped ? static_cast<double>(*p.phase) : *p.unwrappedPhase;
                     },
-                    wrapped, "No phase: the voltage is 0 at every frequency"});
+                    wrapped, "No phase: the voltage is 0 at every frequency", 1.0});
   if (options.delayPanel) {
     panels.push_back({"delay", "Group delay (s)", "s", false,
                       [](const ResponsePoint& p) -> std::optional<double> {
                         if (!p.groupDelay) return std::nullopt;
                         return *p.groupDelay;
                       },
-                      false, "No group delay: no two neighbouring frequencies with a voltage"});
+                      false, "No group delay: no two neighbouring frequencies with a voltage", 0.0, 0.1});
   }
 
   const double legend_height = LEGEND_LINE * static_cast<double>(inputs.size()) + 10.0;

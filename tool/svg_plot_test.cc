@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <numbers>
 #include <sstream>
 
@@ -232,13 +233,15 @@ std::vector<TextBox> text_boxes(const std::string& svg) {
 }
 
 // Over the sweeps of the examples (decades, a fraction of a decade, a linear sweep of a few
-// points) and with every panel, no text covers another or runs off the picture.
+// points, a response flat to its last 32-bit place) and with every panel, no text covers
+// another or runs off the picture, and no panel labels two lines alike.
 TEST(SvgPlot, NoTextCoversAnotherOrLeavesThePicture) {
   const SolutionImage low_pass = example_solution("LOWPASS", "10,100k,-41");
   const SolutionImage crossover = example_solution("XOVER", "500,8k,-41");
   const SolutionImage tank = example_solution("LCTANK", "9.9k,10.1k,50");
   const SolutionImage stub = example_solution("QWSTUB", "50M,150M,-101");
   const SolutionImage amplifier = example_solution("INVAMP", "1k,10M,-31");
+  const SolutionImage flat = example_solution("CE_STAGE", "0,10k,1k");
   const struct {
     const char* what;
     std::vector<PlotInput> inputs;
@@ -248,6 +251,7 @@ TEST(SvgPlot, NoTextCoversAnotherOrLeavesThePicture) {
       {"linear", {{"LCTANK", &tank}}},
       {"megahertz", {{"QWSTUB", &stub}}},
       {"three files", {{"INVAMP", &amplifier}, {"XOVER", &crossover}, {"LOWPASS", &low_pass}}},
+      {"flat", {{"CE_STAGE", &flat}}},
       {"eight files",
        {{"CROSSOVER_BEFORE", &crossover}, {"CROSSOVER_AFTER", &crossover}, {"LOWPASS_1", &low_pass},
         {"LOWPASS_2", &low_pass}, {"AMPLIFIER", &amplifier}, {"TANK_A", &tank}, {"TANK_B", &tank}, {"STUB", &stub}}},
@@ -267,7 +271,29 @@ TEST(SvgPlot, NoTextCoversAnotherOrLeavesThePicture) {
         EXPECT_TRUE(apart) << c.what << ": \"" << a.text << "\" covers \"" << b.text << "\"";
       }
     }
+    for (std::size_t at = svg.find("<g class=\"panel\""); at != std::string::npos; at = svg.find("<g class=\"panel\"", at + 1)) {
+      const std::size_t end = svg.find("</g>", at);
+      std::set<std::string> labels;
+      for (std::size_t t = svg.find("<text class=\"ylabel\"", at); t < end; t = svg.find("<text class=\"ylabel\"", t + 1)) {
+        const std::size_t open = svg.find('>', t) + 1;
+        const std::string label = svg.substr(open, svg.find('<', open) - open);
+        EXPECT_TRUE(labels.insert(label).second) << c.what << ", " << tag_attribute(svg, at, "id") << ": " << label << " twice";
+      }
+    }
   }
+}
+
+// A response flat to the noise of its 32-bit values is drawn flat: the level axis spans at
+// least 1 dB, the phase at least 1 degree and the delay at least a tenth of its size, so that
+// the last place of a stored value is not blown up to the panel's height.
+TEST(SvgPlot, FlatResponseDrawnFlat) {
+  const SolutionImage im = example_solution("CE_STAGE", "0,10k,1k");
+  const auto panels = read_panels(svg_plot({{"CE_STAGE", &im}}, {false, true}));
+  EXPECT_GE(panels.at("magnitude").y_high - panels.at("magnitude").y_low, 1.0);
+  EXPECT_GE(panels.at("phase").y_high - panels.at("phase").y_low, 1.0);
+  const PanelRead& delay = panels.at("delay");
+  EXPECT_GE(delay.y_high - delay.y_low, 0.1 * delay.y_high);
+  EXPECT_NEAR(delay.y_high, 14.3e-9, 1.5e-9);
 }
 
 // A sweep of part of a decade fills its axis: 500 Hz to 8 kHz runs from 500 Hz to 10 kHz,
