@@ -13,11 +13,16 @@ constexpr int MOST_STEPS = 8;
 // whose 2 and 5 lines are labelled; a little over three decades for rounding.
 constexpr double FINE_SPAN = 1000.0 * (1.0 + 1e-9);
 
-// The grid step of a linear axis: 1, 2 or 5 times a power of ten, or for a wide range of
-// degrees a multiple of 45, giving at most MOST_STEPS steps over span.
+// The grid step of a linear axis: 1, 2 or 5 times a power of ten, or for a range of degrees
+// wider than 30 one of 15, 30, 45, 90, 180 or a multiple of 360 (the 90 degrees of a
+// first-order pole on a line, not within a span to -100), giving at most MOST_STEPS steps
+// over span.
 double grid_step(double span, bool degrees) {
-  if (degrees && span > 90.0) {
-    double step = 45.0;
+  if (degrees && span > 30.0) {
+    for (const double step : {15.0, 30.0, 45.0, 90.0, 180.0}) {
+      if (span / step <= MOST_STEPS) return step;
+    }
+    double step = 360.0;
     while (span / step > MOST_STEPS) step *= 2.0;
     return step;
   }

@@ -30,8 +30,8 @@ struct GridLine {
 // rounded out to a multiple of its grid step. The data range must be finite; a range of no
 // width is widened around its value.
 PlotAxis frequency_axis(bool logarithmic, double low, double high, double from, double to);
-// A linear axis for dB, seconds or degrees (degrees keep to steps of 45, 90, 180... once the
-// range spans more than a right angle).
+// A linear axis for dB, seconds or degrees (degrees keep to steps of 15, 30, 45, 90, 180,
+// 360... once the range spans more than 30).
 PlotAxis value_axis(double low, double high, double from, double to, bool degrees);
 
 // Log: a major, labelled line at every decade and minor ones at 2 to 9 times it, over at most
