@@ -9,6 +9,10 @@
 namespace {
 
 constexpr int MOST_STEPS = 8;
+// A value within this share of a step beyond a grid line is taken to lie on it: the -40.0004
+// dB of a low-pass two decades up ends its axis at -40, not at -50. The curve then passes the
+// frame by a thousandth of a step, less than a hundredth of a pixel.
+constexpr double SLACK = 1e-3;
 // The widest logarithmic axis, as a ratio, whose ends may fall at 2 or 5 times a decade and
 // whose 2 and 5 lines are labelled; a little over three decades for rounding.
 constexpr double FINE_SPAN = 1000.0 * (1.0 + 1e-9);
@@ -20,15 +24,15 @@ constexpr double FINE_SPAN = 1000.0 * (1.0 + 1e-9);
 double grid_step(double span, bool degrees) {
   if (degrees && span > 30.0) {
     for (const double step : {15.0, 30.0, 45.0, 90.0, 180.0}) {
-      if (span / step <= MOST_STEPS) return step;
+      if (span / step <= MOST_STEPS + SLACK) return step;
     }
     double step = 360.0;
-    while (span / step > MOST_STEPS) step *= 2.0;
+    while (span / step > MOST_STEPS + SLACK) step *= 2.0;
     return step;
   }
   const double unit = std::pow(10.0, std::floor(std::log10(span / MOST_STEPS)));
   for (const double m : {1.0, 2.0, 5.0, 10.0}) {
-    if (span / (m * unit) <= MOST_STEPS) return m * unit;
+    if (span / (m * unit) <= MOST_STEPS + SLACK) return m * unit;
   }
   return 10.0 * unit;
 }
@@ -44,8 +48,8 @@ PlotAxis rounded_axis(double low, double high, double from, double to, bool degr
   PlotAxis a;
   a.step = step;
   // Adding 0 turns a rounded -0 into 0.
-  a.low = std::floor(low / step) * step + 0.0;
-  a.high = std::ceil(high / step) * step + 0.0;
+  a.low = std::floor(low / step + SLACK) * step + 0.0;
+  a.high = std::ceil(high / step - SLACK) * step + 0.0;
   a.from = from;
   a.to = to;
   return a;

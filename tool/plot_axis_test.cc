@@ -21,6 +21,8 @@ TEST(PlotAxis, ValueAxesEndOnRoundSteps) {
       {-10.0, 0.0, true, -10.0, 0.0, 2.0},  // a few degrees: round figures
       {-40.0, 0.0, false, -40.0, 0.0, 5.0},
       {-134.3, -9.1, false, -140.0, 0.0, 20.0},
+      {-40.0004, -0.0004, false, -40.0, 0.0, 5.0},  // a low-pass over four decades
+      {-40.1, 0.0, false, -50.0, 0.0, 10.0},        // beyond the slack: the next step
   };
   for (const auto& c : cases) {
     const PlotAxis a = value_axis(c.low, c.high, 300.0, 100.0, c.degrees);
