@@ -20,7 +20,8 @@ struct SpiceNetlist {
 };
 
 // True for "dec|oct|lin N START STOP": a point count and two frequencies, in SPICE's own
-// number form (1meg, 10k, 2.5e3).
+// number form (1meg, 10k, 2.5e3), that ngspice runs: STOP not below START, and START above 0
+// for dec and oct.
 bool valid_ac_sweep(std::string_view sweep);
 
 // The circuit as the check pass left it (s.circuit with its working values): one element, or a
