@@ -124,6 +124,17 @@ TEST_F(CirqtoolCheck, SameVerdictsAsReaAndBri) {
             "GOOD.CQI: ok\nGOOD.CQA: ok\nNONE.CQA: cannot be read: No such file or directory\n"
             "GOOD.TXT: neither a circuit file (.CQI) nor a solution file (.CQA)\n");
   EXPECT_EQ(run_tool({"check", "GOOD.CQI", "GOOD.CQA"}).status, 0);
+  // A folder named like a file is a file that cannot be read, for every command.
+  std::filesystem::create_directory("DIR.CQA");
+  std::filesystem::create_directory("DIR.CQI");
+  EXPECT_EQ(run_tool({"check", "DIR.CQA", "DIR.CQI"}).out,
+            "DIR.CQA: cannot be read: Is a directory\nDIR.CQI: cannot be read: Is a directory\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"plot", "DIR.CQA"}, {"csv", "DIR.CQA"}, {"spice", "DIR.CQI"}}) {
+    const ToolRun r = run_tool(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.err, "cirqtool: DIR." + std::string(args[0] == "spice" ? "CQI" : "CQA") + ": cannot be read: Is a directory\n");
+  }
 }
 
 TEST(CirqtoolArguments, WrongArgumentsGiveOneLineAndStatus2) {
