@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "files/circuit_file.h"
 #include "tests/session_fixture.h"
@@ -282,6 +283,33 @@ TEST(CirqtoolOutput, RefusedInputNamesLineAndReason) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "cirqtool: " + folder.path("BAD.CQA") + ": line 2: the zero-dB reference is not above 0\n");
+}
+
+// Output that standard output cannot take is a failure with a message, for the data of -o -
+// and for texts alike; a wrong command line keeps its own status.
+TEST(CirqtoolOutput, StandardOutputThatFailsIsAFailure) {
+  TempFolder folder;
+  write_file(folder.path("AMP.CQA"), sound_solution("100,10k,-5"));
+  const std::vector<std::vector<std::string>> cases = {
+      {"csv", folder.path("AMP.CQA"), "-o", "-"}, {"plot", folder.path("AMP.CQA"), "-o", "-"},
+      {"check", folder.path("AMP.CQA")}, {"--help"}, {"--version"}};
+  for (const auto& args : cases) {
+    std::ostream closed(nullptr);  // takes nothing
+    std::ostringstream err;
+    EXPECT_EQ(run_cirqtool(args, closed, err), 1) << args[0];
+    EXPECT_EQ(err.str(), "cirqtool: cannot write standard output\n") << args[0];
+  }
+  std::ostream closed(nullptr);
+  std::ostringstream err;
+  EXPECT_EQ(run_cirqtool({"csv"}, closed, err), 2);
+
+  // The real program on a full device.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to write to";
+  int status = 0;
+  const std::string said =
+      run_command("{ " + std::string(CIRQ_RUN_DIR) + "/cirqtool check " + folder.path("AMP.CQA") + " >/dev/full; }", status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said, "cirqtool: cannot write standard output\n");
 }
 
 // The real program, as installed: version, a netlist on standard output, a wrong argument.
