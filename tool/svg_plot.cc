@@ -178,22 +178,38 @@ class SvgWriter {
   void curve(const Panel& p, const PlotAxis& y, std::size_t i) {
     const Series& s = series_[i];
     std::string d;
-    bool pen_down = false;
+    std::string last;      // the coordinates of the stretch's last point
+    int stretch = 0;       // points in the stretch being drawn
     double previous = 0.0;
+    // A stretch of a single point (a file of two frequencies in the delay panel, a point
+    // between two gaps) is a line of no length, which the round caps draw as a dot, and a
+    // disc around it that can be seen.
+    std::string dots;
+    const auto end_stretch = [&] {
+      if (stretch == 1) {
+        d += " L " + last;
+        const std::size_t comma = last.find(',');
+        dots += "<circle class=\"dot\" cx=\"" + last.substr(0, comma) + "\" cy=\"" + last.substr(comma + 1) +
+                "\" r=\"3.5\" fill=\"" + s.colour + "\"/>\n";
+      }
+      stretch = 0;
+    };
     for (const ResponsePoint& pt : s.points) {
       std::optional<double> v;
       if (!x_.logarithmic || pt.frequency > 0.0f) v = p.value(pt);
       if (!v) {
-        pen_down = false;
+        end_stretch();
         continue;
       }
-      if (p.breaksAtWrap && std::fabs(*v - previous) > 180.0) pen_down = false;
+      if (p.breaksAtWrap && std::fabs(*v - previous) > 180.0) end_stretch();
       previous = *v;
-      d += (d.empty() ? "" : " ") + std::string(pen_down ? "L " : "M ") + coordinate(x_.place(pt.frequency)) +
-           "," + coordinate(y.place(*v));
-      pen_down = true;
+      last = coordinate(x_.place(pt.frequency)) + "," + coordinate(y.place(*v));
+      d += (d.empty() ? "" : " ") + std::string(stretch > 0 ? "L " : "M ") + last;
+      ++stretch;
     }
+    end_stretch();
     text += "<path class=\"curve\" data-series=\"" + std::to_string(i) + "\" " + stroke(s) + " d=\"" + d + "\"/>\n";
+    text += dots;
   }
 
   const std::vector<Series>& series_;
@@ -265,7 +281,7 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   w.text +=
       "<style>text{font-family:sans-serif;font-size:12px;fill:#222}.title{font-size:16px;font-weight:bold}"
       ".grid{stroke:#c8c8c8;stroke-width:1}.minor{stroke:#ececec;stroke-width:1}"
-      ".frame{fill:none;stroke:#444;stroke-width:1}.note{font-size:14px;fill:#666}.curve{fill:none;stroke-width:2;stroke-linejoin:round}"
+      ".frame{fill:none;stroke:#444;stroke-width:1}.note{font-size:14px;fill:#666}.curve{fill:none;stroke-width:2;stroke-linejoin:round;stroke-linecap:round}"
       "</style>\n";
   w.text += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   w.text += "<text class=\"title\" x=\"" + coordinate(WIDTH / 2) + "\" y=\"24\" text-anchor=\"middle\">" +

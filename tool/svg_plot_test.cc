@@ -164,7 +164,11 @@ TEST(SvgPlot, PhaseUnwrappedUnlessWrapped) {
     EXPECT_EQ(line[static_cast<std::size_t>(k - 1)].starts_stretch, k == 1);
   }
   const auto wrapped = read_panels(svg_plot({{"DELAY", &im}}, {true, false})).at("phase");
-  const auto& pieces = wrapped.curves.at(0);
+  // 1 kHz stands alone before the first wrap: a dot, its point given twice.
+  std::vector<Point> pieces = wrapped.curves.at(0);
+  ASSERT_GE(pieces.size(), 2u);
+  EXPECT_TRUE(pieces[0].x == pieces[1].x && pieces[0].y == pieces[1].y && !pieces[1].starts_stretch);
+  pieces.erase(pieces.begin() + 1);
   ASSERT_EQ(pieces.size(), 37u);
   int stretches = 0;
   for (int k = 1; k <= 37; ++k) {
@@ -338,6 +342,29 @@ TEST(SvgPlot, NoLevelAnywhereSaysSo) {
     EXPECT_EQ(panel.find("class=\"ylabel\""), std::string::npos) << panel;
     EXPECT_TRUE(panels.at(c.id).curves.at(0).empty()) << c.id;
   }
+}
+
+// A file of two frequencies has one group delay: its curve is a line of no length (a dot with
+// round caps) and a disc around it, where the value lies.
+TEST(SvgPlot, LonePointDrawnAsADot) {
+  SolutionImage im = saved_solution(*solved_low_pass());
+  im.sweepCount = 2;
+  const std::string svg = svg_plot({{"TWO", &im}}, {false, true});
+  const PanelRead delay = read_panels(svg).at("delay");
+  const auto& dot = delay.curves.at(0);
+  ASSERT_EQ(dot.size(), 2u);
+  EXPECT_TRUE(dot[0].starts_stretch);
+  EXPECT_FALSE(dot[1].starts_stretch);
+  EXPECT_EQ(dot[0].x, dot[1].x);
+  EXPECT_EQ(dot[0].y, dot[1].y);
+  const double tau = -(static_cast<double>(im.phase[2]) - im.phase[1]) / (2.0 * std::numbers::pi * (im.frequency[2] - im.frequency[1]));
+  expect_point(delay, dot[0], im.frequency[2], tau, "delay");
+  EXPECT_NE(svg.find("stroke-linecap:round"), std::string::npos);
+  const std::size_t disc = svg.find("<circle class=\"dot\"", svg.find("id=\"delay\""));
+  ASSERT_NE(disc, std::string::npos);
+  EXPECT_EQ(std::stod(tag_attribute(svg, disc, "cx")), dot[0].x);
+  EXPECT_EQ(std::stod(tag_attribute(svg, disc, "cy")), dot[0].y);
+  EXPECT_EQ(svg.find("<circle", disc + 1), std::string::npos);  // only the lone point has one
 }
 
 // One zero voltage amid the sweep breaks the level, phase and delay curves there, and the
