@@ -344,6 +344,27 @@ TEST(SvgPlot, NoLevelAnywhereSaysSo) {
   }
 }
 
+// The picture is well-formed XML whatever the names hold: python3's XML reader takes it, and
+// gives the title and legend back as written.
+TEST(SvgPlot, WellFormedWithAnyName) {
+  if (!program_available("python3")) GTEST_SKIP() << "python3 is not installed (Debian package python3)";
+  auto s = solved_low_pass();
+  s->circuit.circuit_name = FixedText<8>("R&D<1>");
+  const SolutionImage im = saved_solution(*s);
+  TempFolder folder;
+  write_file(folder.path("plot.svg"), svg_plot({{"\"A&B\" <2>", &im}}, {true, true}));
+  write_file(folder.path("read.py"),
+             "import sys, xml.etree.ElementTree as ET\n"
+             "root = ET.parse(sys.argv[1]).getroot()\n"
+             "ns = '{http://www.w3.org/2000/svg}'\n"
+             "print(root.find(ns + 'title').text)\n"
+             "print([t.text for t in root.iter(ns + 'text') if t.get('class') == 'legend'][0])\n");
+  int status = 0;
+  const std::string said = run_command("python3 " + folder.path("read.py") + " " + folder.path("plot.svg"), status);
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_EQ(said, "Frequency response: \"A&B\" <2>\n\"A&B\" <2>, circuit R&D<1>, node 1, saved 09:05 3 Mar 1994\n");
+}
+
 // A file of two frequencies has one group delay: its curve is a line of no length (a dot with
 // round caps) and a disc around it, where the value lies.
 TEST(SvgPlot, LonePointDrawnAsADot) {
