@@ -8,9 +8,9 @@
 
 #include "common/atomic_file.h"
 #include "common/system_file_system.h"
+#include "tool/ac_sweep_card.h"
 #include "tool/cirq_files.h"
 #include "tool/csv_export.h"
-#include "tool/ac_sweep_card.h"
 #include "tool/spice_netlist.h"
 #include "tool/svg_plot.h"
 #include "tool/tool_help.h"

@@ -18,7 +18,7 @@ TEST(PlotAxis, ValueAxesEndOnRoundSteps) {
       {-315.0, 0.0, true, -315.0, 0.0, 45.0},
       {-700.0, 0.0, true, -720.0, 0.0, 90.0},
       {-3000.0, 0.0, true, -3600.0, 0.0, 720.0},  // many turns: whole turns, doubled
-      {-10.0, 0.0, true, -10.0, 0.0, 2.0},  // a few degrees: round figures
+      {-10.0, 0.0, true, -10.0, 0.0, 2.0},        // a few degrees: round figures
       {-40.0, 0.0, false, -40.0, 0.0, 5.0},
       {-134.3, -9.1, false, -140.0, 0.0, 20.0},
       {-40.0004, -0.0004, false, -40.0, 0.0, 5.0},  // a low-pass over four decades
