@@ -6,7 +6,7 @@
 #include "circuit/circuit_check.h"
 #include "tests/session_fixture.h"
 #include "tests/support/test_circuit.h"
-#include "tool/tool_test_support.h"
+#include "tests/support/tool_test_support.h"
 
 namespace {
 
