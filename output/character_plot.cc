@@ -184,5 +184,5 @@ void plot_solution(SessionRecord& s, Console& con, Platform& sys) {
   PlotSetup plot = plot_quantities(s);
   ask_plot_limits(s, con, plot);
   write_plot_pages(s, con, sys, job, plot);
-  if (s.display.overflow) con.say(output_texts::RESULTS_OVERFLOW);
+  if (s.display.overflow) con.say(output_texts::PLOTTED_RESULTS_OVERFLOW);
 }
