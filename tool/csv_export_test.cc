@@ -37,7 +37,7 @@ void expect_shortest(const std::string& text, float value) {
 TEST(CsvExport, StandardReaderGetsEveryStoredValue) {
   if (!program_available("python3")) GTEST_SKIP() << "python3 is not installed (Debian package python3)";
   auto s = solved_low_pass();
-  s->solution.outputMagnitude[5] = 0.0f;  // a zero voltage has no level in dB
+  s->solution.outputMagnitude[5] = 0.0f;  // a zero voltage has no level in dB and no delay
   TempFolder folder;
   write_file(folder.path("LOWPASS.CQA"), saved_solution_file(*s));
   const ToolRun run = run_tool({"csv", folder.path("LOWPASS.CQA")});
@@ -77,8 +77,8 @@ TEST(CsvExport, StandardReaderGetsEveryStoredValue) {
     } else {
       expect_shortest(db, static_cast<float>(20.0 * std::log10(static_cast<double>(image.magnitude[k]) / image.zeroDbReference)));
     }
-    if (k == 1) {
-      EXPECT_EQ(delay, "EMPTY");
+    if (k == 1 || image.magnitude[k] == 0.0f || image.magnitude[k - 1] == 0.0f) {
+      EXPECT_EQ(delay, "EMPTY") << "row " << k;  // no phase at a zero voltage
     } else {
       const double step = radians - image.phase[k - 1];
       const double df = static_cast<double>(image.frequency[k]) - image.frequency[k - 1];
@@ -106,6 +106,30 @@ TEST(CsvExport, CornerRowOfTheLowPass) {
   EXPECT_NEAR(values[3], -45.0, 1e-3);
   const double before = std::pow(10.0, 2.9);
   EXPECT_NEAR(values[4], (std::atan(1.0) - std::atan(before / 1000.0)) / (2.0 * std::numbers::pi * (1000.0 - before)), 0.05e-6);
+}
+
+// Rows as CIRQ shows them: at 0 Hz the sign on the magnitude and phase 0 (the file holds -1 V
+// with half a turn there, -1 V at 180 degrees being +1 V); no delay to or from a zero voltage
+// and none written as a minus zero.
+TEST(CsvExport, DcSignZeroVoltageAndFlatPhaseRows) {
+  SolutionImage image;
+  image.zeroDbReference = 1.0f;
+  image.sweepCount = 4;
+  const float pi = static_cast<float>(std::numbers::pi);
+  const float f[] = {0.0f, 10000.0f, 20000.0f, 30000.0f};
+  const float v[] = {-1.0f, 1.0f, 0.0f, 1.0f};
+  const float p[] = {pi, pi, 0.0f, pi};
+  for (int k = 1; k <= 4; ++k) {
+    image.frequency[k] = f[k - 1];
+    image.magnitude[k] = v[k - 1];
+    image.phase[k] = p[k - 1];
+  }
+  EXPECT_EQ(csv_text(image),
+            "frequency_Hz,magnitude_V,magnitude_dB,phase_deg,group_delay_s\r\n"
+            "0,-1,0,0,\r\n"
+            "10000,1,0,180,0\r\n"
+            "20000,0,,0,\r\n"
+            "30000,1,0,180,\r\n");
 }
 
 // A comma as the decimal separator of the program's locale changes nothing.

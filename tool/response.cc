@@ -23,9 +23,12 @@ std::vector<ResponsePoint> response_points(const SolutionImage& image) {
       const double step = std::remainder(radians - static_cast<double>(image.phase[k - 1]), 2.0 * std::numbers::pi);
       unwrapped += step;
       const double df = static_cast<double>(p.frequency) - image.frequency[k - 1];
-      const float delay = static_cast<float>(-step / (2.0 * std::numbers::pi * df));
-      // A step of a few units in the last place of a frequency can make it beyond a float.
-      if (df != 0.0 && std::isfinite(delay)) p.groupDelay = delay;
+      // No step of no phase shows as a minus zero.
+      const float delay = static_cast<float>(-step / (2.0 * std::numbers::pi * df)) + 0.0f;
+      // A step of a few units in the last place of a frequency can make it beyond a float; a
+      // zero voltage has no phase, so no delay to or from it.
+      const bool phases = p.magnitude != 0.0f && image.magnitude[k - 1] != 0.0f;
+      if (df != 0.0 && std::isfinite(delay) && phases) p.groupDelay = delay;
     }
     p.unwrappedPhase = unwrapped * DEGREES_PER_RADIAN;
     points.push_back(p);
