@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -43,13 +44,23 @@ std::string extension_of(const std::string& path) {
 std::string at_line(const LayoutError& e) { return "line " + std::to_string(e.line) + ": " + e.reason; }
 
 bool read_whole_file(const std::string& path, std::string& content, std::string& problem) {
+  // A folder opens as a file here, and reading it throws.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    problem = std::string("cannot be read: ") + std::strerror(EISDIR);
+    return false;
+  }
   errno = 0;
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     problem = std::string("cannot be read: ") + std::strerror(errno != 0 ? errno : ENOENT);
     return false;
   }
-  content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  try {
+    content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    file.setstate(std::ios::badbit);
+  }
   if (file.bad()) {
     problem = std::string("cannot be read: ") + std::strerror(errno != 0 ? errno : EIO);
     return false;

@@ -10,6 +10,7 @@
 #include "common/system_file_system.h"
 #include "tool/cirq_files.h"
 #include "tool/csv_export.h"
+#include "tool/ac_sweep_card.h"
 #include "tool/spice_netlist.h"
 #include "tool/svg_plot.h"
 #include "tool/tool_help.h"
@@ -103,11 +104,11 @@ std::string output_path(const Arguments& a, const std::string& extension) {
   return folder + file_stem(first) + extension;
 }
 
-// Standard output for "-"; otherwise the file is replaced whole or not at all.
+// Standard output for "-" (its failure is reported once the command is done); otherwise the
+// file is replaced whole or not at all.
 bool write_output(const std::string& path, const std::string& content, std::ostream& out, std::ostream& err) {
   if (path == "-") {
     out << content;
-    out.flush();
     return true;
   }
   SystemFileSystem files;
@@ -201,9 +202,7 @@ int check(const Arguments& a, std::ostream& out) {
   return status;
 }
 
-}  // namespace
-
-int run_cirqtool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << "cirqtool: a command is needed (see cirqtool --help)\n";
     return EXIT_USAGE;
@@ -237,4 +236,18 @@ int run_cirqtool(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   err << "cirqtool: unknown command " << command << " (see cirqtool --help)\n";
   return EXIT_USAGE;
+}
+
+}  // namespace
+
+int run_cirqtool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const int status = dispatch(args, out, err);
+  // What went to standard output (a table of verdicts, a help text, a CSV for -o -) is lost if
+  // it could not be written: that is a failure, not a success.
+  out.flush();
+  if (!out) {
+    err << "cirqtool: cannot write standard output\n";
+    return status == EXIT_DONE ? EXIT_PROBLEM : status;
+  }
+  return status;
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "files/circuit_file.h"
 #include "tests/session_fixture.h"
@@ -123,6 +125,17 @@ TEST_F(CirqtoolCheck, SameVerdictsAsReaAndBri) {
             "GOOD.CQI: ok\nGOOD.CQA: ok\nNONE.CQA: cannot be read: No such file or directory\n"
             "GOOD.TXT: neither a circuit file (.CQI) nor a solution file (.CQA)\n");
   EXPECT_EQ(run_tool({"check", "GOOD.CQI", "GOOD.CQA"}).status, 0);
+  // A folder named like a file is a file that cannot be read, for every command.
+  std::filesystem::create_directory("DIR.CQA");
+  std::filesystem::create_directory("DIR.CQI");
+  EXPECT_EQ(run_tool({"check", "DIR.CQA", "DIR.CQI"}).out,
+            "DIR.CQA: cannot be read: Is a directory\nDIR.CQI: cannot be read: Is a directory\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"plot", "DIR.CQA"}, {"csv", "DIR.CQA"}, {"spice", "DIR.CQI"}}) {
+    const ToolRun r = run_tool(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.err, "cirqtool: DIR." + std::string(args[0] == "spice" ? "CQI" : "CQA") + ": cannot be read: Is a directory\n");
+  }
 }
 
 TEST(CirqtoolArguments, WrongArgumentsGiveOneLineAndStatus2) {
@@ -222,6 +235,45 @@ TEST(CirqtoolOutput, DefaultNamesAndWholeReplacement) {
   EXPECT_EQ(r.err, "cirqtool: cannot write " + folder.path("none/AMP.svg") + ": No such file or directory\n");
 }
 
+// An existing output is replaced by a whole new file taking its name, never rewritten in
+// place: a second link to the old file keeps the old content, and no temporary file is left.
+TEST(CirqtoolOutput, ExistingOutputReplacedAtomically) {
+  TempFolder folder;
+  write_file(folder.path("AMP.CQA"), sound_solution("100,10k,-5"));
+  for (const char* name : {"AMP.svg", "AMP.csv"}) {
+    write_file(folder.path(name), "old");
+    std::filesystem::create_hard_link(folder.path(name), folder.path(std::string(name) + ".link"));
+  }
+  ASSERT_EQ(run_tool({"plot", folder.path("AMP.CQA")}).status, 0);
+  ASSERT_EQ(run_tool({"csv", folder.path("AMP.CQA")}).status, 0);
+  EXPECT_EQ(read_file(folder.path("AMP.svg")).rfind("<?xml", 0), 0u);
+  EXPECT_EQ(read_file(folder.path("AMP.csv")).rfind("frequency_Hz,", 0), 0u);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.dir)) {
+    names.push_back(entry.path().filename().string());
+    if (names.back().find(".link") != std::string::npos) EXPECT_EQ(read_file(entry.path().string()), "old") << names.back();
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"AMP.CQA", "AMP.csv", "AMP.csv.link", "AMP.svg", "AMP.svg.link"}));
+}
+
+// The quarter-wave stub as shipped: the line's warning on standard error (one line, naming
+// the file and the branch) and as a comment, the default sweep, and the highest node printed
+// though the line's far end, node 2, comes later in the file; --node prints another.
+TEST(CirqtoolSpice, WarningOnStandardErrorAndHighestNodePrinted) {
+  const std::string stub = std::string(CIRQ_SOURCE_DIR) + "/examples/QWSTUB.CQI";
+  const ToolRun r = run_tool({"spice", stub, "-o", "-"});
+  EXPECT_EQ(r.status, 0);
+  const std::string warning = "branch 4 (T1): transmission line: ";
+  EXPECT_EQ(r.err.rfind("cirqtool: warning: " + stub + ": " + warning, 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  EXPECT_NE(r.out.find("\n* " + warning), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n.ac dec 20 10 1meg\n.print ac vm(3) vp(3)\n.end\n"), std::string::npos) << r.out;
+  const ToolRun far_end = run_tool({"spice", stub, "-o", "-", "--node", "2"});
+  EXPECT_EQ(far_end.status, 0);
+  EXPECT_NE(far_end.out.find("\n.print ac vm(2) vp(2)\n"), std::string::npos) << far_end.out;
+}
+
 // A file CIRQ refuses is refused with its line and reason, in plain text.
 TEST(CirqtoolOutput, RefusedInputNamesLineAndReason) {
   TempFolder folder;
@@ -231,6 +283,33 @@ TEST(CirqtoolOutput, RefusedInputNamesLineAndReason) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "cirqtool: " + folder.path("BAD.CQA") + ": line 2: the zero-dB reference is not above 0\n");
+}
+
+// Output that standard output cannot take is a failure with a message, for the data of -o -
+// and for texts alike; a wrong command line keeps its own status.
+TEST(CirqtoolOutput, StandardOutputThatFailsIsAFailure) {
+  TempFolder folder;
+  write_file(folder.path("AMP.CQA"), sound_solution("100,10k,-5"));
+  const std::vector<std::vector<std::string>> cases = {
+      {"csv", folder.path("AMP.CQA"), "-o", "-"}, {"plot", folder.path("AMP.CQA"), "-o", "-"},
+      {"check", folder.path("AMP.CQA")}, {"--help"}, {"--version"}};
+  for (const auto& args : cases) {
+    std::ostream closed(nullptr);  // takes nothing
+    std::ostringstream err;
+    EXPECT_EQ(run_cirqtool(args, closed, err), 1) << args[0];
+    EXPECT_EQ(err.str(), "cirqtool: cannot write standard output\n") << args[0];
+  }
+  std::ostream closed(nullptr);
+  std::ostringstream err;
+  EXPECT_EQ(run_cirqtool({"csv"}, closed, err), 2);
+
+  // The real program on a full device.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to write to";
+  int status = 0;
+  const std::string said =
+      run_command("{ " + std::string(CIRQ_RUN_DIR) + "/cirqtool check " + folder.path("AMP.CQA") + " >/dev/full; }", status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said, "cirqtool: cannot write standard output\n");
 }
 
 // The real program, as installed: version, a netlist on standard output, a wrong argument.

@@ -37,7 +37,7 @@ void expect_shortest(const std::string& text, float value) {
 TEST(CsvExport, StandardReaderGetsEveryStoredValue) {
   if (!program_available("python3")) GTEST_SKIP() << "python3 is not installed (Debian package python3)";
   auto s = solved_low_pass();
-  s->solution.outputMagnitude[5] = 0.0f;  // a zero voltage has no level in dB and no delay
+  s->solution.outputMagnitude[5] = 0.0f;  // a zero voltage has no level, phase or delay
   TempFolder folder;
   write_file(folder.path("LOWPASS.CQA"), saved_solution_file(*s));
   const ToolRun run = run_tool({"csv", folder.path("LOWPASS.CQA")});
@@ -71,14 +71,15 @@ TEST(CsvExport, StandardReaderGetsEveryStoredValue) {
     expect_shortest(f, image.frequency[k]);
     expect_shortest(v, image.magnitude[k]);
     const double radians = image.phase[k];
-    expect_shortest(deg, static_cast<float>(radians * 180.0 / std::numbers::pi));
     if (image.magnitude[k] == 0.0f) {
       EXPECT_EQ(db, "EMPTY") << "row " << k;
+      EXPECT_EQ(deg, "EMPTY") << "row " << k;
     } else {
       expect_shortest(db, static_cast<float>(20.0 * std::log10(static_cast<double>(image.magnitude[k]) / image.zeroDbReference)));
+      expect_shortest(deg, static_cast<float>(radians * 180.0 / std::numbers::pi));
     }
     if (k == 1 || image.magnitude[k] == 0.0f || image.magnitude[k - 1] == 0.0f) {
-      EXPECT_EQ(delay, "EMPTY") << "row " << k;  // no phase at a zero voltage
+      EXPECT_EQ(delay, "EMPTY") << "row " << k;
     } else {
       const double step = radians - image.phase[k - 1];
       const double df = static_cast<double>(image.frequency[k]) - image.frequency[k - 1];
@@ -109,8 +110,8 @@ TEST(CsvExport, CornerRowOfTheLowPass) {
 }
 
 // Rows as CIRQ shows them: at 0 Hz the sign on the magnitude and phase 0 (the file holds -1 V
-// with half a turn there, -1 V at 180 degrees being +1 V); no delay to or from a zero voltage
-// and none written as a minus zero.
+// with half a turn there, -1 V at 180 degrees being +1 V); a zero voltage has no phase and no
+// delay to or from it; no delay is written as a minus zero.
 TEST(CsvExport, DcSignZeroVoltageAndFlatPhaseRows) {
   SolutionImage image;
   image.zeroDbReference = 1.0f;
@@ -128,8 +129,20 @@ TEST(CsvExport, DcSignZeroVoltageAndFlatPhaseRows) {
             "frequency_Hz,magnitude_V,magnitude_dB,phase_deg,group_delay_s\r\n"
             "0,-1,0,0,\r\n"
             "10000,1,0,180,0\r\n"
-            "20000,0,,0,\r\n"
+            "20000,0,,,\r\n"
             "30000,1,0,180,\r\n");
+}
+
+// Levels are against the file's own zero-dB reference: with 0.5 V the corner's 1/sqrt 2 of a
+// volt is +3.01 dB.
+TEST(CsvExport, LevelAgainstTheFilesReference) {
+  auto s = solved_low_pass();
+  s->zeroDbReference = 0.5f;
+  const std::string csv = csv_text(saved_solution(*s));
+  const std::size_t at = csv.find("\r\n1000,");
+  ASSERT_NE(at, std::string::npos) << csv;
+  const std::size_t db = csv.find(',', csv.find(',', at + 2) + 1) + 1;
+  EXPECT_NEAR(std::strtod(csv.c_str() + db, nullptr), 3.0103, 1e-3) << csv.substr(at, 60);
 }
 
 // A comma as the decimal separator of the program's locale changes nothing.
@@ -145,6 +158,34 @@ TEST(CsvExport, SameTextWhateverTheLocale) {
   std::locale::global(previous);
   EXPECT_EQ(with_comma, plain);
   EXPECT_NE(plain.find("\r\n1000,0.7071067,-3.0103"), std::string::npos) << plain;
+}
+
+// A phase that does not move has a group delay of 0, written as 0 (not -0).
+TEST(CsvExport, StillPhaseHasNoDelay) {
+  auto s = solved_low_pass();
+  for (int k = 1; k <= s->sweep.sweepCount; ++k) {
+    s->solution.outputMagnitude[k] = 1.0f;
+    s->solution.outputPhase[k] = 0.0f;
+  }
+  const std::string csv = csv_text(saved_solution(*s));
+  EXPECT_NE(csv.find("\r\n10,1,0,0,\r\n12.589254,1,0,0,0\r\n"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find("-0"), std::string::npos) << csv;
+}
+
+// At 0 Hz the voltage is real and its sign rides on the stored magnitude (the inverting
+// stage's -121.3 V is stored with a phase of pi): the row gives the phase as 0, as CIRQ shows
+// it, so that magnitude and phase together are the voltage; the delay of the step to 1 kHz is
+// the stage's, 14.3 ns.
+TEST(CsvExport, DirectCurrentRowCarriesItsSignOnce) {
+  const std::string csv = csv_text(example_solution("CE_STAGE", "0,10k,1k"));
+  std::istringstream rows(csv);
+  std::string header, dc, next;
+  ASSERT_TRUE(std::getline(rows, header) && std::getline(rows, dc) && std::getline(rows, next));
+  EXPECT_EQ(dc.rfind("0,-121.3", 0), 0u) << dc;
+  EXPECT_NE(dc.find(",41.6"), std::string::npos) << dc;
+  EXPECT_EQ(dc.substr(dc.size() - 4), ",0,\r") << dc;
+  const double delay = std::strtod(next.substr(next.rfind(',') + 1).c_str(), nullptr);
+  EXPECT_NEAR(delay, 14.34e-9, 0.01e-9) << next;
 }
 
 TEST(CsvExport, DashWritesToStandardOutput) {

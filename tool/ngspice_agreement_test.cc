@@ -145,6 +145,34 @@ void controlled_stages(TestCircuit& t, CircuitRecord&) {
   t.add(Resistor, 8, 0, 100.0f);
 }
 
+// The netlist of the circuit file, run by ngspice over the sweep, against CIRQ's solution of
+// the file over the same frequencies (limits typed as for fre).
+void expect_agreement(const TempFolder& folder, const std::string& name, const std::string& limits,
+                      const std::string& sweep, int points_wanted) {
+  const std::string cqi = folder.path(name + ".CQI");
+  auto s = fresh_session();
+  ASSERT_TRUE(solve_as_cirq(read_file(cqi), limits, *s)) << name;
+  ASSERT_EQ(s->sweep.sweepCount, points_wanted) << name;
+
+  const std::string cir = folder.path(name + ".cir");
+  const ToolRun run = run_tool({"spice", cqi, "--sweep", sweep, "-o", cir});
+  ASSERT_EQ(run.status, 0) << run.err;
+  int status = 0;
+  const std::string output = run_command("cd " + folder.dir + " && ngspice -b " + cir, status);
+  const std::vector<SpicePoint> points = printed_points(output);
+  ASSERT_EQ(points.size(), static_cast<std::size_t>(points_wanted)) << name << "\n" << read_file(cir) << output;
+  for (int k = 1; k <= points_wanted; ++k) {
+    const SpicePoint& p = points[static_cast<std::size_t>(k - 1)];
+    const double f = s->sweep.frequencyList[k];
+    const double magnitude = s->solution.outputMagnitude[k];
+    const double phase = s->solution.outputPhase[k];
+    EXPECT_NEAR(p.frequency, f, f * 1e-6) << name;
+    EXPECT_NEAR(p.magnitude, magnitude, 1e-4 * magnitude) << name << " at " << f << " Hz";
+    EXPECT_NEAR(std::remainder(p.phase - phase, 2.0 * std::numbers::pi), 0.0, 1e-3)
+        << name << " at " << f << " Hz: " << p.phase << " against " << phase;
+  }
+}
+
 TEST(NgspiceAgreement, NetlistsGiveCirqsSolutionAtEveryFrequency) {
   if (!program_available("ngspice")) GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
   const Case cases[] = {{"plain", plain_types},
@@ -162,30 +190,31 @@ TEST(NgspiceAgreement, NetlistsGiveCirqsSolutionAtEveryFrequency) {
     TestCircuit t(*built);
     c.build(t, built->circuit);
     name_members_after_groups(built->circuit);
-    const std::string cqi = folder.path(std::string(c.name) + ".CQI");
-    write_file(cqi, format_circuit_file(built->circuit));
+    write_file(folder.path(std::string(c.name) + ".CQI"), format_circuit_file(built->circuit));
+    expect_agreement(folder, c.name, "10,100k,-41", "dec 10 10 100k", 41);
+  }
+}
 
-    auto s = fresh_session();
-    ASSERT_TRUE(solve_as_cirq(read_file(cqi), "10,100k,-41", *s)) << c.name;
-    ASSERT_EQ(s->sweep.sweepCount, 41);
-
-    const std::string cir = folder.path(std::string(c.name) + ".cir");
-    const ToolRun run = run_tool({"spice", cqi, "--sweep", "dec 10 10 100k", "-o", cir});
-    ASSERT_EQ(run.status, 0) << run.err;
-    int status = 0;
-    const std::string output = run_command("cd " + folder.dir + " && ngspice -b " + cir, status);
-    const std::vector<SpicePoint> points = printed_points(output);
-    ASSERT_EQ(points.size(), 41u) << c.name << "\n" << read_file(cir) << output;
-    for (int k = 1; k <= 41; ++k) {
-      const SpicePoint& p = points[static_cast<std::size_t>(k - 1)];
-      const double f = s->sweep.frequencyList[k];
-      const double magnitude = s->solution.outputMagnitude[k];
-      const double phase = s->solution.outputPhase[k];
-      EXPECT_NEAR(p.frequency, f, f * 1e-6) << c.name;
-      EXPECT_NEAR(p.magnitude, magnitude, 1e-4 * magnitude) << c.name << " at " << f << " Hz";
-      EXPECT_NEAR(std::remainder(p.phase - phase, 2.0 * std::numbers::pi), 0.0, 1e-3)
-          << c.name << " at " << f << " Hz: " << p.phase << " against " << phase;
-    }
+// The example circuits as they are shipped, each over a sweep of its own that is a list of
+// SPICE's dec or oct kind (the twin-T is left out: its null is as deep as 32-bit values go).
+TEST(NgspiceAgreement, ExampleCircuitsGiveCirqsSolution) {
+  if (!program_available("ngspice")) GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
+  const struct {
+    const char* name;
+    const char* limits;
+    const char* sweep;
+    int points;
+  } cases[] = {{"LOWPASS", "10,100k,-41", "dec 10 10 100k", 41},  {"SALLENKY", "10,100k,-41", "dec 10 10 100k", 41},
+               {"XOVER", "10,100k,-41", "dec 10 10 100k", 41},    {"LCTANK", "1k,100k,-41", "dec 20 1k 100k", 41},
+               {"CE_STAGE", "1k,10M,-41", "dec 10 1k 10meg", 41}, {"INVAMP", "1k,10M,-41", "dec 10 1k 10meg", 41},
+               {"XFMR", "10,100k,-41", "dec 10 10 100k", 41},     {"QWSTUB", "10M,1G,-21", "dec 10 10meg 1g", 21},
+               // The stub at an eighth, a quarter, a half, one and two waves.
+               {"QWSTUB", "50M,800M,-5", "oct 1 50meg 800meg", 5}};
+  TempFolder folder;
+  for (const auto& c : cases) {
+    write_file(folder.path(std::string(c.name) + ".CQI"),
+               read_file(std::string(CIRQ_SOURCE_DIR) + "/examples/" + c.name + ".CQI"));
+    expect_agreement(folder, c.name, c.limits, c.sweep, c.points);
   }
 }
 

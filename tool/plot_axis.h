@@ -21,20 +21,22 @@ struct PlotAxis {
 
 struct GridLine {
   double value = 0.0;
-  bool major = true;   // drawn darker and labelled
-  std::string label;   // empty for a minor line
+  bool major = true;   // drawn darker
+  std::string label;   // empty for an unlabelled line
 };
 
-// A logarithmic axis from the decade at or below low to the decade at or above high; a linear
-// one rounded out to a multiple of its grid step. The data range must be finite; a range of no
+// A logarithmic axis from the 1, 2 or 5 times a power of ten at or below low to the one at or
+// above high where that spans at most three decades, else from decade to decade; a linear one
+// rounded out to a multiple of its grid step. The data range must be finite; a range of no
 // width is widened around its value.
 PlotAxis frequency_axis(bool logarithmic, double low, double high, double from, double to);
-// A linear axis for dB, seconds or degrees (degrees keep to steps of 45, 90, 180... once the
-// range spans more than a right angle).
+// A linear axis for dB, seconds or degrees (degrees keep to steps of 15, 30, 45, 90, 180,
+// 360... once the range spans more than 30).
 PlotAxis value_axis(double low, double high, double from, double to, bool degrees);
 
-// Log: a labelled line at every decade and unlabelled ones at 2 to 9 times it. Linear: a
-// labelled line at every step. Labels carry SI prefixes before the unit ("1 kHz"), or are bare
+// Log: a major, labelled line at every decade and minor ones at 2 to 9 times it, over at most
+// three decades with the 2 and 5 times labelled too. Linear: a
+// major, labelled line at every step. Labels carry SI prefixes before the unit ("1 kHz"), or are bare
 // figures when the unit is empty.
 std::vector<GridLine> grid_lines(const PlotAxis& axis, const std::string& unit);
 

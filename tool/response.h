@@ -1,6 +1,7 @@
 // The frequency response a solution file holds, in the quantities the tool writes: level in dB
 // against the file's zero-dB reference, phase in degrees (as stored and unwrapped) and group
-// delay.
+// delay. A zero voltage has no level and no phase, and no delay to or from it, as CIRQ shows
+// its own solution.
 #ifndef CIRQ_TOOL_RESPONSE_H
 #define CIRQ_TOOL_RESPONSE_H
 
@@ -11,14 +12,15 @@
 
 struct ResponsePoint {
   float frequency = 0.0f;  // Hz, as stored
-  float magnitude = 0.0f;  // V, as stored
+  float magnitude = 0.0f;  // V, as stored (at 0 Hz the sign of the voltage rides on it)
   std::optional<float> level;  // dB; none for a zero voltage
-  float phase = 0.0f;          // degrees, from the stored radians
-  // Degrees, with whole turns added so that no step to the point before exceeds half a turn.
-  double unwrappedPhase = 0.0;
+  std::optional<float> phase;  // degrees, from the stored radians; none for a zero voltage
+  // Degrees, with whole turns added so that no step from the point before that has a phase
+  // exceeds half a turn; none where phase is none.
+  std::optional<double> unwrappedPhase;
   // Seconds, -d(phase)/d(omega) over the step from the point before, the phase step taken the
-  // short way round; none for the first point, for a step of no frequency and where it
-  // would be beyond a 32-bit real.
+  // short way round; none for the first point, for a step to or from a zero voltage, for a
+  // step of no frequency and where it would be beyond a 32-bit real.
   std::optional<float> groupDelay;
 };
 

@@ -4,10 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 #include <set>
-#include <sstream>
 
 #include "analysis/branch_admittance.h"
 #include "tool/number_text.h"
@@ -23,18 +21,6 @@ std::string num(float v) { return shortest_text(v); }
 std::string num(double v) {
   const float f = static_cast<float>(v);
   return static_cast<double>(f) == v ? shortest_text(f) : shortest_text(v);
-}
-
-// A few characters of SPICE number syntax: digits, point, exponent and the scale suffixes.
-bool spice_number(const std::string& word) {
-  char* end = nullptr;
-  std::strtod(word.c_str(), &end);
-  if (end == word.c_str()) return false;
-  std::string rest(end);
-  for (char& ch : rest) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  static const std::set<std::string> SUFFIXES = {"", "t", "g", "meg", "k", "m", "u", "n", "p", "f", "mil",
-                                                  "hz", "khz", "meghz", "ghz"};
-  return SUFFIXES.count(rest) == 1;
 }
 
 class NetlistWriter {
@@ -267,15 +253,24 @@ bool NetlistWriter::transformer(int start) {
 
 // The exact pi-equivalent: the shunt arms 1/(Zo coth(gamma l / 2)) at either end and the series
 // arm 1/(Zo sinh(gamma l)), each as a resistor and a capacitor whose values follow hertz.
+//
+// ngspice keeps only about eleven figures of a number in an expression of hertz. Near a whole
+// number of half waves the shunt arms' cosh(a l) + cos(theta) is a small difference of two
+// figures near 1, and the arms nearly cancel one another, so that the rounding of cosh(a l)
+// alone would shift the line's response by parts in 10^4; written as
+// (cosh(a l) - 1) + 2 cos^2(theta / 2), a sum of two positive terms, it keeps its figures.
 void NetlistWriter::line_arms(int start) {
   const double zo = w_.workingValue1[start];
   const std::string theta = "(" + num(w_.workingValue2[start]) + "*" + HERTZ + ")";
   const std::string sh = num(w_.workingValue1[start + 1]);
   const std::string ch = num(w_.workingValue2[start + 1]);
+  const std::string ch_less_one = num(w_.workingValue2[start + 1] - 1.0);
   const std::string z = num(zo);
   warn(start, "transmission line: its pi-equivalent's resistors and capacitors follow ngspice's AC frequency (hertz)");
-  const std::string shunt_r = "R='" + z + "*(" + ch + "+cos" + theta + ")/" + sh + "'";
-  const std::string shunt_c = "C='sin" + theta + "/(" + z + "*(" + ch + "+cos" + theta + ")*2*pi*" + HERTZ + ")'";
+  const std::string half_cos = "cos(0.5*" + theta + ")";
+  const std::string shunt = "(" + ch_less_one + "+2*" + half_cos + "*" + half_cos + ")";  // cosh(a l) + cos(theta)
+  const std::string shunt_r = "R='" + z + "*" + shunt + "/" + sh + "'";
+  const std::string shunt_c = "C='sin" + theta + "/(" + z + "*" + shunt + "*2*pi*" + HERTZ + ")'";
   const std::string s2 = "(" + sh + "*" + sh + "*cos" + theta + "*cos" + theta + "+" + ch + "*" + ch + "*sin" + theta +
                          "*sin" + theta + ")";
   const std::string series_r = "R='" + z + "*" + s2 + "/(" + sh + "*cos" + theta + ")'";
@@ -363,16 +358,6 @@ void NetlistWriter::write_branches() {
 }
 
 }  // namespace
-
-bool valid_ac_sweep(std::string_view sweep) {
-  std::istringstream words{std::string(sweep)};
-  std::string kind, count, start, stop, extra;
-  if (!(words >> kind >> count >> start >> stop) || (words >> extra)) return false;
-  for (char& ch : kind) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  if (kind != "dec" && kind != "oct" && kind != "lin") return false;
-  if (count.find_first_not_of("0123456789") != std::string::npos || std::atoi(count.c_str()) < 1) return false;
-  return spice_number(start) && spice_number(stop);
-}
 
 SpiceNetlist spice_netlist(const SessionRecord& s, const SpiceOptions& options) {
   SpiceNetlist out;

@@ -3,7 +3,6 @@
 #define CIRQ_TOOL_SPICE_NETLIST_H
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "session/session_record.h"
@@ -18,10 +17,6 @@ struct SpiceNetlist {
   std::string text;                   // lines ended by LF, from the title line to .end
   std::vector<std::string> warnings;  // one line each, for standard error
 };
-
-// True for "dec|oct|lin N START STOP": a point count and two frequencies, in SPICE's own
-// number form (1meg, 10k, 2.5e3).
-bool valid_ac_sweep(std::string_view sweep);
 
 // The circuit as the check pass left it (s.circuit with its working values): one element, or a
 // few around internal nodes named bJ_K after their branch J, per branch that takes part in the

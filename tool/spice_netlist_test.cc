@@ -7,6 +7,7 @@
 #include "tests/session_fixture.h"
 #include "tests/support/test_circuit.h"
 #include "tests/support/tool_test_support.h"
+#include "tool/ac_sweep_card.h"
 
 namespace {
 
@@ -172,7 +173,9 @@ TEST(SpiceNetlist, AcSweepCards) {
     bool valid;
   } cases[] = {{"dec 20 10 1meg", true}, {"DEC 10 10 100k", true}, {"oct 5 1k 64k", true}, {"lin 11 0 1e3", true},
                {"dec 10 10", false},     {"dec x 10 100", false},  {"log 10 10 100", false}, {"dec 10 10 100 x", false},
-               {"dec 0 10 100", false},  {"dec 10 ten 100", false}, {"dec 10 1q 100", false}};
+               {"dec 0 10 100", false},  {"dec 10 ten 100", false}, {"dec 10 1q 100", false},
+               {"dec 10 0 1k", false},   {"oct 3 1k 100", false},   {"lin 3 0 1k", true},
+               {"dec 10 1meg 1g", true}, {"dec 10 2k 1.5khz", false}, {"lin 5 -1 1", false}};
   for (const auto& c : cases) EXPECT_EQ(valid_ac_sweep(c.sweep), c.valid) << c.sweep;
 }
 

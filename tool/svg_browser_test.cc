@@ -57,7 +57,10 @@ for x in map(int, sys.argv[4:]):
 TEST(SvgBrowser, CornerOfTheLowPassLandsInItsColumn) {
   if (!program_available("chromium")) GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
   if (!program_available("python3")) GTEST_SKIP() << "python3 is not installed (Debian package python3)";
-  const auto s = solved_low_pass();
+  // The shipped RC low-pass (1 V behind 1 kOhm into 159.155 nF, its corner at 1 kHz) over
+  // 10 Hz to 100 kHz, as sav writes its solution.
+  auto s = fresh_session();
+  ASSERT_TRUE(solve_as_cirq(read_file(std::string(CIRQ_SOURCE_DIR) + "/examples/LOWPASS.CQI"), "10,100k,-41", *s));
   TempFolder folder;
   write_file(folder.path("LOWPASS.CQA"), saved_solution_file(*s));
   ASSERT_EQ(run_tool({"plot", folder.path("LOWPASS.CQA")}).status, 0);

@@ -16,16 +16,21 @@ namespace {
 
 constexpr double WIDTH = 820.0;
 constexpr double LEFT = 90.0;
-constexpr double RIGHT = 30.0;
+constexpr double RIGHT = 40.0;
 constexpr double PANEL_HEIGHT = 230.0;
 constexpr double PANEL_GAP = 60.0;
 constexpr double TITLE_HEIGHT = 40.0;
 constexpr double LEGEND_LINE = 18.0;
 constexpr double BOTTOM = 50.0;
+// The most characters of the bold title that fit across the picture.
+constexpr std::size_t TITLE_CHARACTERS = 72;
 
 // Distinct on white and to each other, repeated beyond eight inputs.
 constexpr const char* COLOURS[] = {"#1f4fd8", "#d62728", "#2ca02c", "#ff7f0e",
                                    "#9467bd", "#8c564b", "#e377c2", "#17becf"};
+// The first input solid, each later one dashed, so that a curve drawn over an equal one (the
+// delay of a low-pass and of its matching high-pass) leaves the one beneath in sight.
+constexpr const char* DASHES[] = {"", "9 5", "3 4", "12 4 3 4"};
 
 std::string xml_text(std::string_view text) {
   std::string out;
@@ -82,12 +87,24 @@ struct Panel {
   bool degrees = false;
   PointValue value;
   bool breaksAtWrap = false;  // a step of more than half a turn starts a new stretch
+  std::string nothing;        // written across the panel when no input has a value to draw
+  // The least span of the value axis, in its unit and as a share of the largest value, so
+  // that a flat response is drawn flat, not as the noise in its last 32-bit place.
+  double leastSpan = 0.0;
+  double leastShare = 0.0;
 };
 
 struct Series {
   std::vector<ResponsePoint> points;
   const char* colour;
+  const char* dashes;  // the stroke's dash pattern, empty for a solid line
 };
+
+std::string stroke(const Series& s) {
+  std::string text = "stroke=\"" + std::string(s.colour) + "\"";
+  if (*s.dashes != '\0') text += " stroke-dasharray=\"" + std::string(s.dashes) + "\"";
+  return text;
+}
 
 class SvgWriter {
  public:
@@ -102,7 +119,14 @@ class SvgWriter {
       low = std::min(low, v);
       high = std::max(high, v);
     });
-    if (!std::isfinite(low)) low = high = 0.0;
+    const bool empty = !std::isfinite(low);
+    if (empty) low = high = 0.0;
+    const double least = std::max(p.leastSpan, p.leastShare * std::max(std::fabs(low), std::fabs(high)));
+    if (high - low < least) {
+      const double middle = (low + high) / 2;
+      low = middle - least / 2;
+      high = middle + least / 2;
+    }
     const PlotAxis y = value_axis(low, high, bottom, top, p.degrees);
     text += "<g class=\"panel\" id=\"" + p.id + "\" data-x-scale=\"" + (x_.logarithmic ? "log" : "linear") +
             "\" data-x-low=\"" + shortest_text(x_.low) + "\" data-x-high=\"" + shortest_text(x_.high) +
@@ -113,12 +137,13 @@ class SvgWriter {
       const std::string x = coordinate(x_.place(g.value));
       text += "<line class=\"" + std::string(g.major ? "grid" : "minor") + "\" x1=\"" + x + "\" y1=\"" +
               coordinate(top) + "\" x2=\"" + x + "\" y2=\"" + coordinate(bottom) + "\"/>\n";
-      if (g.major) {
-        text += "<text class=\"xlabel\" x=\"" + x + "\" y=\"" + coordinate(bottom + 16.0) +
+      if (!g.label.empty()) {
+        text += "<text class=\"xlabel\" x=\"" + x + "\" y=\"" + coordinate(bottom + 19.0) +
                 "\" text-anchor=\"middle\">" + xml_text(g.label) + "</text>\n";
       }
     }
-    for (const GridLine& g : grid_lines(y, p.unit)) {
+    // An empty panel has no value scale to show.
+    for (const GridLine& g : empty ? std::vector<GridLine>{} : grid_lines(y, p.unit)) {
       const std::string yc = coordinate(y.place(g.value));
       text += "<line class=\"grid\" x1=\"" + coordinate(x_.from) + "\" y1=\"" + yc + "\" x2=\"" +
               coordinate(x_.to) + "\" y2=\"" + yc + "\"/>\n";
@@ -129,6 +154,10 @@ class SvgWriter {
             coordinate(x_.to - x_.from) + "\" height=\"" + coordinate(PANEL_HEIGHT) + "\"/>\n";
     text += "<text class=\"axis\" transform=\"translate(" + coordinate(18.0) + "," + coordinate(top + PANEL_HEIGHT / 2) +
             ") rotate(-90)\" text-anchor=\"middle\">" + xml_text(p.title) + "</text>\n";
+    if (empty) {
+      text += "<text class=\"note\" x=\"" + coordinate((x_.from + x_.to) / 2) + "\" y=\"" +
+              coordinate(top + PANEL_HEIGHT / 2) + "\" text-anchor=\"middle\">" + xml_text(p.nothing) + "</text>\n";
+    }
     for (std::size_t i = 0; i < series_.size(); ++i) curve(p, y, i);
     text += "</g>\n";
   }
@@ -149,23 +178,38 @@ class SvgWriter {
   void curve(const Panel& p, const PlotAxis& y, std::size_t i) {
     const Series& s = series_[i];
     std::string d;
-    bool pen_down = false;
+    std::string last;      // the coordinates of the stretch's last point
+    int stretch = 0;       // points in the stretch being drawn
     double previous = 0.0;
+    // A stretch of a single point (a file of two frequencies in the delay panel, a point
+    // between two gaps) is a line of no length, which the round caps draw as a dot, and a
+    // disc around it that can be seen.
+    std::string dots;
+    const auto end_stretch = [&] {
+      if (stretch == 1) {
+        d += " L " + last;
+        const std::size_t comma = last.find(',');
+        dots += "<circle class=\"dot\" cx=\"" + last.substr(0, comma) + "\" cy=\"" + last.substr(comma + 1) +
+                "\" r=\"3.5\" fill=\"" + s.colour + "\"/>\n";
+      }
+      stretch = 0;
+    };
     for (const ResponsePoint& pt : s.points) {
       std::optional<double> v;
       if (!x_.logarithmic || pt.frequency > 0.0f) v = p.value(pt);
       if (!v) {
-        pen_down = false;
+        end_stretch();
         continue;
       }
-      if (p.breaksAtWrap && std::fabs(*v - previous) > 180.0) pen_down = false;
+      if (p.breaksAtWrap && std::fabs(*v - previous) > 180.0) end_stretch();
       previous = *v;
-      d += (d.empty() ? "" : " ") + std::string(pen_down ? "L " : "M ") + coordinate(x_.place(pt.frequency)) +
-           "," + coordinate(y.place(*v));
-      pen_down = true;
+      last = coordinate(x_.place(pt.frequency)) + "," + coordinate(y.place(*v));
+      d += (d.empty() ? "" : " ") + std::string(stretch > 0 ? "L " : "M ") + last;
+      ++stretch;
     }
-    text += "<path class=\"curve\" data-series=\"" + std::to_string(i) + "\" stroke=\"" + s.colour + "\" d=\"" + d +
-            "\"/>\n";
+    end_stretch();
+    text += "<path class=\"curve\" data-series=\"" + std::to_string(i) + "\" " + stroke(s) + " d=\"" + d + "\"/>\n";
+    text += dots;
   }
 
   const std::vector<Series>& series_;
@@ -181,7 +225,9 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   double f_high = -f_low;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const SolutionImage& im = *inputs[i].image;
-    series.push_back({response_points(im), COLOURS[i % std::size(COLOURS)]});
+    // Colour and dashes repeat together only after 24 inputs.
+    const char* dashes = DASHES[i == 0 ? 0 : 1 + (i - 1) % (std::size(DASHES) - 1)];
+    series.push_back({response_points(im), COLOURS[i % std::size(COLOURS)], dashes});
     if (!(im.sweepStep < 0.0)) logarithmic = false;
   }
   for (const Series& s : series) {
@@ -198,19 +244,22 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
                     [](const ResponsePoint& p) -> std::optional<double> {
                       if (!p.level) return std::nullopt;
                       return *p.level;
-                    }});
+                    },
+                    false, "No level in dB: the voltage is 0 at every frequency", 1.0});
   const bool wrapped = options.wrappedPhase;
   panels.push_back({"phase", wrapped ? "Phase (deg, wrapped)" : "Phase (deg)", "", true,
                     [wrapped](const ResponsePoint& p) -> std::optional<double> {
-                      return wrapped ? static_cast<double>(p.phase) : p.unwrappedPhase;
+                      if (!p.phase) return std::nullopt;
+                      return wrapped ? static_cast<double>(*p.phase) : *p.unwrappedPhase;
                     },
-                    wrapped});
+                    wrapped, "No phase: the voltage is 0 at every frequency", 1.0});
   if (options.delayPanel) {
     panels.push_back({"delay", "Group delay (s)", "s", false,
                       [](const ResponsePoint& p) -> std::optional<double> {
                         if (!p.groupDelay) return std::nullopt;
                         return *p.groupDelay;
-                      }});
+                      },
+                      false, "No group delay: no two neighbouring frequencies with a voltage", 0.0, 0.1});
   }
 
   const double legend_height = LEGEND_LINE * static_cast<double>(inputs.size()) + 10.0;
@@ -218,8 +267,11 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   const double height = panels_top + static_cast<double>(panels.size()) * (PANEL_HEIGHT + PANEL_GAP) - PANEL_GAP + BOTTOM;
   const PlotAxis x = frequency_axis(logarithmic, f_low, f_high, LEFT, WIDTH - RIGHT);
 
+  // The files by name while they fit across the picture (at most TITLE_CHARACTERS of the
+  // title's font), else their number: the legend names each of them.
   std::string title = "Frequency response: ";
   for (std::size_t i = 0; i < inputs.size(); ++i) title += (i == 0 ? "" : ", ") + inputs[i].name;
+  if (title.size() > TITLE_CHARACTERS) title = "Frequency response of " + std::to_string(inputs.size()) + " solutions";
 
   SvgWriter w(series, x);
   w.text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -229,7 +281,7 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   w.text +=
       "<style>text{font-family:sans-serif;font-size:12px;fill:#222}.title{font-size:16px;font-weight:bold}"
       ".grid{stroke:#c8c8c8;stroke-width:1}.minor{stroke:#ececec;stroke-width:1}"
-      ".frame{fill:none;stroke:#444;stroke-width:1}.curve{fill:none;stroke-width:2;stroke-linejoin:round}"
+      ".frame{fill:none;stroke:#444;stroke-width:1}.note{font-size:14px;fill:#666}.curve{fill:none;stroke-width:2;stroke-linejoin:round;stroke-linecap:round}"
       "</style>\n";
   w.text += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   w.text += "<text class=\"title\" x=\"" + coordinate(WIDTH / 2) + "\" y=\"24\" text-anchor=\"middle\">" +
@@ -237,8 +289,8 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const double y = TITLE_HEIGHT + LEGEND_LINE * static_cast<double>(i) + 8.0;
     w.text += "<line class=\"legend\" x1=\"" + coordinate(LEFT) + "\" y1=\"" + coordinate(y - 4.0) + "\" x2=\"" +
-              coordinate(LEFT + 30.0) + "\" y2=\"" + coordinate(y - 4.0) + "\" stroke=\"" + series[i].colour +
-              "\" stroke-width=\"2\"/>\n";
+              coordinate(LEFT + 30.0) + "\" y2=\"" + coordinate(y - 4.0) + "\" " + stroke(series[i]) +
+              " stroke-width=\"2\"/>\n";
     w.text += "<text class=\"legend\" x=\"" + coordinate(LEFT + 38.0) + "\" y=\"" + coordinate(y) + "\">" +
               xml_text(legend_text(inputs[i])) + "</text>\n";
   }

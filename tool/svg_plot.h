@@ -26,8 +26,10 @@ struct PlotOptions {
 // Each panel is a <g class="panel"> whose data-x-* and data-y-* attributes give its axis
 // mapping (scale, low and high value, and the coordinates they lie at); each curve is a
 // <path class="curve"> of absolute "M x,y L x,y ..." commands, broken where a point has no
-// value (a zero voltage in dB, a frequency of 0 on a logarithmic axis, the wrap of a wrapped
-// phase).
+// value (a zero voltage, which has no level, phase or delay; a frequency of 0 on a logarithmic
+// axis; the wrap of a wrapped phase); a stretch of one point is a line of no length to itself,
+// which round caps draw as a dot. A panel with no value at all says so in a
+// <text class="note">.
 std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& options);
 
 #endif  // CIRQ_TOOL_SVG_PLOT_H

@@ -15,7 +15,7 @@ std::string help_text(std::string_view command) {
            "Draws the frequency response of one or more solutions as a standalone SVG Bode plot:\n"
            "the level in dB (against each file's zero-dB reference) above the phase in degrees,\n"
            "against frequency on a logarithmic axis for logarithmic sweeps, else a linear one.\n"
-           "Several files are drawn over each other in distinct colours.\n"
+           "Several files are drawn over each other in distinct colours, the later ones dashed.\n"
            "  -o OUT.svg   the picture (default: the first file's name with .svg, beside it;\n"
            "               an existing file is replaced whole); - writes to standard output\n"
            "  --delay      add a panel with the group delay\n"
@@ -27,7 +27,8 @@ std::string help_text(std::string_view command) {
            "Writes the solution as comma-separated values (RFC 4180), one row per frequency:\n"
            "  frequency_Hz,magnitude_V,magnitude_dB,phase_deg,group_delay_s\n"
            "Each number is the shortest that reads back to the stored 32-bit value; a field\n"
-           "without a value (the first group delay, the dB of a zero voltage) is empty.\n"
+           "without a value (the first group delay; the dB, phase and delay of a zero voltage)\n"
+           "is empty. At 0 Hz the sign of the voltage is the magnitude's, the phase 0.\n"
            "  -o OUT.csv   the file (default: FILE's name with .csv, beside it); - writes to\n"
            "               standard output\n";
   }

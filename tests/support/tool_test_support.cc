@@ -133,3 +133,9 @@ SolutionImage saved_solution(const SessionRecord& s) {
       << error.reason;
   return image;
 }
+
+SolutionImage example_solution(const std::string& name, const std::string& limits) {
+  auto s = fresh_session();
+  solve_as_cirq(read_file(std::string(CIRQ_SOURCE_DIR) + "/examples/" + name + ".CQI"), limits, *s);
+  return saved_solution(*s);
+}

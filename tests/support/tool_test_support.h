@@ -50,6 +50,9 @@ std::unique_ptr<SessionRecord> solved_low_pass(float r = 1000.0f);
 // The circuit file's content read as rea reads it, then solved by CIRQ over the sweep typed
 // as for fre ("10,100k,-41"). False with the analysis error added as a test failure.
 bool solve_as_cirq(const std::string& circuit_file, const std::string& limits, SessionRecord& s);
+// One of the example circuits (examples/NAME.CQI) solved by CIRQ over the sweep typed as for
+// fre, as bri reads its solution back.
+SolutionImage example_solution(const std::string& name, const std::string& limits);
 // The solution file sav writes of a solved session, and the image bri reads back from it.
 std::string saved_solution_file(const SessionRecord& s);
 SolutionImage saved_solution(const SessionRecord& s);
