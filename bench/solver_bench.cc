@@ -28,7 +28,7 @@
 #include "output/solution_table.h"
 #include "common/config_image.h"
 #include "common/console.h"
-#include "session/start_up.h"
+#include "session/session_record.h"
 #include "tests/support/reference_solve.h"
 #include "tests/support/test_circuit.h"
 

@@ -120,8 +120,7 @@ void insert_branch(SessionRecord& s, Console& con, Platform& sys) {
   // was typed, before the insertion.
   for (int i = 0; i < size; ++i) {
     Branch& m = members[static_cast<std::size_t>(i)];
-    const bool dependent = m.type_code == VoltageControlledSource || m.type_code == CurrentControlledSource;
-    if (!dependent || m.dep_ref != PENDING_REF) continue;
+    if (!is_dependent_type(m.type_code) || m.dep_ref != PENDING_REF) continue;
     const int n = text_to_integer(FixedText<48>(m.dep_nomenclature.view()), s.config.suffixes);
     if (n < 1 || n > old_count) continue;
     m.dep_ref = static_cast<std::int16_t>(n >= p ? n + size : n);

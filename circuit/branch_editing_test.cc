@@ -235,6 +235,13 @@ TEST(InsertDelete, ANumberTypedDuringInsIsTheBranchAsTheListStood) {
   EXPECT_EQ(bench.branch(1).dep_ref, 2);
   EXPECT_EQ(bench.branch(1).dep_nomenclature.str(), "R1      ");
   EXPECT_EQ(bench.branch(3).dep_ref, 5);  // the first G followed its controlling branch
+  // The voltage sources controlled by a branch alike: 4 is R2 as the list stands, then 6 is R3.
+  bench.command("ins 1", "E7,3,0,2,4\n");
+  EXPECT_EQ(bench.branch(1).dep_ref, 5);
+  EXPECT_EQ(bench.branch(1).dep_nomenclature.str(), "R2      ");
+  bench.command("ins 1", "H6,4,0,1k,6\n");
+  EXPECT_EQ(bench.branch(1).dep_ref, 7);
+  EXPECT_EQ(bench.branch(1).dep_nomenclature.str(), "R3      ");
 }
 
 TEST(InsertDelete, ReferencesThatNameNothingChangeNothing) {

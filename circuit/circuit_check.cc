@@ -142,6 +142,27 @@ bool check_dependent_branch(SessionRecord& s, Console& con, int j) {
   return true;
 }
 
+// A controlled voltage source may control in its turn. Where it was opened (by its own
+// controller, which the list may name after it), what it controls is opened too, until nothing
+// closed is left on an open controller.
+void open_dependents_of_open_sources(SessionRecord& s, Console& con) {
+  CircuitRecord& c = s.circuit;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int j = 1; j <= c.branch_count; ++j) {
+      Branch& d = c.branch(j);
+      if (d.type_code >= 100 || !is_dependent_type(split_type_code(d.type_code).base)) continue;
+      const int r = d.dep_ref;
+      if (r < 1 || r > c.branch_count || c.branch(r).dep_ref >= 0) continue;
+      report_pair(s, con, 3, j, r);
+      con.say("     Branch" + format_int(j, 3) + " remains in list but is NOT solved");
+      con.say("  ");
+      d.dep_ref = static_cast<std::int16_t>(-r);
+      changed = true;
+    }
+  }
+}
+
 bool transmission_line_member_1_or_2(const SplitCode& code) {
   return code.base == TransmissionLine && (code.position == 1 || code.position == 2);
 }
@@ -198,7 +219,10 @@ void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode)
         prepare_working_values(c, j, s.config, s.working);
       }
     }
-    if (counts_as_open(c, b)) ++c.open_count;
+  }
+  open_dependents_of_open_sources(s, con);
+  for (int j = 1; j <= c.branch_count; ++j) {
+    if (counts_as_open(c, c.branch(j))) ++c.open_count;
   }
 
   s.working.sourceFaults = report_source_faults(s, con);

@@ -88,6 +88,22 @@ TEST(CircuitCheck, ControllingBranchNotPassiveOpensTheDependentBranch) {
   EXPECT_EQ(bench.s.circuit.open_count, 1);
 }
 
+TEST(CircuitCheck, ASourceOpenedByItsControllerOpensWhatItControlsWhereverTheListNamesIt) {
+  CircuitBench bench;
+  // F2 names H3 before H3 is found to depend on the current source I1.
+  const Records r = bench.command("add", "I1,1,0,1m\nF2,2,0,10,3\nH3,3,0,1,1\nR4,2,3,1k\nend\n");
+  EXPECT_EQ(after_prompt(r, 5),
+            (Records{entry_ended(4), RED, " WARNING! Branch  3, \"H3\", is dependent on        ", CYAN,
+                     RED, "          non-passive Branch  1, \"I1\"                         ", CYAN,
+                     "     Branch  3 remains in list but is NOT solved", "  ",
+                     RED, " WARNING! Branch  2, \"F2\", is dependent on        ", CYAN,
+                     RED, "          switched-open Branch  3, \"H3\"                         ", CYAN,
+                     "     Branch  2 remains in list but is NOT solved", "  ", solution_node_line(3)}));
+  EXPECT_EQ(bench.branch(2).dep_ref, -3);
+  EXPECT_EQ(bench.branch(3).dep_ref, -1);
+  EXPECT_EQ(bench.s.circuit.open_count, 2);
+}
+
 TEST(CircuitCheck, DependentBranchAcrossTheNodesOfItsControl) {
   CircuitBench bench;
   const Records r = bench.command("add", "R1,1,0,1\nG2,0,1,1m,R1\nend\n");

@@ -10,11 +10,6 @@
 #include "common/text_format.h"
 #include "session/session_record.h"
 
-namespace {
-
-
-// A line typed as the fields of other programs' netlists, R1 1 2 10k: when it holds no
-// separator, its blanks between fields are taken for commas. Leading blanks stay as typed.
 FixedText<64> blanks_as_separators(const FixedText<64>& line) {
   const std::string_view text = line.trimmed();
   if (text.find_first_of(",;/") != std::string_view::npos) return line;
@@ -33,6 +28,8 @@ FixedText<64> blanks_as_separators(const FixedText<64>& line) {
   }
   return FixedText<64>(fields);
 }
+
+namespace {
 
 bool is_macromodel(int t) { return t >= Transformer && t <= OpAmp; }
 
@@ -131,7 +128,7 @@ bool enter_element(SessionRecord& s, Console& con, const EntryLine& line, int b,
     if (!from_entry_line) {
       con.prompt(" \x1b[36m Branch" + format_int(b, 3) + " Type \"" + std::string(line.nomenclature.trimmed()) +
                  "\" Plus-node, Minus-node: ");
-      asked = split_fields(con.read_line<64>());
+      asked = split_fields(blanks_as_separators(con.read_line<64>()));
       nodes = &asked;
       first_node_field = 1;
     }

@@ -24,6 +24,11 @@ constexpr int FIRST_VOLTAGE_SOURCE = 22;
 constexpr int LAST = 25;
 }  // namespace entry_word
 
+// A line typed as the fields of other programs' netlists, R1 1 2 10k: when it holds no
+// separator, its blanks between fields are taken for commas. Leading blanks stay as typed.
+// For the entry line and the node lines asked for after it ("1 2" is nodes 1 and 2, not 12).
+FixedText<64> blanks_as_separators(const FixedText<64>& line);
+
 // A typed node number: blanks around it do not count; a field that does not then begin with a
 // digit is node 0 (G, -3).
 int typed_node(const FixedText<48>& field, const SuffixTable& suffixes);

@@ -45,6 +45,19 @@ TEST(EntryLine, ALineWithBlanksTakesThemForSeparators) {
   EXPECT_EQ(other.branch(1).nomenclature.str(), "R1 X    ");
 }
 
+TEST(EntryLine, ANodeLineAskedForTakesItsBlanksForSeparators) {
+  // "1 2" at the node prompt was node 12 to ground; an op-amp's "1 2 3 0" was refused as node 1230.
+  CircuitBench bench;
+  bench.command("add", "R1\n1 2\n1k\nU2\n 2 3 3 0\n100,10\n1M,75\nend\n");
+  EXPECT_EQ(bench.branch(1).plus_node, 1);
+  EXPECT_EQ(bench.branch(1).minus_node, 2);
+  EXPECT_FLOAT_EQ(bench.branch(1).value1, 1000.0f);
+  EXPECT_EQ(bench.s.circuit.branch_count, 6);
+  EXPECT_EQ(bench.branch(2).plus_node, 2);  // In+
+  EXPECT_EQ(bench.branch(3).plus_node, 3);  // In-
+  EXPECT_EQ(bench.branch(4).plus_node, 3);  // the output
+}
+
 TEST(EntryLine, ANameMustBeginWithALetter) {
   // The codes 4 to 9 of the type words are digits: a branch called 8 would be branch 8.
   const std::string refused = lit(R"( \e[35m Branch name must begin with a letter...check and retry \e[36m)");

@@ -135,7 +135,7 @@ bool enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const F
       for (int k = 1; k <= 4; ++k) typed[k] = entry_line[k + 1];
     } else {
       con.prompt(std::string(s.config.promptTable[type].trimmed()) + " ");
-      const Fields f = split_fields(con.read_line<64>());
+      const Fields f = split_fields(blanks_as_separators(con.read_line<64>()));
       for (int k = 1; k <= 4; ++k) typed[k] = f[k];
     }
     from_entry_line = false;

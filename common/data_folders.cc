@@ -49,11 +49,6 @@ std::vector<std::string> data_folders() {
   return folders;
 }
 
-bool path_exists(const std::string& path) {
-  std::error_code error;
-  return fs::exists(path, error);
-}
-
 std::string find_data_file(std::string_view name, const FileExists& exists) {
   const std::string bare(name);
   if (exists(bare)) return bare;

@@ -17,11 +17,10 @@ std::vector<std::string> data_folders();
 
 // Tells whether a file of that path is there.
 using FileExists = std::function<bool(const std::string& path)>;
-bool path_exists(const std::string& path);
 
 // The path to open for a data file: the bare name when it is in the current folder (or nowhere,
 // so that the open fails as it always did), else its path in the first other folder holding it.
-std::string find_data_file(std::string_view name, const FileExists& exists = path_exists);
+std::string find_data_file(std::string_view name, const FileExists& exists);
 
 // The same, asking the files the program opens through.
 class FileSystem;

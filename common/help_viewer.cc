@@ -9,6 +9,7 @@
 #include "common/data_folders.h"
 #include "common/file_system.h"
 #include "common/fixed_text.h"
+#include "common/printable_text.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ constexpr std::size_t READ_LIMIT = 1 << 16;
 using HelpLine = FixedText<80>;
 using PageBuffer = std::array<HelpLine, MAX_PAGES * LINES_PER_PAGE>;
 
-// Reads the pages into the buffer; lines past the end of the file stay blank. False when the
+// Reads the pages into the buffer; lines past the end of the file stay blank, and a control
+// character (a tab, an escape that would clear the screen) becomes a blank. False when the
 // file cannot be opened or read, or is not a plain file (a folder or a named pipe).
 bool read_pages(FileSystem& files, const char* name, int pages, PageBuffer& buffer) {
   std::string content;
@@ -36,7 +38,7 @@ bool read_pages(FileSystem& files, const char* name, int pages, PageBuffer& buff
     std::string_view text = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    line = HelpLine(text);
+    line = HelpLine(printable_text(text));
   }
   return true;
 }

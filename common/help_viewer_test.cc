@@ -88,7 +88,18 @@ TEST_F(HelpViewerTest, OnlyTheFirst79CharactersOfALineAreShown) {
   EXPECT_EQ(r[3], shown(std::string(79, 'a')));
   EXPECT_EQ(r[4], shown("0123456789abcdefGHIJ"));
   EXPECT_EQ(r[5], shown("short"));
-  EXPECT_EQ(r[6], shown("\ttab"));
+  EXPECT_EQ(r[6], shown(" tab"));  // a tab would move the cursor past unpainted columns
+}
+
+// A damaged help file cannot act on the terminal: its control characters are shown as blanks.
+TEST_F(HelpViewerTest, ControlCharactersOfTheFileAreShownAsBlanks) {
+  write_file("CIRQMAIN.HLP", "clear\x1b[2J here\nbell\a, delete\x7f\nC1 \x9b" "2J and \x80 end\n");
+  run("hel\nn\nexi\n");
+  const Records r = replies_to("hel");
+  ASSERT_GE(r.size(), 6u);
+  EXPECT_EQ(r[3], shown("clear [2J here"));
+  EXPECT_EQ(r[4], shown("bell , delete "));
+  EXPECT_EQ(r[5], shown("C1  2J and   end"));
 }
 
 TEST_F(HelpViewerTest, ShortFileShowsBlankLinesForTheMissingPart) {

@@ -74,9 +74,11 @@ bool same_letters(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The unit names a value may be typed with, in any case.
+// The unit names a value may be typed with, in any case: those of the branch values, and dB
+// and mho, which the prompts of the op-amp's gain, the line's loss, the transistor's hoe and
+// the level's plot limits name.
 bool is_unit_name(std::string_view letters) {
-  for (const std::string_view unit : {"H", "F", "Ohm", "A", "S", "V", "Hz", "deg"}) {
+  for (const std::string_view unit : {"H", "F", "Ohm", "A", "S", "V", "Hz", "deg", "dB", "mho"}) {
     if (same_letters(letters, unit)) return true;
   }
   return false;

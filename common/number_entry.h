@@ -17,8 +17,8 @@ using Fields = std::array<FixedText<48>, 6>;
 Fields split_fields(FixedText<64> line);
 
 // How the letters after a typed number were understood. A number may be followed by a
-// multiplier letter (exact case; K is kilo as k is), a unit name (H, F, Ohm, A, S, V, Hz, deg
-// in any case) or a multiplier letter and a unit name; a multiplier letter takes precedence
+// multiplier letter (exact case; K is kilo as k is), a unit name (H, F, Ohm, A, S, V, Hz, deg,
+// dB, mho in any case) or a multiplier letter and a unit name; a multiplier letter takes precedence
 // (47f is femto, 47F is 47 farad). Anything else, and letters before the number, is refused.
 enum class NumberLetters {
   Fine,

@@ -75,6 +75,10 @@ TEST(ReadNumber, LettersAfterTheNumber) {
       {"5v", 5.0f, L::Fine, ""},
       {"2.2uS", 2.2e-6f, L::Fine, ""},
       {"1kHZ", 1000.0f, L::Fine, ""},
+      // Units the program's own prompts name: the op-amp's gain and a level in dB, hoe in mho.
+      {"100dB", 100.0f, L::Fine, ""},
+      {"-40db", -40.0f, L::Fine, ""},
+      {"20umho", 20e-6f, L::Fine, ""},
       {"10MH", 1e7f, L::MegaForMilli, "10MH read as 10 MH: m is milli"},
       {"1MF", 1e6f, L::MegaForMilli, "1MF read as 1 MF: m is milli"},
       {"100NF", 100.0f, L::Refused, "100NF: n is nano, as in 100n"},

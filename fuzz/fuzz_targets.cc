@@ -23,8 +23,11 @@
 #include "session/session_record.h"
 #include "session/start_up.h"
 #include "tests/support/memory_file_system.h"
+#include "tests/support/untraced.h"
 
 namespace fs = std::filesystem;
+
+CIRQ_UNTRACED_BEGIN
 
 namespace {
 
@@ -258,3 +261,5 @@ const std::vector<FuzzTarget>& fuzz_targets() {
   };
   return targets;
 }
+
+CIRQ_UNTRACED_END

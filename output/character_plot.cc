@@ -125,8 +125,12 @@ void ask_plot_limits(SessionRecord& s, Console& con, PlotSetup& plot) {
     // A new line with an empty line before it.
     con.say("0  " + std::string(q.label) + " extremes are" + narrow(s, q.lower) + unit + " and" +
             narrow(s, q.upper) + unit + " ");
-    con.prompt(" Desired Plot Limits [Min,Max] : ");
-    const ThreeNumbers typed = read_three_numbers(con.read_line<48>(), s.config.suffixes);
+    // Letters that are no multiplier or unit (1meg, -10NF) are refused and the limits asked again.
+    ThreeNumbers typed;
+    do {
+      con.prompt(" Desired Plot Limits [Min,Max] : ");
+      typed = read_three_numbers(con.read_line<48>(), s.config.suffixes);
+    } while (!number_accepted(con, typed.letters, typed.note));
     if (typed.first == 0.0f && typed.second == 0.0f) continue;
     q.lower = typed.first;
     q.upper = typed.second;
@@ -180,5 +184,5 @@ void plot_solution(SessionRecord& s, Console& con, Platform& sys) {
   PlotSetup plot = plot_quantities(s);
   ask_plot_limits(s, con, plot);
   write_plot_pages(s, con, sys, job, plot);
-  if (s.display.overflow) con.say(output_texts::RESULTS_OVERFLOW);
+  if (s.display.overflow) con.say(output_texts::PLOTTED_RESULTS_OVERFLOW);
 }

@@ -193,6 +193,21 @@ TEST(PlotLimits, OnlyTwoZerosKeepTheLimitsShown) {
   }
 }
 
+TEST(PlotLimits, LettersThatAreNoSiLetterOrUnitAreAskedAgain) {
+  // -10NF was read as -10 (N skipped, F a unit) and 1meg as 1 m: both are asked again.
+  OutputRun r(Unit::Screen, "-10NF,10\n1meg,2\n-10,10\n\n\n");
+  rc_low_pass(*r.s);
+  PlotSetup plot = plot_quantities(*r.s);
+  ask_plot_limits(*r.s, r.sc.con, plot);
+  const Records records = r.screen_records();
+  ASSERT_GE(records.size(), 6u);
+  EXPECT_EQ(Records(records.begin() + 1, records.begin() + 6),
+            (Records{LIMITS_PROMPT, lit(R"( \e[31m -10NF: n is nano, as in -10n)"), LIMITS_PROMPT,
+                     lit(R"( \e[31m 1meg: M is mega, as in 1M)"), LIMITS_PROMPT}));
+  EXPECT_EQ(plot.quantity[1].lower, -10.0f);
+  EXPECT_EQ(plot.quantity[1].upper, 10.0f);
+}
+
 TEST(PlotLimits, SingleFrequencyHasNoGroupDelay) {
   OutputRun r(Unit::Screen, "\n\n\n");
   rc_low_pass(*r.s);

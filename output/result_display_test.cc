@@ -27,6 +27,8 @@ class ResultDisplay : public SessionTest {
 };
 
 const std::string OVERFLOW_LINE = lit(R"( \e[35m Results shown as asterisks overflow the stored range (3.4E+38))");
+const std::string PLOT_OVERFLOW_LINE =
+    lit(R"( \e[35m Results left out of the plot overflow the stored range (3.4E+38))");
 
 TEST_F(ResultDisplay, ZeroVoltageHasNoLevelPhaseOrDelay) {
   // 2 mA through C1 into R2: node 2 is at 2 V (6.02 dB) at every frequency but 0 Hz, where
@@ -76,11 +78,12 @@ TEST_F(ResultDisplay, OverflowedResultsAreNotShownAsValues) {
   const Records replies = replies_to("prf");
   ASSERT_FALSE(replies.empty());
   EXPECT_EQ(replies.back(), OVERFLOW_LINE);
-  // The plot leaves the overflowed level out of its extremes, and closes with the same line.
+  // The plot leaves the overflowed level out of its extremes and its rows, and says so.
   EXPECT_TRUE(replied("plf", "0         Voltage extremes are  180.0  dB  and  744.0  dB  "));
+  EXPECT_EQ(row("", "1.00000  Hz", 4), "1.00000  Hz |         .    :    .         |         .         .         |");
   const Records plot = replies_to("", 4);
   ASSERT_FALSE(plot.empty());
-  EXPECT_EQ(plot.back(), OVERFLOW_LINE);
+  EXPECT_EQ(plot.back(), PLOT_OVERFLOW_LINE);
   // A setting held at the largest real is still shown as it is.
   run("dbr 1e39\nset\nexi\n");
   EXPECT_TRUE(replied("set", lit(R"(0 Zero-db reference voltage:  3.403E+38V  )")));

@@ -78,4 +78,24 @@ inline CommandArgument command_argument(SessionRecord& s) {
   return {s.commandIndex, s.secondWordPresent, s.secondWordIndex, s.argumentText};
 }
 
+// The initial values of a session whose configuration has been loaded.
+inline void set_initial_values(SessionRecord& s) {
+  s.dataDirectory = s.config.dataDirectory;
+  s.circuit.solution_node = 1;
+  s.currentOutput = Unit::Screen;
+  s.selectedOutput = Unit::Screen;
+  s.circuitPending = -99;
+  s.sweepPending = -99;
+  s.phasePlotLower = -180.0f;
+  s.phasePlotUpper = 180.0f;
+  s.zeroDbReference = 1.0f;
+  s.waveformFlag = 0;
+  s.waveformCheck = -99;
+  s.circuit.circuit_name.clear();
+  s.solutionName.clear();
+  s.topMargin = 3;
+  s.leftMargin = 5;
+  s.linesPerPage = static_cast<std::int16_t>(57 - 2 * s.topMargin);
+}
+
 #endif  // CIRQ_SESSION_SESSION_RECORD_H

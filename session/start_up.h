@@ -10,9 +10,6 @@ class Console;
 class Platform;
 struct SessionRecord;
 
-// The initial values of a session whose configuration has been loaded.
-void set_initial_values(SessionRecord& s);
-
 // Runs a whole session on the given console; returns the exit status (always 0). The end of
 // input, wherever the program waits for a line, ends the session as exi does.
 int run_cirq(Console& con, Platform& sys, const CommandObserver& after_each = {});

@@ -1,8 +1,11 @@
 // Every example circuit, read by the real cirq and swept, against the figure its physics gives.
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -188,6 +191,9 @@ TEST_P(ExampleTest, FigureFollowsThePhysics) {
                                      "rea " + e.file + "\n" + e.commands + "exi\n");
   ASSERT_EQ(run.status, 0);
   ASSERT_NE(run.out.find("New Circuit  read in"), std::string::npos) << run.out;
+  // The table's header carries the remark line that names the circuit.
+  static const std::regex remark(R"(\n Remarks: \S)");
+  EXPECT_TRUE(std::regex_search(run.out, remark)) << "no remark line in " << stem;
   const std::vector<Row> rows = table_rows(run.out);
   ASSERT_FALSE(rows.empty()) << run.out;
   for (const double f : e.frequencies) {
@@ -214,5 +220,24 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, ::testing::ValuesIn(examples()),
                          [](const ::testing::TestParamInfo<Example>& info) {
                            return info.param.name;
                          });
+
+// Every circuit in the folder has its entry in the folder's README and its figure checked above.
+TEST(ExamplesFolder, EveryCircuitHasAnEntryAndAFigure) {
+  std::ifstream page(fs::path(CIRQ_SOURCE_DIR) / "examples" / "README.md");
+  const std::string readme{std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>()};
+  int circuits = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(CIRQ_SOURCE_DIR) / "examples")) {
+    if (entry.path().extension() != ".CQI") continue;
+    ++circuits;
+    const std::string name = entry.path().filename().string();
+    EXPECT_NE(readme.find("\n### " + name + " \xE2\x80\x94 "), std::string::npos) << name;
+    std::string stem = entry.path().stem().string();
+    for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(std::any_of(examples().begin(), examples().end(),
+                            [&](const Example& e) { return e.file == stem; }))
+        << name << " has no figure checked";
+  }
+  EXPECT_GE(circuits, 8);
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The installed programs, as a user meets them: installed into a temporary prefix and run from
-// an empty folder, with their options, and their manual pages.
+// an empty folder, with their options, and their manual pages; and make clean, which must leave
+// the user's working folder alone.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -168,6 +169,24 @@ TEST_F(InstallTest, ManualPagesRenderWithoutWarnings) {
       EXPECT_EQ(run.err, "") << page;
     }
   }
+}
+
+using MakeTargets = SessionTest;
+
+TEST_F(MakeTargets, CleanLeavesTheWorkingFolder) {
+  const fs::path make = find_in_path("make");
+  if (make.empty()) GTEST_SKIP() << "make is not installed (Debian: make)";
+  const fs::path build = fs::path(dir) / "build", work = fs::path(dir) / "work";
+  fs::create_directories(build / "run");
+  fs::create_directories(work / "examples");
+  { std::ofstream(work / "LOWPASS.CQI") << "a saved circuit\n"; }
+  const ProgramRun clean = run_program(
+      make, {"-C", CIRQ_SOURCE_DIR, "clean", "BUILD=" + build.string(), "WORK=" + work.string()},
+      dir);
+  ASSERT_EQ(clean.status, 0) << clean.out << clean.err;
+  EXPECT_FALSE(fs::exists(build));
+  EXPECT_TRUE(fs::is_regular_file(work / "LOWPASS.CQI"));
+  EXPECT_TRUE(fs::is_directory(work / "examples"));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "common/platform.h"
 #include "config_tool/config_writer.h"
 #include "files/circuit_file.h"
-#include "session/start_up.h"
+#include "session/session_record.h"
 
 namespace {
 

@@ -24,14 +24,14 @@ struct Arguments {
   bool help = false;
 };
 
-struct CommandSpec {
+struct CommandForm {
   const char* name;
   std::map<std::string, bool> options;  // option -> takes a value
   std::size_t least_files;
   std::size_t most_files;  // 0: no limit
 };
 
-const CommandSpec COMMANDS[] = {
+const CommandForm COMMANDS[] = {
     {"plot", {{"-o", true}, {"--delay", false}, {"--wrapped", false}}, 1, 0},
     {"csv", {{"-o", true}}, 1, 1},
     {"spice", {{"-o", true}, {"--sweep", true}, {"--node", true}}, 1, 1},
@@ -44,7 +44,7 @@ class UsageError {
   std::string text;
 };
 
-Arguments parse_arguments(const CommandSpec& spec, const std::vector<std::string>& args) {
+Arguments parse_arguments(const CommandForm& form, const std::vector<std::string>& args) {
   Arguments a;
   bool options_end = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -61,8 +61,8 @@ Arguments parse_arguments(const CommandSpec& spec, const std::vector<std::string
       a.help = true;
       continue;
     }
-    const auto option = spec.options.find(word);
-    if (option == spec.options.end()) throw UsageError("unknown option " + word + " for " + spec.name);
+    const auto option = form.options.find(word);
+    if (option == form.options.end()) throw UsageError("unknown option " + word + " for " + form.name);
     if (a.options.count(word) != 0) throw UsageError("option " + word + " given twice");
     if (!option->second) {
       a.options[word] = "";
@@ -72,9 +72,9 @@ Arguments parse_arguments(const CommandSpec& spec, const std::vector<std::string
     a.options[word] = args[++i];
   }
   if (a.help) return a;
-  if (a.files.size() < spec.least_files) throw UsageError(std::string(spec.name) + " needs a file");
-  if (spec.most_files != 0 && a.files.size() > spec.most_files) {
-    throw UsageError(std::string(spec.name) + " takes one file, not " + std::to_string(a.files.size()));
+  if (a.files.size() < form.least_files) throw UsageError(std::string(form.name) + " needs a file");
+  if (form.most_files != 0 && a.files.size() > form.most_files) {
+    throw UsageError(std::string(form.name) + " takes one file, not " + std::to_string(a.files.size()));
   }
   return a;
 }
@@ -217,10 +217,10 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return EXIT_DONE;
   }
   if (command == "import") return import_command({args.begin() + 1, args.end()}, out, err);
-  for (const CommandSpec& spec : COMMANDS) {
-    if (command != spec.name) continue;
+  for (const CommandForm& form : COMMANDS) {
+    if (command != form.name) continue;
     try {
-      const Arguments a = parse_arguments(spec, args);
+      const Arguments a = parse_arguments(form, args);
       if (a.help) {
         out << help_text(command);
         return EXIT_DONE;

@@ -13,7 +13,7 @@
 #include "files/circuit_file.h"
 #include "tests/session_fixture.h"
 #include "tests/support/test_circuit.h"
-#include "tool/tool_test_support.h"
+#include "tests/support/tool_test_support.h"
 
 namespace {
 
@@ -107,6 +107,30 @@ TEST(CsvExport, CornerRowOfTheLowPass) {
   EXPECT_NEAR(values[3], -45.0, 1e-3);
   const double before = std::pow(10.0, 2.9);
   EXPECT_NEAR(values[4], (std::atan(1.0) - std::atan(before / 1000.0)) / (2.0 * std::numbers::pi * (1000.0 - before)), 0.05e-6);
+}
+
+// Rows as CIRQ shows them: at 0 Hz the sign on the magnitude and phase 0 (the file holds -1 V
+// with half a turn there, -1 V at 180 degrees being +1 V); a zero voltage has no phase and no
+// delay to or from it; no delay is written as a minus zero.
+TEST(CsvExport, DcSignZeroVoltageAndFlatPhaseRows) {
+  SolutionImage image;
+  image.zeroDbReference = 1.0f;
+  image.sweepCount = 4;
+  const float pi = static_cast<float>(std::numbers::pi);
+  const float f[] = {0.0f, 10000.0f, 20000.0f, 30000.0f};
+  const float v[] = {-1.0f, 1.0f, 0.0f, 1.0f};
+  const float p[] = {pi, pi, 0.0f, pi};
+  for (int k = 1; k <= 4; ++k) {
+    image.frequency[k] = f[k - 1];
+    image.magnitude[k] = v[k - 1];
+    image.phase[k] = p[k - 1];
+  }
+  EXPECT_EQ(csv_text(image),
+            "frequency_Hz,magnitude_V,magnitude_dB,phase_deg,group_delay_s\r\n"
+            "0,-1,0,0,\r\n"
+            "10000,1,0,180,0\r\n"
+            "20000,0,,,\r\n"
+            "30000,1,0,180,\r\n");
 }
 
 // Levels are against the file's own zero-dB reference: with 0.5 V the corner's 1/sqrt 2 of a

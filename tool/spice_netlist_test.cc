@@ -6,8 +6,8 @@
 #include "circuit/circuit_check.h"
 #include "tests/session_fixture.h"
 #include "tests/support/test_circuit.h"
+#include "tests/support/tool_test_support.h"
 #include "tool/ac_sweep_card.h"
-#include "tool/tool_test_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "files/circuit_file.h"
 #include "tests/session_fixture.h"
 #include "tests/support/test_circuit.h"
-#include "tool/tool_test_support.h"
+#include "tests/support/tool_test_support.h"
 
 namespace {
 

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <iterator>
 
+#include "tests/support/untraced.h"
+
+CIRQ_UNTRACED_BEGIN
+
 std::string memory_path(const std::string& path) {
   if (path.find('/') == std::string::npos) return path == "." ? std::string() : path;
   std::string out;
@@ -252,3 +256,5 @@ int MemoryFileSystem::sync_folder(const std::string& path) {
   if (!node) return ENOENT;
   return node->kind == Kind::Folder ? 0 : ENOTDIR;
 }
+
+CIRQ_UNTRACED_END

@@ -19,7 +19,7 @@
 #include "tool/cirq_files.h"
 #include "tool/import/import_command.h"
 #include "tool/spice_netlist.h"
-#include "tool/tool_test_support.h"
+#include "tests/support/tool_test_support.h"
 
 namespace {
 

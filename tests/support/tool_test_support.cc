@@ -1,5 +1,5 @@
 // Test support for cirqtool.
-#include "tool/tool_test_support.h"
+#include "tests/support/tool_test_support.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,7 +1,7 @@
 // What the cirqtool tests share: a temporary folder, in-process runs of the tool, runs of other
 // programs, and CIRQ's own solution of a circuit file.
-#ifndef CIRQ_TOOL_TOOL_TEST_SUPPORT_H
-#define CIRQ_TOOL_TOOL_TEST_SUPPORT_H
+#ifndef CIRQ_TESTS_SUPPORT_TOOL_TEST_SUPPORT_H
+#define CIRQ_TESTS_SUPPORT_TOOL_TEST_SUPPORT_H
 
 #include <memory>
 #include <string>
@@ -57,4 +57,4 @@ SolutionImage example_solution(const std::string& name, const std::string& limit
 std::string saved_solution_file(const SessionRecord& s);
 SolutionImage saved_solution(const SessionRecord& s);
 
-#endif  // CIRQ_TOOL_TOOL_TEST_SUPPORT_H
+#endif  // CIRQ_TESTS_SUPPORT_TOOL_TEST_SUPPORT_H
