@@ -37,15 +37,6 @@ bool finite(Cx v) { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
 // squared magnitudes.
 constexpr double PIVOT_THRESHOLD_SQUARED = 1e-6;
 
-// The sign bit in every lane.
-template <typename M>
-LANE_INLINE M splat_sign() {
-  M m{};
-  for (int k = 0; k < static_cast<int>(sizeof(M) / sizeof(std::int64_t)); ++k)
-    m[k] = std::int64_t{1} << 63;
-  return m;
-}
-
 }  // namespace
 
 // Lanes first..first+L-1 of a group of frequencies, from the contributions to the results.
@@ -107,14 +98,20 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
     V re[K] = {};
     V im[K] = {};
     for (int t = pattern_.term_start[k]; t < pattern_.term_start[k + 1]; ++t) {
-      // A subtracted value is added with its sign flipped: a - b is a + (-b), to the last bit.
+      // A subtracted value: a - b is a + (-b), to the last bit.
       const int code = pattern_.terms[t];
-      const bool subtracted = code >= MAX_ITEMS;
-      const P v = value_at(subtracted ? code - MAX_ITEMS : code);
-      const M sign = subtracted ? splat_sign<M>() : M{};
-      for (int q = 0; q < K; ++q) {
-        re[q] = re[q] + (V)((M)load<V>(v.re(W * q)) ^ sign);
-        im[q] = im[q] + (V)((M)load<V>(v.im(W * q)) ^ sign);
+      if (code >= MAX_ITEMS) {
+        const P v = value_at(code - MAX_ITEMS);
+        for (int q = 0; q < K; ++q) {
+          re[q] = re[q] - load<V>(v.re(W * q));
+          im[q] = im[q] - load<V>(v.im(W * q));
+        }
+      } else {
+        const P v = value_at(code);
+        for (int q = 0; q < K; ++q) {
+          re[q] = re[q] + load<V>(v.re(W * q));
+          im[q] = im[q] + load<V>(v.im(W * q));
+        }
       }
     }
     const P slot = slot_at(k);
