@@ -85,6 +85,9 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
     }
   }
   M failed[K] = {};
+  // The final entries' residues x - x summed: 0 while every one is finite, NaN from the first
+  // that is not (inf - inf and NaN - NaN are NaN, and NaN stays in every sum).
+  V residue[K] = {};
   M needs_pivot[K] = {};
   for (int u = 0; u < unstamped_count_; ++u) {
     const P y = value_at(unstamped_[u]);
@@ -97,7 +100,8 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
   for (int k = 0; k < pattern_.slot_count; ++k) {
     V re[K] = {};
     V im[K] = {};
-    for (int t = pattern_.term_start[k]; t < pattern_.term_start[k + 1]; ++t) {
+    const int terms_end = pattern_.term_start[k + 1];
+    for (int t = pattern_.term_start[k]; t < terms_end; ++t) {
       // A subtracted value: a - b is a + (-b), to the last bit.
       const int code = pattern_.terms[t];
       if (code >= MAX_ITEMS) {
@@ -126,7 +130,8 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
   // being worked on stays in cache while the finished pivot rows are only read.
   for (int i = 1; i <= n; ++i) {
     const auto& target_of = pattern_.slot_of[i];
-    for (int s = pattern_.row_start[i]; s < pattern_.diagonal[i]; ++s) {
+    const int row_diagonal = pattern_.diagonal[i];
+    for (int s = pattern_.row_start[i]; s < row_diagonal; ++s) {
       const int p = pattern_.slot_column[s];
       const Pivot& pv = pivots_[p];
       const P e = slot_at(s);
@@ -139,7 +144,7 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
         ei[q] = load<V>(e.im(W * q));
         on[q] = nonzero(er[q], ei[q]);
         // The entry is final: one that is not finite was not finite when made.
-        failed[q] |= (er[q] - er[q]) + (ei[q] - ei[q]) != 0.0;
+        residue[q] = residue[q] + ((er[q] - er[q]) + (ei[q] - ei[q]));
         const V size = er[q] * er[q] + ei[q] * ei[q];
         needs_pivot[q] |= size * PIVOT_THRESHOLD_SQUARED > load<V>(pivot_norm.re(W * q));
       }
@@ -213,18 +218,20 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
     pv.any_zero = any_set(zero_any);
     pv.all_zero = all_set(zero_all);
     // The entries right of the pivot are final too.
-    for (int a = pattern_.diagonal[i] + 1; a < pattern_.row_start[i + 1]; ++a) {
+    const int row_end = pattern_.row_start[i + 1];
+    for (int a = row_diagonal + 1; a < row_end; ++a) {
       const P x = slot_at(a);
       for (int q = 0; q < K; ++q) {
         const V re = load<V>(x.re(W * q));
         const V im = load<V>(x.im(W * q));
         full &= nonzero(re, im);
-        failed[q] |= (re - re) + (im - im) != 0.0;
+        residue[q] = residue[q] + ((re - re) + (im - im));
       }
     }
     pv.full = all_set(full);
   }
 
+  for (int q = 0; q < K; ++q) failed[q] |= residue[q] != 0.0;
   const int pivot_slot = pattern_.diagonal[n];
   const int source_slot = pattern_.slot_of[n][n + 1];
   for (int l = first; l < first + L; ++l) {
