@@ -20,6 +20,7 @@
 // other lanes go on, and a failed lane's values mean nothing.
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "analysis/branch_admittance.h"
 #include "analysis/lane_arithmetic.h"
@@ -84,15 +85,19 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
       }
     }
   }
-  M failed[K] = {};
-  // The final entries' residues x - x summed: 0 while every one is finite, NaN from the first
-  // that is not (inf - inf and NaN - NaN are NaN, and NaN stays in every sum).
+  // Whether a lane has failed, as a sum: 0 while it has not, NaN from the first failure on.
+  // A value's part is its residue x - x (0 where it is finite, NaN where not: inf - inf and
+  // NaN - NaN are NaN, and NaN stays in every sum), a failed rule's part a NaN. One register
+  // per pass of four lanes, so that the elimination keeps its registers for its work.
   V residue[K] = {};
+  const V nan = splat<V>(std::numeric_limits<double>::quiet_NaN());
   M needs_pivot[K] = {};
   for (int u = 0; u < unstamped_count_; ++u) {
     const P y = value_at(unstamped_[u]);
     for (int q = 0; q < K; ++q) {
-      failed[q] |= not_finite(load<V>(y.re(W * q))) | not_finite(load<V>(y.im(W * q)));
+      const V re = load<V>(y.re(W * q));
+      const V im = load<V>(y.im(W * q));
+      residue[q] = residue[q] + ((re - re) + (im - im));
     }
   }
 
@@ -210,7 +215,7 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
       store(reciprocal_at(i).im(W * q), -pi / norm);
       // The pivot fails where !(|P|^2 > 0) or |P|^2 is not finite (P itself not finite
       // included); 1/P is then finite as well, |Re P / |P|^2| being at most 1/|P|.
-      failed[q] |= on & ~((norm > 0.0) & (norm <= DBL_MAX));
+      residue[q] = residue[q] + (V)((M)nan & (on & ~((norm > 0.0) & (norm <= DBL_MAX))));
       zero_any |= ~on;
       zero_all &= ~on;
       full &= on;
@@ -231,7 +236,8 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
     pv.full = all_set(full);
   }
 
-  for (int q = 0; q < K; ++q) failed[q] |= residue[q] != 0.0;
+  M failed[K];
+  for (int q = 0; q < K; ++q) failed[q] = residue[q] != 0.0;
   const int pivot_slot = pattern_.diagonal[n];
   const int source_slot = pattern_.slot_of[n][n + 1];
   for (int l = first; l < first + L; ++l) {
