@@ -82,8 +82,22 @@ void minimum_degree(int n, int last, std::array<Bits, EliminationPattern::MAX_UN
 
 }  // namespace
 
+bool EliminationPattern::same_as_built(int n, int last, const Stamp* stamps, int stamp_count,
+                                       bool natural) const {
+  if (stamp_count != built_count_ || n != unknowns || last != built_last_ ||
+      natural != built_natural_) {
+    return false;
+  }
+  return std::equal(stamps, stamps + stamp_count, built_stamps_.begin(),
+                    [](const Stamp& a, const Stamp& b) {
+                      return a.row == b.row && a.column == b.column && a.value == b.value;
+                    });
+}
+
 void EliminationPattern::build(int n, int last, const Stamp* stamps, int stamp_count,
                                bool natural) {
+  if (same_as_built(n, last, stamps, stamp_count, natural)) return;
+  built_count_ = -1;  // until the layout is complete
   unknowns = n;
   const int source = n + 1;
   if (natural) {
@@ -153,4 +167,8 @@ void EliminationPattern::build(int n, int last, const Stamp* stamps, int stamp_c
     const int k = slot(stamps[t]);
     terms[term_start[k] + filled[k]++] = stamps[t].value;
   }
+  std::copy_n(stamps, stamp_count, built_stamps_.begin());
+  built_last_ = last;
+  built_natural_ = natural;
+  built_count_ = stamp_count;
 }

@@ -32,7 +32,9 @@ struct EliminationPattern {
   };
 
   // Chooses the order (natural: the unknowns as numbered, for comparison) and lays out the
-  // entries. The stamps' order is the order their values are summed in.
+  // entries. The stamps' order is the order their values are summed in. Stamps just as those of
+  // the last build (a table printed again, a node of solution set to the one it was) leave the
+  // layout as it is.
   void build(int unknowns, int last, const Stamp* stamps, int stamp_count, bool natural);
 
   int unknowns = 0;
@@ -49,6 +51,15 @@ struct EliminationPattern {
   // Values summed into slot k: terms[term_start[k] .. term_start[k + 1] - 1], in stamp order.
   std::array<std::int16_t, MAX_SLOTS + 1> term_start{};
   std::array<std::int16_t, MAX_TERMS> terms{};
+
+ private:
+  bool same_as_built(int unknowns, int last, const Stamp* stamps, int stamp_count,
+                     bool natural) const;
+  // What the last build was made from; stamp count -1: nothing.
+  int built_count_ = -1;
+  int built_last_ = 0;
+  bool built_natural_ = false;
+  std::array<Stamp, MAX_TERMS> built_stamps_{};
 };
 
 #endif  // CIRQ_ANALYSIS_ELIMINATION_PATTERN_H

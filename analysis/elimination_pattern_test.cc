@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,39 @@ TEST(EliminationPattern, ChainKeepsItsOrderAndTheLastUnknownGoesLast) {
   pattern->build(6, 3, st.data(), static_cast<int>(st.size()), true);
   const int natural[] = {0, 1, 2, 6, 3, 4, 5};
   for (int u = 1; u <= 6; ++u) EXPECT_EQ(pattern->position[u], natural[u]) << u;
+}
+
+// A build from the stamps of the last one keeps its layout; any other stamps, even the same
+// entries summing other values, lay it out again.
+TEST(EliminationPattern, BuildsAgainOnlyWhereTheStampsChanged) {
+  const int n = 56;
+  std::vector<Stamp> st = hub(n);
+  for (std::size_t t = 0; t < st.size(); ++t) st[t].value = static_cast<std::int16_t>(t);
+  auto first = std::make_unique<EliminationPattern>();
+  first->build(n, n, st.data(), static_cast<int>(st.size()), false);
+  auto pattern = std::make_unique<EliminationPattern>();
+  pattern->build(n, n, st.data(), static_cast<int>(st.size()), false);
+  const auto same_layout = [&](const EliminationPattern& p) {
+    if (p.slot_count != first->slot_count || p.position != first->position) return false;
+    return std::equal(p.terms.begin(), p.terms.begin() + static_cast<long>(st.size()),
+                      first->terms.begin());
+  };
+  pattern->build(n, n, st.data(), static_cast<int>(st.size()), true);
+  EXPECT_FALSE(same_layout(*pattern));  // the natural order
+  pattern->build(n, n, st.data(), static_cast<int>(st.size()), false);
+  EXPECT_TRUE(same_layout(*pattern));
+  std::swap(st[0].value, st[1].value);  // the diagonals of nodes 1 and 2 sum each other's value
+  pattern->build(n, n, st.data(), static_cast<int>(st.size()), false);
+  EXPECT_EQ(pattern->terms[pattern->term_start[pattern->diagonal[pattern->position[1]]]], 1);
+  std::swap(st[0].value, st[1].value);
+  pattern->build(n, 1, st.data(), static_cast<int>(st.size()), false);
+  EXPECT_EQ(pattern->position[1], n);  // another unknown last
+  pattern->build(n, n, st.data(), static_cast<int>(st.size()), false);
+  EXPECT_TRUE(same_layout(*pattern));
+  pattern->build(n, n, st.data(), static_cast<int>(st.size()) - 1, false);  // no source entry
+  EXPECT_FALSE(same_layout(*pattern));
+  pattern->build(n, n, st.data(), static_cast<int>(st.size()), false);
+  EXPECT_TRUE(same_layout(*pattern));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 // other lanes go on, and a failed lane's values mean nothing.
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "analysis/branch_admittance.h"
 #include "analysis/lane_arithmetic.h"
@@ -36,15 +37,6 @@ bool finite(Cx v) { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
 // A pivot is too small where an entry below it is more than 1000 times its size: compared as
 // squared magnitudes.
 constexpr double PIVOT_THRESHOLD_SQUARED = 1e-6;
-
-// The sign bit in every lane.
-template <typename M>
-LANE_INLINE M splat_sign() {
-  M m{};
-  for (int k = 0; k < static_cast<int>(sizeof(M) / sizeof(std::int64_t)); ++k)
-    m[k] = std::int64_t{1} << 63;
-  return m;
-}
 
 }  // namespace
 
@@ -93,12 +85,19 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
       }
     }
   }
-  M failed[K] = {};
+  // Whether a lane has failed, as a sum: 0 while it has not, NaN from the first failure on.
+  // A value's part is its residue x - x (0 where it is finite, NaN where not: inf - inf and
+  // NaN - NaN are NaN, and NaN stays in every sum), a failed rule's part a NaN. One register
+  // per pass of four lanes, so that the elimination keeps its registers for its work.
+  V residue[K] = {};
+  const V nan = splat<V>(std::numeric_limits<double>::quiet_NaN());
   M needs_pivot[K] = {};
   for (int u = 0; u < unstamped_count_; ++u) {
     const P y = value_at(unstamped_[u]);
     for (int q = 0; q < K; ++q) {
-      failed[q] |= not_finite(load<V>(y.re(W * q))) | not_finite(load<V>(y.im(W * q)));
+      const V re = load<V>(y.re(W * q));
+      const V im = load<V>(y.im(W * q));
+      residue[q] = residue[q] + ((re - re) + (im - im));
     }
   }
 
@@ -106,15 +105,22 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
   for (int k = 0; k < pattern_.slot_count; ++k) {
     V re[K] = {};
     V im[K] = {};
-    for (int t = pattern_.term_start[k]; t < pattern_.term_start[k + 1]; ++t) {
-      // A subtracted value is added with its sign flipped: a - b is a + (-b), to the last bit.
+    const int terms_end = pattern_.term_start[k + 1];
+    for (int t = pattern_.term_start[k]; t < terms_end; ++t) {
+      // A subtracted value: a - b is a + (-b), to the last bit.
       const int code = pattern_.terms[t];
-      const bool subtracted = code >= MAX_ITEMS;
-      const P v = value_at(subtracted ? code - MAX_ITEMS : code);
-      const M sign = subtracted ? splat_sign<M>() : M{};
-      for (int q = 0; q < K; ++q) {
-        re[q] = re[q] + (V)((M)load<V>(v.re(W * q)) ^ sign);
-        im[q] = im[q] + (V)((M)load<V>(v.im(W * q)) ^ sign);
+      if (code >= MAX_ITEMS) {
+        const P v = value_at(code - MAX_ITEMS);
+        for (int q = 0; q < K; ++q) {
+          re[q] = re[q] - load<V>(v.re(W * q));
+          im[q] = im[q] - load<V>(v.im(W * q));
+        }
+      } else {
+        const P v = value_at(code);
+        for (int q = 0; q < K; ++q) {
+          re[q] = re[q] + load<V>(v.re(W * q));
+          im[q] = im[q] + load<V>(v.im(W * q));
+        }
       }
     }
     const P slot = slot_at(k);
@@ -129,7 +135,8 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
   // being worked on stays in cache while the finished pivot rows are only read.
   for (int i = 1; i <= n; ++i) {
     const auto& target_of = pattern_.slot_of[i];
-    for (int s = pattern_.row_start[i]; s < pattern_.diagonal[i]; ++s) {
+    const int row_diagonal = pattern_.diagonal[i];
+    for (int s = pattern_.row_start[i]; s < row_diagonal; ++s) {
       const int p = pattern_.slot_column[s];
       const Pivot& pv = pivots_[p];
       const P e = slot_at(s);
@@ -142,7 +149,7 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
         ei[q] = load<V>(e.im(W * q));
         on[q] = nonzero(er[q], ei[q]);
         // The entry is final: one that is not finite was not finite when made.
-        failed[q] |= (er[q] - er[q]) + (ei[q] - ei[q]) != 0.0;
+        residue[q] = residue[q] + ((er[q] - er[q]) + (ei[q] - ei[q]));
         const V size = er[q] * er[q] + ei[q] * ei[q];
         needs_pivot[q] |= size * PIVOT_THRESHOLD_SQUARED > load<V>(pivot_norm.re(W * q));
       }
@@ -208,7 +215,7 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
       store(reciprocal_at(i).im(W * q), -pi / norm);
       // The pivot fails where !(|P|^2 > 0) or |P|^2 is not finite (P itself not finite
       // included); 1/P is then finite as well, |Re P / |P|^2| being at most 1/|P|.
-      failed[q] |= on & ~((norm > 0.0) & (norm <= DBL_MAX));
+      residue[q] = residue[q] + (V)((M)nan & (on & ~((norm > 0.0) & (norm <= DBL_MAX))));
       zero_any |= ~on;
       zero_all &= ~on;
       full &= on;
@@ -216,18 +223,21 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
     pv.any_zero = any_set(zero_any);
     pv.all_zero = all_set(zero_all);
     // The entries right of the pivot are final too.
-    for (int a = pattern_.diagonal[i] + 1; a < pattern_.row_start[i + 1]; ++a) {
+    const int row_end = pattern_.row_start[i + 1];
+    for (int a = row_diagonal + 1; a < row_end; ++a) {
       const P x = slot_at(a);
       for (int q = 0; q < K; ++q) {
         const V re = load<V>(x.re(W * q));
         const V im = load<V>(x.im(W * q));
         full &= nonzero(re, im);
-        failed[q] |= (re - re) + (im - im) != 0.0;
+        residue[q] = residue[q] + ((re - re) + (im - im));
       }
     }
     pv.full = all_set(full);
   }
 
+  M failed[K];
+  for (int q = 0; q < K; ++q) failed[q] = residue[q] != 0.0;
   const int pivot_slot = pattern_.diagonal[n];
   const int source_slot = pattern_.slot_of[n][n + 1];
   for (int l = first; l < first + L; ++l) {

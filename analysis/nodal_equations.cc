@@ -76,7 +76,6 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
   varying_count_ = 0;
   unstamped_count_ = 0;
   line_count_ = 0;
-  pattern_.slot_count = 0;
   n_ = 0;
   if (!valid_) return;
 

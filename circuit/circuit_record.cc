@@ -1,14 +1,6 @@
 // Type codes of branches and macromodel members.
 #include "circuit/circuit_record.h"
 
-SplitCode split_type_code(std::int16_t code) {
-  if (code < 100) return SplitCode{code, 0, 0};
-  const auto q = static_cast<std::int16_t>(code / 100);
-  const auto kind = static_cast<std::int16_t>(q / 10);
-  return SplitCode{static_cast<std::int16_t>(code - 100 * q), kind,
-                   static_cast<std::int16_t>(q - 10 * kind)};
-}
-
 std::int16_t group_size(std::int16_t kind) {
   static constexpr std::int16_t SIZE[5] = {1, 4, 3, 4, 5};
   return kind >= 0 && kind <= 4 ? SIZE[kind] : 1;

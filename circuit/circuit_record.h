@@ -92,7 +92,15 @@ struct SplitCode {
   std::int16_t position;  // member position within its group, 0 first
 };
 
-SplitCode split_type_code(std::int16_t code);
+// Inline: every pass over the branch list splits every code, and a call returns the three
+// fields through memory, which the caller reads back as one word only after the last is stored.
+inline SplitCode split_type_code(std::int16_t code) {
+  if (code < 100) return SplitCode{code, 0, 0};
+  const auto q = static_cast<std::int16_t>(code / 100);
+  const auto kind = static_cast<std::int16_t>(q / 10);
+  return SplitCode{static_cast<std::int16_t>(code - 100 * q), kind,
+                   static_cast<std::int16_t>(q - 10 * kind)};
+}
 // Members of a group of the given kind: 1, 4, 3, 4, 5 for kinds 0 to 4.
 std::int16_t group_size(std::int16_t kind);
 // The first branch of the group that holds branch j.

@@ -15,6 +15,8 @@ bool plain(const std::ostream& out) {
          out.exceptions() == std::ios::goodbit;
 }
 
+constexpr std::streamsize SHORT_TEXT = 4;
+
 void emit(std::ostream& out, std::string_view text) {
   if (!plain(out)) {
     out << text;
@@ -26,7 +28,19 @@ void emit(std::ostream& out, std::string_view text) {
   }
   const auto size = static_cast<std::streamsize>(text.size());
   try {
-    if (out.rdbuf()->sputn(text.data(), size) != size) out.setstate(std::ios::badbit);
+    std::streambuf& buffer = *out.rdbuf();
+    if (size <= SHORT_TEXT) {
+      // A progress character or a margin: one character at a time costs less than the call
+      // that copies many (an empty record costs nothing).
+      for (const char c : text) {
+        if (std::ostream::traits_type::eq_int_type(buffer.sputc(c), std::ostream::traits_type::eof())) {
+          out.setstate(std::ios::badbit);
+          return;
+        }
+      }
+    } else if (buffer.sputn(text.data(), size) != size) {
+      out.setstate(std::ios::badbit);
+    }
   } catch (...) {
     out.setstate(std::ios::badbit);
   }

@@ -88,6 +88,35 @@ TEST(NumberDigits, FieldsAsTheyWereWritten) {
   }
 }
 
+// Fixed-point fields of random widths and precisions, written in place between neighbours that
+// must stay as they are.
+TEST(NumberDigits, RandomFieldsLeaveTheirNeighboursAlone) {
+  std::mt19937_64 rng(20261224);
+  std::uniform_int_distribution<int> width_of(4, 17);
+  std::uniform_int_distribution<int> precision(0, 8);
+  std::uniform_real_distribution<double> decades(-9.0, 9.0);
+  for (int k = 0; k < 200000; ++k) {
+    double v = (rng() & 1 ? -1.0 : 1.0) * std::pow(10.0, decades(rng));
+    if (k % 3 == 0) v = static_cast<float>(v);
+    if (k % 3 == 1) {  // a few decimals exactly: rounding boundaries
+      v = static_cast<double>(static_cast<std::int64_t>(rng() % 20000001) - 10000000) / 2000.0;
+    }
+    const int width = width_of(rng);
+    const int decimals = precision(rng);
+    std::string line(40, '#');
+    const bool fits = put_fixed_right(line.data() + 10, width, decimals, v);
+    std::string want = printf_form("%.*f", decimals, v);
+    if (fits) {
+      ASSERT_EQ(line,
+                std::string(10, '#') + printf_field(want, width) + std::string(30 - width, '#'))
+          << v << " " << width << "." << decimals;
+    } else {
+      // The text does not fit, or lies too near a rounding boundary: left to the general path.
+      ASSERT_EQ(line, std::string(40, '#'));
+    }
+  }
+}
+
 TEST(NumberDigits, AMillionRandomValues) {
   std::mt19937_64 rng(20261223);
   std::uniform_int_distribution<int> precision(0, 7);
