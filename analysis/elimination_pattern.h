@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "circuit/circuit_record.h"
 
@@ -32,8 +33,10 @@ struct EliminationPattern {
   };
 
   // Chooses the order (natural: the unknowns as numbered, for comparison) and lays out the
-  // entries. The stamps' order is the order their values are summed in.
-  void build(int unknowns, int last, const Stamp* stamps, int stamp_count, bool natural);
+  // entries. The stamps' order is the order their values are summed in. Outside the natural
+  // order, the unknowns of first (never last) are eliminated before all others, in their order.
+  void build(int unknowns, int last, const Stamp* stamps, int stamp_count, bool natural,
+             const std::vector<std::int16_t>& first = {});
 
   int unknowns = 0;
   // The place of each unknown in the elimination, 1..unknowns; last has place unknowns.
