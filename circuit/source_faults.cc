@@ -11,7 +11,8 @@
 
 namespace {
 
-bool takes_part(const Branch& b) { return b.dep_ref > 0 && is_voltage_source(b.type_code); }
+// Closed, and for E and H with a reference that names a branch (one still pending is not solved).
+bool takes_part(const CircuitRecord& c, const Branch& b) { return !counts_as_open(c, b) && is_voltage_source(b.type_code); }
 
 // The sources accepted so far form a forest over the nodes; the path between two of its nodes.
 struct SourceForest {
@@ -49,7 +50,7 @@ std::vector<SourceFault> find_source_faults(const CircuitRecord& c) {
   SourceForest forest;
   for (int j = 1; j <= c.branch_count; ++j) {
     const Branch& b = c.branch(j);
-    if (!takes_part(b) || !node_ok(b.plus_node) || !node_ok(b.minus_node)) continue;
+    if (!takes_part(c, b) || !node_ok(b.plus_node) || !node_ok(b.minus_node)) continue;
     if (b.plus_node == b.minus_node) {
       faults.push_back({true, {j}});
       continue;
