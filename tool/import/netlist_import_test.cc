@@ -323,7 +323,10 @@ TEST(ImportCommand, RealProgramWritesOnlyWhatItImports) {
   };
   ASSERT_EQ(run("ladder.cir"), 0) << read_file((dir / "err.txt").string());
   // 55 series R-L, 28 series R-C, 56 parallel R-C and the source.
-  EXPECT_EQ(read_file((dir / "out.txt").string()).substr(0, 47), "ladder.cir: 140 branches written to LADDER.CQI\n");
+  const std::string out = read_file((dir / "out.txt").string());
+  EXPECT_EQ(out.substr(0, 47), "ladder.cir: 140 branches written to LADDER.CQI\n");
+  // The node numbers as they were mapped: the ladder's numeric names keep theirs.
+  EXPECT_EQ(out.substr(47, 24), "nodes: 0=0 1=1 2=2 3=3 4");
   EXPECT_NE(read_file((dir / "err.txt").string()).find("ladder.cir: note: line 281: .ac skipped"), std::string::npos);
   CircuitRecord c;
   EXPECT_FALSE(parse_circuit_file(read_file((dir / "LADDER.CQI").string()), c).has_value());
