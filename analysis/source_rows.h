@@ -35,12 +35,12 @@ struct SourceRows {
 // The sources without a loop among them are a forest over the nodes: taken from ground, then
 // from the node of solution (last), then from the nodes with an admittance of their own (where
 // own_admittance, indexed by node, says so), each source takes the row of the node it reaches.
-// A node that only sources touch has nothing on its diagonal but what its source's row brings. A chain of
-// sources from ground to the node of solution fixes that node's voltage whatever current is fed
-// into it, unless an F or H follows a current of the chain: the last source of the chain then
-// takes the node's row (held). Otherwise the row of the node of solution is never exchanged, so
-// that it is still eliminated last with its own equation; a source that could only take that row
-// keeps its own.
+// A node that only sources touch has nothing on its diagonal but what its source's row brings.
+// A chain of sources from ground to the node of solution fixes that node's voltage whatever
+// current is fed into it, unless an F or H follows a current of the chain. Where it fixes it, the
+// last source of the chain takes the node's row (held). Otherwise the row of the node of solution
+// is never exchanged, so that it is still eliminated last with its own equation; a source that
+// could only take that row keeps its own.
 SourceRows pair_source_rows(int unknowns, int nodes, int last, const std::vector<SourceEnds>& sources,
                             const std::vector<bool>& own_admittance = {});
 
