@@ -46,7 +46,8 @@ Bits above(int k) {
 // kept by degree, as bits, so that the choice is the lowest bit of the first bucket that holds
 // any; only the degrees of the eliminated unknown's neighbours change. The unknowns of first
 // are taken before all others, in their order.
-void minimum_degree(int n, int last, std::array<Bits, EliminationPattern::MAX_UNKNOWNS + 1> adjacent,
+void minimum_degree(int n, int last,
+                    std::array<Bits, EliminationPattern::MAX_UNKNOWNS + 1> adjacent,
                     const std::vector<std::int16_t>& first,
                     std::array<std::int16_t, EliminationPattern::MAX_UNKNOWNS + 1>& position) {
   constexpr int N = EliminationPattern::MAX_UNKNOWNS;

@@ -65,8 +65,10 @@ double source_row_scale(const CircuitRecord& c, const Participation* part) {
     if (part[j].kind != ContributionKind::Admittance) continue;
     const Branch& b = c.branch(j);
     const int base = split(b.type_code).base;
-    const bool resistive = base == Resistor || (b.type_code >= SeriesRL && b.type_code <= ParallelRL);
-    if (resistive && std::isfinite(b.value1) && b.value1 != 0.0f) r.push_back(std::fabs(double{b.value1}));
+    const bool resistive =
+        base == Resistor || (b.type_code >= SeriesRL && b.type_code <= ParallelRL);
+    if (resistive && std::isfinite(b.value1) && b.value1 != 0.0f)
+      r.push_back(std::fabs(double{b.value1}));
   }
   if (r.empty()) return 1.0;
   std::nth_element(r.begin(), r.begin() + static_cast<long>(r.size() / 2), r.end());
@@ -111,7 +113,8 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
   std::array<bool, MAX_BRANCHES + 1> sensed{};  // an F or H follows the current of this source
   for (int j = 1; j <= c.branch_count; ++j) {
     const int k = part[j].controller;
-    if (part[j].kind != ContributionKind::None && k > 0 && senses_current(split(c.branch(j).type_code).base)) {
+    if (part[j].kind != ContributionKind::None && k > 0 &&
+        senses_current(split(c.branch(j).type_code).base)) {
       sensed[k] = true;
     }
   }
@@ -231,7 +234,8 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
     }
     if (scaled) {
       scale = item_count_;
-      items_[item_count_++] = Item{Formula::Constant, false, false, Formula::Constant, row_scale, 0.0, 0.0, 0.0, 0};
+      items_[item_count_++] =
+          Item{Formula::Constant, false, false, Formula::Constant, row_scale, 0.0, 0.0, 0.0, 0};
       fix_value(scale);
     }
     switch (k.kind) {

@@ -4,7 +4,8 @@
 #include <numeric>
 #include <utility>
 
-SourceRows pair_source_rows(int unknowns, int nodes, int last, const std::vector<SourceEnds>& sources,
+SourceRows pair_source_rows(int unknowns, int nodes, int last,
+                            const std::vector<SourceEnds>& sources,
                             const std::vector<bool>& own_admittance) {
   SourceRows r;
   std::iota(r.row_of.begin(), r.row_of.end(), std::int16_t{0});
@@ -25,7 +26,8 @@ SourceRows pair_source_rows(int unknowns, int nodes, int last, const std::vector
   std::vector<bool> chain_sensed(static_cast<std::size_t>(nodes) + 1, false);
   std::vector<int> roots{0, last};
   const auto has_admittance = [&](int n) {
-    return static_cast<std::size_t>(n) < own_admittance.size() && own_admittance[static_cast<std::size_t>(n)];
+    return static_cast<std::size_t>(n) < own_admittance.size() &&
+           own_admittance[static_cast<std::size_t>(n)];
   };
   for (int n = 1; n <= nodes; ++n) {
     if (has_admittance(n)) roots.push_back(n);
@@ -43,7 +45,8 @@ SourceRows pair_source_rows(int unknowns, int nodes, int last, const std::vector
         seen[static_cast<std::size_t>(next)] = true;
         queue.push_back(next);
         const SourceEnds& e = sources[static_cast<std::size_t>(k)];
-        chain_sensed[static_cast<std::size_t>(next)] = chain_sensed[static_cast<std::size_t>(from)] || e.sensed;
+        chain_sensed[static_cast<std::size_t>(next)] =
+            chain_sensed[static_cast<std::size_t>(from)] || e.sensed;
         if (e.current < 1 || e.current > unknowns) continue;
         if (next != last) {
           exchange(e.current, next);

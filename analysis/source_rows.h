@@ -41,7 +41,8 @@ struct SourceRows {
 // last source of the chain takes the node's row (held). Otherwise the row of the node of solution
 // is never exchanged, so that it is still eliminated last with its own equation; a source that
 // could only take that row keeps its own.
-SourceRows pair_source_rows(int unknowns, int nodes, int last, const std::vector<SourceEnds>& sources,
+SourceRows pair_source_rows(int unknowns, int nodes, int last,
+                            const std::vector<SourceEnds>& sources,
                             const std::vector<bool>& own_admittance = {});
 
 #endif  // CIRQ_ANALYSIS_SOURCE_ROWS_H

@@ -202,7 +202,9 @@ TEST(VoltageSources, LaneKernelTakesSourcesWhereverTheyLie) {
          t.add(VoltageControlledVoltageSource, 2, 0, 100.0f, 0.0f, r1);
          t.add(Resistor, 2, 0, 1000.0f);
        },
-       {0.1, 0.0}, 0.0, true},
+       {0.1, 0.0},
+       0.0,
+       true},
       {"1 V at 90 degrees and 2 V in a chain: 2 + j V",
        [](TestCircuit& t) {
          t.add(AcVoltageSource, 1, 0, 1.0f, 90.0f);
@@ -210,7 +212,9 @@ TEST(VoltageSources, LaneKernelTakesSourcesWhereverTheyLie) {
          t.add(AcVoltageSource, 2, 1, 2.0f, 0.0f);
          t.add(Resistor, 2, 0, 50.0f);
        },
-       {2.0, 1.0}, 0.0, true},
+       {2.0, 1.0},
+       0.0,
+       true},
       {"non-inverting E stage, A = 100, divider 1k/1k: 2A/(A+2)",
        [](TestCircuit& t) {
          t.add(AcVoltageSource, 1, 0, 1.0f, 0.0f);
@@ -219,7 +223,9 @@ TEST(VoltageSources, LaneKernelTakesSourcesWhereverTheyLie) {
          t.add(Resistor, 3, 2, 1000.0f);
          t.add(Resistor, 2, 0, 1000.0f);
        },
-       {200.0 / 102.0, 0.0}, 0.0, true},
+       {200.0 / 102.0, 0.0},
+       0.0,
+       true},
       {"E on R0's 1 V, gain 3, into 2k over 2k: 1.5 V, 2k || 2k seen with E shorted",
        [](TestCircuit& t) {
          t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
@@ -228,7 +234,9 @@ TEST(VoltageSources, LaneKernelTakesSourcesWhereverTheyLie) {
          t.add(Resistor, 2, 3, 2000.0f);
          t.add(Resistor, 3, 0, 2000.0f);
        },
-       {1.5, 0.0}, 1000.0, true},
+       {1.5, 0.0},
+       1000.0,
+       true},
       // 1 mA into 2k at node 1, 1 V from node 1 up to node 2, 2k and 2k from there: the
       // supernode gives 4 = 3 V1 + 1, V1 = 1 V and V3 = 1 V; seen at node 3, (2k + 2k) || 2k.
       {"a source between two nodes",
@@ -239,7 +247,9 @@ TEST(VoltageSources, LaneKernelTakesSourcesWhereverTheyLie) {
          t.add(Resistor, 2, 3, 2000.0f);
          t.add(Resistor, 3, 0, 2000.0f);
        },
-       {1.0, 0.0}, 4000.0 / 3.0, true},
+       {1.0, 0.0},
+       4000.0 / 3.0,
+       true},
       // Node 1 holds only the current source and the 0 V source that senses its 1 mA at 30 deg:
       // F drives 2 mA into 1k.
       {"a 0 V source in series, its current followed by F",
@@ -261,7 +271,9 @@ TEST(VoltageSources, LaneKernelTakesSourcesWhereverTheyLie) {
          t.add(Resistor, 2, 0, 100.0f);
          t.add(AcCurrentSource, 2, 0, 1.0f, 0.0f);
        },
-       {50.0, 0.0}, 50.0, false},
+       {50.0, 0.0},
+       50.0,
+       false},
   };
   static NodalEquations eq;
   std::array<double, SOLVE_LANES> f{};
@@ -292,7 +304,8 @@ TEST(SourceRows, EachSourceTakesTheRowOfTheNodeItReachesNeverTheLast) {
   const std::vector<SourceEnds> sources = {{1, 0, 6}, {2, 1, 7}, {3, 5, 8}, {0, 4, 9}};
   const SourceRows rows = pair_source_rows(9, 5, 5, sources);
   const int expected[10] = {0, 6, 7, 8, 9, 5, 1, 2, 3, 4};
-  for (int u = 0; u <= 9; ++u) EXPECT_EQ(rows.row_of[static_cast<std::size_t>(u)], expected[u]) << u;
+  for (int u = 0; u <= 9; ++u)
+    EXPECT_EQ(rows.row_of[static_cast<std::size_t>(u)], expected[u]) << u;
   EXPECT_FALSE(rows.held);
   // A chain from ground to the node of solution (0 -a- 1 -b- 2, node 2 last): its last source
   // takes that node's row, which then holds a source's equation.

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // The sources accepted so far form a forest over the nodes; the path between two of its nodes.
 struct SourceForest {
   std::array<std::vector<std::pair<int, int>>, MAX_NODES + 1> edges;  // (other node, branch)
@@ -54,7 +53,8 @@ std::vector<SourceFault> find_source_faults(const CircuitRecord& c) {
   SourceForest forest;
   for (int j = 1; j <= c.branch_count; ++j) {
     const Branch& b = c.branch(j);
-    if (!has_current_unknown(part[j].kind) || !node_ok(b.plus_node) || !node_ok(b.minus_node)) continue;
+    if (!has_current_unknown(part[j].kind) || !node_ok(b.plus_node) || !node_ok(b.minus_node))
+      continue;
     if (b.plus_node == b.minus_node) {
       faults.push_back({true, {j}});
       continue;

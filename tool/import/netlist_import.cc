@@ -286,7 +286,8 @@ std::optional<DeckError> import_netlist(std::string_view text, NetlistImport& ou
       // The dots are the first nodes of the windings; a negative coupling puts the secondary's
       // dot at its second node.
       const bool turned = e.value < 0.0;
-      in.nodes = {0, node(a.plus), node(a.minus), node(turned ? b.minus : b.plus), node(turned ? b.plus : b.minus)};
+      in.nodes = {0, node(a.plus), node(a.minus), node(turned ? b.minus : b.plus),
+                  node(turned ? b.plus : b.minus)};
       in.p1 = static_cast<float>(a.value);
       in.p2 = static_cast<float>(std::sqrt(a.value / b.value));
       in.p3 = static_cast<float>(std::fabs(e.value));
