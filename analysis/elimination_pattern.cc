@@ -44,8 +44,11 @@ Bits above(int k) {
 // neighbours become neighbours of one another, as eliminating it makes them. The last unknown
 // counts among the neighbours: it is eliminated too, only at the end. The remaining unknowns are
 // kept by degree, as bits, so that the choice is the lowest bit of the first bucket that holds
-// any; only the degrees of the eliminated unknown's neighbours change.
-void minimum_degree(int n, int last, std::array<Bits, EliminationPattern::MAX_UNKNOWNS + 1> adjacent,
+// any; only the degrees of the eliminated unknown's neighbours change. The unknowns of first
+// are taken before all others, in their order.
+void minimum_degree(int n, int last,
+                    std::array<Bits, EliminationPattern::MAX_UNKNOWNS + 1> adjacent,
+                    const std::vector<std::int16_t>& first,
                     std::array<std::int16_t, EliminationPattern::MAX_UNKNOWNS + 1>& position) {
   constexpr int N = EliminationPattern::MAX_UNKNOWNS;
   Bits alive;
@@ -59,9 +62,15 @@ void minimum_degree(int n, int last, std::array<Bits, EliminationPattern::MAX_UN
   }
   int lowest = 0;  // no bucket below this one holds anything
   for (int place = 1; place < n; ++place) {
-    while (!with_degree[lowest].any()) ++lowest;
-    const int best = with_degree[lowest].lowest();
-    with_degree[lowest] &= ~bit(best);
+    int best = 0;
+    if (place <= static_cast<int>(first.size())) {
+      best = first[static_cast<std::size_t>(place - 1)];
+      with_degree[degree[best]] &= ~bit(best);
+    } else {
+      while (!with_degree[lowest].any()) ++lowest;
+      best = with_degree[lowest].lowest();
+      with_degree[lowest] &= ~bit(best);
+    }
     alive &= ~bit(best);
     const Bits neighbours = adjacent[best] & alive;
     for (Bits b = neighbours; b.any(); b.drop_lowest()) {
@@ -83,9 +92,9 @@ void minimum_degree(int n, int last, std::array<Bits, EliminationPattern::MAX_UN
 }  // namespace
 
 bool EliminationPattern::same_as_built(int n, int last, const Stamp* stamps, int stamp_count,
-                                       bool natural) const {
+                                       bool natural, const std::vector<std::int16_t>& first) const {
   if (stamp_count != built_count_ || n != unknowns || last != built_last_ ||
-      natural != built_natural_) {
+      natural != built_natural_ || first != built_first_) {
     return false;
   }
   return std::equal(stamps, stamps + stamp_count, built_stamps_.begin(),
@@ -94,9 +103,9 @@ bool EliminationPattern::same_as_built(int n, int last, const Stamp* stamps, int
                     });
 }
 
-void EliminationPattern::build(int n, int last, const Stamp* stamps, int stamp_count,
-                               bool natural) {
-  if (same_as_built(n, last, stamps, stamp_count, natural)) return;
+void EliminationPattern::build(int n, int last, const Stamp* stamps, int stamp_count, bool natural,
+                               const std::vector<std::int16_t>& first) {
+  if (same_as_built(n, last, stamps, stamp_count, natural, first)) return;
   built_count_ = -1;  // until the layout is complete
   unknowns = n;
   const int source = n + 1;
@@ -116,7 +125,7 @@ void EliminationPattern::build(int n, int last, const Stamp* stamps, int stamp_c
       adjacent[r] |= bit(c);
       adjacent[c] |= bit(r);
     }
-    minimum_degree(n, last, adjacent, position);
+    minimum_degree(n, last, adjacent, first, position);
   }
   // The place of a column; the source column keeps its own.
   const auto place = [&](int column) { return column == source ? source : position[column]; };
@@ -170,5 +179,6 @@ void EliminationPattern::build(int n, int last, const Stamp* stamps, int stamp_c
   std::copy_n(stamps, stamp_count, built_stamps_.begin());
   built_last_ = last;
   built_natural_ = natural;
+  built_first_ = first;
   built_count_ = stamp_count;
 }

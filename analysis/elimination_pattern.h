@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "circuit/circuit_record.h"
 
@@ -32,10 +33,12 @@ struct EliminationPattern {
   };
 
   // Chooses the order (natural: the unknowns as numbered, for comparison) and lays out the
-  // entries. The stamps' order is the order their values are summed in. Stamps just as those of
-  // the last build (a table printed again, a node of solution set to the one it was) leave the
-  // layout as it is.
-  void build(int unknowns, int last, const Stamp* stamps, int stamp_count, bool natural);
+  // entries. The stamps' order is the order their values are summed in. Outside the natural
+  // order, the unknowns of first (never last) are eliminated before all others, in their order.
+  // Stamps and first just as those of the last build (a table printed again, a node of solution
+  // set to the one it was) leave the layout as it is.
+  void build(int unknowns, int last, const Stamp* stamps, int stamp_count, bool natural,
+             const std::vector<std::int16_t>& first = {});
 
   int unknowns = 0;
   // The place of each unknown in the elimination, 1..unknowns; last has place unknowns.
@@ -53,12 +56,13 @@ struct EliminationPattern {
   std::array<std::int16_t, MAX_TERMS> terms{};
 
  private:
-  bool same_as_built(int unknowns, int last, const Stamp* stamps, int stamp_count,
-                     bool natural) const;
+  bool same_as_built(int unknowns, int last, const Stamp* stamps, int stamp_count, bool natural,
+                     const std::vector<std::int16_t>& first) const;
   // What the last build was made from; stamp count -1: nothing.
   int built_count_ = -1;
   int built_last_ = 0;
   bool built_natural_ = false;
+  std::vector<std::int16_t> built_first_;
   std::array<Stamp, MAX_TERMS> built_stamps_{};
 };
 

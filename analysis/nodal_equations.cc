@@ -54,6 +54,27 @@ Formula passive_formula(int base) {
   }
 }
 
+// A conductance typical of the circuit: 1 / the median of its resistances (1 S without any).
+// The equation of a source that holds the node of solution lies in the last row, below every
+// pivot; taken times this, its entries are of the size of the conductances beside them rather
+// than 1 against 1 mS, and the pivots above it are not small beside them. Scaling the row changes
+// neither the node's voltage nor any other unknown.
+double source_row_scale(const CircuitRecord& c, const Participation* part) {
+  std::vector<double> r;
+  for (int j = 1; j <= c.branch_count; ++j) {
+    if (part[j].kind != ContributionKind::Admittance) continue;
+    const Branch& b = c.branch(j);
+    const int base = split(b.type_code).base;
+    const bool resistive =
+        base == Resistor || (b.type_code >= SeriesRL && b.type_code <= ParallelRL);
+    if (resistive && std::isfinite(b.value1) && b.value1 != 0.0f)
+      r.push_back(std::fabs(double{b.value1}));
+  }
+  if (r.empty()) return 1.0;
+  std::nth_element(r.begin(), r.begin() + static_cast<long>(r.size() / 2), r.end());
+  return 1.0 / r[r.size() / 2];
+}
+
 }  // namespace
 
 NodalEquations::NodalEquations() : wide_(wide_registers_available()) {}
@@ -77,6 +98,7 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
   unstamped_count_ = 0;
   line_count_ = 0;
   n_ = 0;
+  held_ = false;
   if (!valid_) return;
 
   // Which branches take part, and how, by the rules of the per-frequency step; a source that
@@ -87,12 +109,20 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
   settle_source_controls(c, part.data());
   // Every voltage source adds its current as an unknown after the nodes.
   std::array<std::int16_t, MAX_BRANCHES + 1> current{};
+  std::array<bool, MAX_BRANCHES + 1> sensed{};  // an F or H follows the current of this source
+  for (int j = 1; j <= c.branch_count; ++j) {
+    const int k = part[j].controller;
+    if (part[j].kind != ContributionKind::None && k > 0 &&
+        senses_current(split(c.branch(j).type_code).base)) {
+      sensed[k] = true;
+    }
+  }
   std::vector<SourceEnds> sources;
   int unknowns = n;
   for (int j = 1; j <= c.branch_count; ++j) {
     if (!has_current_unknown(part[j].kind)) continue;
     current[j] = static_cast<std::int16_t>(++unknowns);
-    sources.push_back({w.plus[j], w.minus[j], unknowns});
+    sources.push_back({w.plus[j], w.minus[j], unknowns, sensed[j]});
   }
   if (unknowns > MAX_UNKNOWNS) {
     valid_ = false;
@@ -116,7 +146,23 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
     const LanePointer<POOL * 16> y{pool_[0][VALUES + index].v.data()};
     item_value<Pair, SOLVE_LANES / 2>(items_[index], none, none, not_dc, y);
   };
-  int unit = -1;  // the item of value 1 that ties a source's current to its nodes
+  // Each source's equation exchanged with the row of one of its nodes, so that every diagonal
+  // holds something; the node of solution is still the last unknown.
+  SourceRows rows;
+  if (!sources.empty()) {
+    std::vector<bool> own_admittance(static_cast<std::size_t>(n) + 1, false);
+    for (int j = 1; j <= c.branch_count; ++j) {
+      if (part[j].kind != ContributionKind::Admittance) continue;
+      for (const int node : {w.plus[j], w.minus[j]}) {
+        if (node_in_range(node, n)) own_admittance[static_cast<std::size_t>(node)] = true;
+      }
+    }
+    rows = pair_source_rows(unknowns, n, n, sources, own_admittance);
+  }
+  held_ = rows.held;
+  int unit = -1;   // the item of value 1 that ties a source's current to its nodes
+  int scale = -1;  // the item in its place in the equation of the source in the last row
+  const double row_scale = held_ ? source_row_scale(c, part.data()) : 1.0;
   for (int j = 1; j <= c.branch_count; ++j) {
     const Participation& k = part[j];
     if (k.kind == ContributionKind::None) continue;
@@ -162,6 +208,12 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
       item.v1 = std::nan("");
       item.v2 = 0.0;
     }
+    const bool scaled = held_ && has_current_unknown(k.kind) && current[j] == rows.held_current;
+    if (scaled) {
+      // A voltage source's value lies in its own equation alone.
+      item.v1 *= row_scale;
+      item.v2 *= row_scale;
+    }
     items_[item_count_++] = item;
     const bool constant = item.formula == Formula::Constant && !item.dc_only &&
                           !(item.current_gain && item.controller_formula != Formula::Constant);
@@ -178,6 +230,12 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
       unit = item_count_;
       items_[item_count_++] = Item{Formula::Constant, false, false, Formula::Constant, 1.0, 0.0, 0.0, 0.0, 0};
       fix_value(unit);
+    }
+    if (scaled) {
+      scale = item_count_;
+      items_[item_count_++] =
+          Item{Formula::Constant, false, false, Formula::Constant, row_scale, 0.0, 0.0, 0.0, 0};
+      fix_value(scale);
     }
     switch (k.kind) {
       case ContributionKind::Admittance:
@@ -209,8 +267,8 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
         // controller's voltage (or current), moved to the left.
         stamp(a, u, unit, false);
         stamp(b, u, unit, true);
-        stamp(u, a, unit, false);
-        stamp(u, b, unit, true);
+        stamp(u, a, scaled ? scale : unit, false);
+        stamp(u, b, scaled ? scale : unit, true);
         if (k.kind == ContributionKind::VoltageSource) {
           stamp(u, source, index, false);
         } else if (sensed_current != 0) {
@@ -226,13 +284,10 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
     if (stamp_count == before) unstamped_[unstamped_count_++] = static_cast<std::int16_t>(index);
   }
 
-  // Each source's equation exchanged with the row of one of its nodes, so that every diagonal
-  // holds something; the node of solution keeps its row and is still the last unknown.
   if (!sources.empty()) {
-    const auto row_of = pair_source_rows(unknowns, n, n, sources);
-    for (int t = 0; t < stamp_count; ++t) stamps[t].row = row_of[stamps[t].row];
+    for (int t = 0; t < stamp_count; ++t) stamps[t].row = rows.row_of[stamps[t].row];
   }
-  pattern_.build(unknowns, n, stamps.data(), stamp_count, natural_);
+  pattern_.build(unknowns, n, stamps.data(), stamp_count, natural_, rows.first);
 }
 
 PointSolution NodalEquations::solve_pivoted(int l) {
@@ -271,5 +326,9 @@ void NodalEquations::solve(const std::array<double, SOLVE_LANES>& f, int count,
     if (!needs_pivot_[l]) continue;
     out[l] = solve_pivoted(l);
     ++pivoted_lanes_;
+  }
+  if (held_) {
+    // The last row is a source's equation: its pivot gives the voltage, not an admittance.
+    for (int l = 0; l < count; ++l) out[l].impedance = {0.0, 0.0};
   }
 }

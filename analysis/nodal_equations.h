@@ -94,7 +94,8 @@ class NodalEquations {
     bool all_zero;
     bool full;  // no lane has a zero pivot or a zero entry right of it
   };
-  static constexpr int MAX_ITEMS = MAX_BRANCHES + 1;  // and the unit that ties sources' currents
+  // The branches, the unit that ties sources' currents and the scale of their equations.
+  static constexpr int MAX_ITEMS = MAX_BRANCHES + 2;
   static constexpr int MAX_UNKNOWNS = EliminationPattern::MAX_UNKNOWNS;
   static constexpr int MAX_SLOTS = EliminationPattern::MAX_SLOTS;
   static constexpr int MAX_TERMS = EliminationPattern::MAX_TERMS;
@@ -127,6 +128,7 @@ class NodalEquations {
   bool wide_ = false;
   int n_ = 0;
   bool valid_ = false;  // false: every frequency fails (a node outside the matrix)
+  bool held_ = false;   // sources from ground hold the node of solution (source_rows)
 
   int item_count_ = 0;
   std::array<Item, MAX_ITEMS> items_{};

@@ -182,17 +182,143 @@ TEST(VoltageSources, LaneKernelSolvesWithoutThePivotingSolve) {
   for (int l = 0; l < SOLVE_LANES; ++l) EXPECT_TRUE(out[l].ok) << l;
 }
 
+TEST(VoltageSources, LaneKernelTakesSourcesWhereverTheyLie) {
+  // Where a source's equation, whose entries are 1 and gains, would lie below a pivot of a
+  // conductance, or a node has no admittance but its source's current, or the source holds the
+  // node of solution (the output of an ideal amplifier is where one looks: its voltage, and no
+  // impedance seen), the lane kernel still takes every frequency.
+  struct Case {
+    const char* what;
+    void (*build)(TestCircuit&);
+    Cx voltage;
+    double impedance;
+    bool lane_kernel;
+  };
+  const Case cases[] = {
+      {"E on 1 mV across R1, gain 100: 0.1 V",
+       [](TestCircuit& t) {
+         const int r1 = t.add(Resistor, 1, 0, 1000.0f);
+         t.add(AcVoltageSource, 1, 0, 1e-3f, 0.0f);
+         t.add(VoltageControlledVoltageSource, 2, 0, 100.0f, 0.0f, r1);
+         t.add(Resistor, 2, 0, 1000.0f);
+       },
+       {0.1, 0.0},
+       0.0,
+       true},
+      {"1 V at 90 degrees and 2 V in a chain: 2 + j V",
+       [](TestCircuit& t) {
+         t.add(AcVoltageSource, 1, 0, 1.0f, 90.0f);
+         t.add(Resistor, 1, 0, 50.0f);
+         t.add(AcVoltageSource, 2, 1, 2.0f, 0.0f);
+         t.add(Resistor, 2, 0, 50.0f);
+       },
+       {2.0, 1.0},
+       0.0,
+       true},
+      {"non-inverting E stage, A = 100, divider 1k/1k: 2A/(A+2)",
+       [](TestCircuit& t) {
+         t.add(AcVoltageSource, 1, 0, 1.0f, 0.0f);
+         const int sense = t.add(Resistor, 1, 2, 1e15f);
+         t.add(VoltageControlledVoltageSource, 3, 0, 100.0f, 0.0f, sense);
+         t.add(Resistor, 3, 2, 1000.0f);
+         t.add(Resistor, 2, 0, 1000.0f);
+       },
+       {200.0 / 102.0, 0.0},
+       0.0,
+       true},
+      {"E on R0's 1 V, gain 3, into 2k over 2k: 1.5 V, 2k || 2k seen with E shorted",
+       [](TestCircuit& t) {
+         t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
+         const int r0 = t.add(Resistor, 1, 0, 1000.0f);
+         t.add(VoltageControlledVoltageSource, 2, 0, 3.0f, 0.0f, r0);
+         t.add(Resistor, 2, 3, 2000.0f);
+         t.add(Resistor, 3, 0, 2000.0f);
+       },
+       {1.5, 0.0},
+       1000.0,
+       true},
+      // 1 mA into 2k at node 1, 1 V from node 1 up to node 2, 2k and 2k from there: the
+      // supernode gives 4 = 3 V1 + 1, V1 = 1 V and V3 = 1 V; seen at node 3, (2k + 2k) || 2k.
+      {"a source between two nodes",
+       [](TestCircuit& t) {
+         t.add(AcCurrentSource, 1, 0, 1e-3f, 0.0f);
+         t.add(Resistor, 1, 0, 2000.0f);
+         t.add(AcVoltageSource, 2, 1, 1.0f, 0.0f);
+         t.add(Resistor, 2, 3, 2000.0f);
+         t.add(Resistor, 3, 0, 2000.0f);
+       },
+       {1.0, 0.0},
+       4000.0 / 3.0,
+       true},
+      // Node 1 holds only the current source and the 0 V source that senses its 1 mA at 30 deg:
+      // F drives 2 mA into 1k.
+      {"a 0 V source in series, its current followed by F",
+       [](TestCircuit& t) {
+         t.add(AcCurrentSource, 1, 0, 1e-3f, 30.0f);
+         const int sense = t.add(DcVoltageSource, 1, 2, 0.0f);
+         t.add(Resistor, 2, 3, 100.0f);
+         t.add(Resistor, 3, 0, 1000.0f);
+         t.add(CurrentControlledSource, 4, 0, 2.0f, 0.0f, sense);
+         t.add(Resistor, 4, 0, 1000.0f);
+       },
+       std::polar(2.0, std::numbers::pi / 6.0), 1000.0, true},
+      // H from node 2 to 1 on the current of the 0 V source below it: 1 A into node 2 across
+      // 100 Ohm gives V = 100 (1 - V/100), 50 V, and 100 || 100 Ohm is seen: not held.
+      {"H on the current of its own chain",
+       [](TestCircuit& t) {
+         const int zero = t.add(DcVoltageSource, 1, 0, 0.0f);
+         t.add(CurrentControlledVoltageSource, 2, 1, 100.0f, 0.0f, zero);
+         t.add(Resistor, 2, 0, 100.0f);
+         t.add(AcCurrentSource, 2, 0, 1.0f, 0.0f);
+       },
+       {50.0, 0.0},
+       50.0,
+       false},
+  };
+  static NodalEquations eq;
+  std::array<double, SOLVE_LANES> f{};
+  for (int l = 0; l < SOLVE_LANES; ++l) f[l] = 100.0 * (l + 1);
+  for (const Case& c : cases) {
+    auto s = fresh_session();
+    TestCircuit t(*s);
+    c.build(t);
+    prepare_for_solve(*s);
+    eq.prepare(s->circuit, s->working);
+    std::array<PointSolution, SOLVE_LANES> out{};
+    eq.solve(f, SOLVE_LANES, out);
+    if (c.lane_kernel) {
+      EXPECT_EQ(eq.pivoted_lanes(), 0) << c.what;
+    }
+    // The values are typed as 32-bit reals: 1e-3f is 1e-3 to 5e-8.
+    for (int l = 0; l < SOLVE_LANES; ++l) {
+      ASSERT_TRUE(out[l].ok) << c.what;
+      EXPECT_NEAR(std::abs(out[l].voltage - c.voltage), 0.0, 1e-6 * std::abs(c.voltage)) << c.what;
+      EXPECT_NEAR(std::abs(out[l].impedance), c.impedance, 1e-6 * c.impedance + 1e-12) << c.what;
+    }
+  }
+}
+
 TEST(SourceRows, EachSourceTakesTheRowOfTheNodeItReachesNeverTheLast) {
   // Nodes 1..5, node 5 last; currents are unknowns 6..9.
   // 0 -a- 1 -b- 2 from ground; 3 -c- 5 from the node of solution; 0 -d- 4.
   const std::vector<SourceEnds> sources = {{1, 0, 6}, {2, 1, 7}, {3, 5, 8}, {0, 4, 9}};
-  const auto row_of = pair_source_rows(9, 5, 5, sources);
+  const SourceRows rows = pair_source_rows(9, 5, 5, sources);
   const int expected[10] = {0, 6, 7, 8, 9, 5, 1, 2, 3, 4};
-  for (int u = 0; u <= 9; ++u) EXPECT_EQ(row_of[static_cast<std::size_t>(u)], expected[u]) << u;
-  // A source from ground to the node of solution keeps its own row, and so does that node.
-  const auto held = pair_source_rows(3, 2, 2, {{2, 0, 3}});
-  EXPECT_EQ(held[2], 2);
-  EXPECT_EQ(held[3], 3);
+  for (int u = 0; u <= 9; ++u)
+    EXPECT_EQ(rows.row_of[static_cast<std::size_t>(u)], expected[u]) << u;
+  EXPECT_FALSE(rows.held);
+  // A chain from ground to the node of solution (0 -a- 1 -b- 2, node 2 last): its last source
+  // takes that node's row, which then holds a source's equation.
+  const SourceRows held = pair_source_rows(4, 2, 2, {{1, 0, 3}, {2, 1, 4}});
+  EXPECT_TRUE(held.held);
+  EXPECT_EQ(held.row_of[1], 3);
+  EXPECT_EQ(held.row_of[2], 4);
+  EXPECT_EQ(held.row_of[4], 2);
+  // Where an F or H follows a current of that chain, the node keeps its own row.
+  const SourceRows sensed = pair_source_rows(4, 2, 2, {{1, 0, 3, true}, {2, 1, 4}});
+  EXPECT_FALSE(sensed.held);
+  EXPECT_EQ(sensed.row_of[2], 2);
+  EXPECT_EQ(sensed.row_of[4], 4);
 }
 
 TEST(VoltageSources, SourceAtTheNodeOfSolutionHoldsItsVoltage) {

@@ -4,14 +4,13 @@
 #include <array>
 #include <string>
 
+#include "analysis/branch_admittance.h"
 #include "circuit/circuit_texts.h"
 #include "common/console.h"
 #include "common/text_format.h"
 #include "session/session_record.h"
 
 namespace {
-
-bool takes_part(const Branch& b) { return b.dep_ref > 0 && is_voltage_source(b.type_code); }
 
 // The sources accepted so far form a forest over the nodes; the path between two of its nodes.
 struct SourceForest {
@@ -46,10 +45,16 @@ bool node_ok(int n) { return n >= 0 && n <= MAX_NODES; }
 
 std::vector<SourceFault> find_source_faults(const CircuitRecord& c) {
   std::vector<SourceFault> faults;
+  // The sources the solve takes: closed, and an E or H only while its controller takes part.
+  std::array<Participation, MAX_BRANCHES + 1> part{};
+  int line_start = 0;
+  for (int j = 1; j <= c.branch_count; ++j) part[j] = participation(c, j, line_start);
+  settle_source_controls(c, part.data());
   SourceForest forest;
   for (int j = 1; j <= c.branch_count; ++j) {
     const Branch& b = c.branch(j);
-    if (!takes_part(b) || !node_ok(b.plus_node) || !node_ok(b.minus_node)) continue;
+    if (!has_current_unknown(part[j].kind) || !node_ok(b.plus_node) || !node_ok(b.minus_node))
+      continue;
     if (b.plus_node == b.minus_node) {
       faults.push_back({true, {j}});
       continue;

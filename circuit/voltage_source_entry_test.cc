@@ -81,6 +81,10 @@ TEST(VoltageSourceCheck, LoopsAndShortedSourcesAreNamedAndNotSolved) {
       // A current source or a resistor in the loop breaks it; an open source is no part of it.
       {"V1,1,0,1\nI2,1,0,1\nR3,1,0,1\nend\n", {}},
       {"V1,1,2,1\nV2,2,0,1\nH3,1,0,1,V1\nR4,1,2,1\nend\n", {{false, {1, 2, 3}}}},
+      // An E whose reference names no branch is not solved, and so closes no loop.
+      {"V1,1,0,1\nE2,1,0,2,RX\nR3,1,0,1\nend\n", {}},
+      // Nor does an E that such an E controls: the solve leaves it out as well.
+      {"V1,1,0,1\nE2,2,0,2,RX\nE3,1,0,1,E2\nR4,2,0,1\nend\n", {}},
   };
   for (const auto& c : cases) {
     CircuitBench bench;

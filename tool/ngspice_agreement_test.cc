@@ -173,6 +173,19 @@ void expect_agreement(const TempFolder& folder, const std::string& name, const s
   }
 }
 
+// The node of solution (the highest) is the output of an E: an E on a capacitor's voltage, and
+// a second E in a loop through an R-C, whose output is the node looked at.
+void held_output(TestCircuit& t, CircuitRecord&) {
+  t.add(AcVoltageSource, 1, 0, 1.0f, 0.0f);
+  t.add(Resistor, 1, 2, 1000.0f);
+  const int c2 = t.add(Capacitor, 2, 0, 100e-9f);
+  t.add(VoltageControlledVoltageSource, 3, 0, 2.0f, 0.0f, c2);
+  const int rf = t.add(Resistor, 3, 4, 1000.0f);
+  t.add(Capacitor, 4, 5, 47e-9f);
+  t.add(Resistor, 5, 0, 2200.0f);
+  t.add(VoltageControlledVoltageSource, 5, 0, -3.0f, 0.0f, rf);
+}
+
 TEST(NgspiceAgreement, NetlistsGiveCirqsSolutionAtEveryFrequency) {
   if (!program_available("ngspice")) GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
   const Case cases[] = {{"plain", plain_types},
@@ -183,7 +196,8 @@ TEST(NgspiceAgreement, NetlistsGiveCirqsSolutionAtEveryFrequency) {
                         {"divider", divider},
                         {"thevenin", thevenin},
                         {"norton", norton},
-                        {"stages", controlled_stages}};
+                        {"stages", controlled_stages},
+                        {"held", held_output}};
   TempFolder folder;
   for (const Case& c : cases) {
     auto built = fresh_session();

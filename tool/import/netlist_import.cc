@@ -152,7 +152,8 @@ std::optional<DeckError> import_netlist(std::string_view text, NetlistImport& ou
       }
       if (el[found->second].value <= 0.0) return DeckError{k.line, "a transformer's windings need positive inductances"};
     }
-    if (!(k.value > 0.001 && k.value < 0.999999)) {
+    // A negative coupling is the secondary turned round (below).
+    if (!(std::fabs(k.value) > 0.001 && std::fabs(k.value) < 0.999999)) {
       return DeckError{k.line, "the coupling " + std::to_string(k.value) +
                                    " lies outside 0.001 to 0.999999, which CIRQ's transformer takes"};
     }
@@ -282,10 +283,14 @@ std::optional<DeckError> import_netlist(std::string_view text, NetlistImport& ou
       MacromodelInput in;
       in.type = Transformer;
       in.nomenclature = typed_nomenclature(x.name);
-      in.nodes = {0, node(a.plus), node(a.minus), node(b.plus), node(b.minus)};
+      // The dots are the first nodes of the windings; a negative coupling puts the secondary's
+      // dot at its second node.
+      const bool turned = e.value < 0.0;
+      in.nodes = {0, node(a.plus), node(a.minus), node(turned ? b.minus : b.plus),
+                  node(turned ? b.plus : b.minus)};
       in.p1 = static_cast<float>(a.value);
       in.p2 = static_cast<float>(std::sqrt(a.value / b.value));
-      in.p3 = static_cast<float>(e.value);
+      in.p3 = static_cast<float>(std::fabs(e.value));
       in.p4 = 1.0f;
       MemberGroup members;
       lay_down_macromodel(in, count + 1, static_cast<float>(2.0 * std::numbers::pi), members);

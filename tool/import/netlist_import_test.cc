@@ -127,6 +127,28 @@ TEST(NetlistImport, EveryElementOfTheSubset) {
   EXPECT_EQ(r.nodes[1], (std::pair<std::string, int>{"in", 7}));
 }
 
+TEST(NetlistImport, NegativeCouplingTurnsTheSecondaryRound) {
+  // K -0.5 with the secondary from 2 to 0 is K 0.5 with it from 0 to 2: the dot at node 0.
+  const std::string rest = "I1 0 1 ac 1m\nL1 1 0 10m\nR2 2 0 1k\n";
+  const NetlistImport negative = imported("neg\n" + rest + "L2 2 0 2.5m\nK1 L1 L2 -0.5\n.end\n");
+  const NetlistImport turned = imported("pos\n" + rest + "L2 0 2 2.5m\nK1 L1 L2 0.5\n.end\n");
+  const CircuitRecord& a = negative.circuit;
+  const CircuitRecord& b = turned.circuit;
+  ASSERT_EQ(a.branch_count, 6);  // I1, R2 and the four members where K stands
+  ASSERT_EQ(b.branch_count, 6);
+  for (int j = 1; j <= 6; ++j) {
+    EXPECT_EQ(a.branch(j).type_code, b.branch(j).type_code) << j;
+    EXPECT_EQ(a.branch(j).plus_node, b.branch(j).plus_node) << j;
+    EXPECT_EQ(a.branch(j).minus_node, b.branch(j).minus_node) << j;
+    EXPECT_EQ(a.branch(j).value1, b.branch(j).value1) << j;
+    EXPECT_EQ(a.branch(j).value2, b.branch(j).value2) << j;
+  }
+  // The secondary member runs from N4 to N3: from 2 to 0, the dot (N3) at node 0.
+  EXPECT_EQ(a.branch(4).type_code, 1103);
+  EXPECT_EQ(a.branch(4).plus_node, 2);
+  EXPECT_EQ(a.branch(4).minus_node, 0);
+}
+
 TEST(NetlistImport, PairsThroughNodesNothingElseTouches) {
   const NetlistImport r = imported(
       "pairs\n"
@@ -201,15 +223,21 @@ TEST(NetlistImport, RefusedWithTheLineAndWhy) {
       {"t\nR1 1 0 1\nD1 1 0 dmod\n", 3, "devices with models (D) are not supported"},
       {"t\nQ1 1 2 0 npn\n", 2, "devices with models (Q) are not supported"},
       {"t\nV1 1 0 sin(0 1 1k)\n", 2, "transient sources (sin) are not supported"},
-      {"t\nV1 1 0 dc 0\n+ pulse(0 1 0 1n 1n 1u 2u)\n", 2, "transient sources (pulse) are not supported"},
+      {"t\nV1 1 0 dc 0\n+ pulse(0 1 0 1n 1n 1u 2u)\n", 2,
+       "transient sources (pulse) are not supported"},
       {"t\nR1 1 0 rmod\n", 2, "the resistance \"rmod\" is not a number (models are not supported)"},
       {"t\nR1 1 0 1k tc1=0.001\n", 2, "too many fields: the subset takes R n+ n- VALUE"},
       {"t\nR1 1 0 0\n", 2, "a resistance of 0 cannot be imported"},
       {"t\nR1 1 1 1k\n", 2, "both nodes of R1 are 1"},
-      {"t\nL1 1 0 1m\nL2 2 0 1m\nK1 L1 L2 1\n", 4, "the coupling 1.000000 lies outside 0.001 to 0.999999, which CIRQ's transformer takes"},
-      {"t\nL1 1 0 1m\nL2 2 0 1m\nL3 3 0 1m\nK1 L1 L2 0.9\nK2 L2 L3 0.9\n", 6, "L2 is coupled twice: only pairs of windings make a CIRQ transformer"},
+      {"t\nL1 1 0 1m\nL2 2 0 1m\nK1 L1 L2 1\n", 4,
+       "the coupling 1.000000 lies outside 0.001 to 0.999999, which CIRQ's transformer takes"},
+      {"t\nL1 1 0 1m\nL2 2 0 1m\nK1 L1 L2 -1\n", 4,
+       "the coupling -1.000000 lies outside 0.001 to 0.999999, which CIRQ's transformer takes"},
+      {"t\nL1 1 0 1m\nL2 2 0 1m\nL3 3 0 1m\nK1 L1 L2 0.9\nK2 L2 L3 0.9\n", 6,
+       "L2 is coupled twice: only pairs of windings make a CIRQ transformer"},
       {"t\nL1 1 0 1m\nK1 L1 R2 0.9\n", 3, "K1 couples R2, which is no inductor of the netlist"},
-      {"t\nR1 1 0 1\nF1 2 0 R1 2\n", 3, "F1 senses the current in R1, which is no voltage source of the netlist"},
+      {"t\nR1 1 0 1\nF1 2 0 R1 2\n", 3,
+       "F1 senses the current in R1, which is no voltage source of the netlist"},
       {"t\nE1 2 0 poly(1) 1 0 0 1\n", 2, "polynomial sources are not supported"},
       {"t\nE1 2 0 1 1 2\n", 2, "E1 senses a node against itself"},
       {"t\n+ 1k\n", 2, "a continuation line with no card before it"},
@@ -323,7 +351,10 @@ TEST(ImportCommand, RealProgramWritesOnlyWhatItImports) {
   };
   ASSERT_EQ(run("ladder.cir"), 0) << read_file((dir / "err.txt").string());
   // 55 series R-L, 28 series R-C, 56 parallel R-C and the source.
-  EXPECT_EQ(read_file((dir / "out.txt").string()).substr(0, 47), "ladder.cir: 140 branches written to LADDER.CQI\n");
+  const std::string out = read_file((dir / "out.txt").string());
+  EXPECT_EQ(out.substr(0, 47), "ladder.cir: 140 branches written to LADDER.CQI\n");
+  // The node numbers as they were mapped: the ladder's numeric names keep theirs.
+  EXPECT_EQ(out.substr(47, 24), "nodes: 0=0 1=1 2=2 3=3 4");
   EXPECT_NE(read_file((dir / "err.txt").string()).find("ladder.cir: note: line 281: .ac skipped"), std::string::npos);
   CircuitRecord c;
   EXPECT_FALSE(parse_circuit_file(read_file((dir / "LADDER.CQI").string()), c).has_value());
