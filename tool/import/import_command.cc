@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "common/atomic_file.h"
+#include "common/printable_text.h"
 #include "common/system_file_system.h"
 #include "files/circuit_file.h"
 #include "tool/import/netlist_import.h"
@@ -105,11 +106,11 @@ int import_command(const std::vector<std::string>& args, std::ostream& out, std:
     err << "cirqtool import: cannot write " << output << ": " << std::strerror(e) << "\n";
     return 1;
   }
-  out << netlist << ": " << c.branch_count << " branches written to " << output << "\n";
+  out << escaped_text(netlist + ": " + std::to_string(c.branch_count) + " branches written to " + output) << "\n";
   out << "nodes:";
   int column = 6;
   for (const auto& [name, number] : result.nodes) {
-    const std::string item = " " + name + "=" + std::to_string(number);
+    const std::string item = " " + escaped_text(name) + "=" + std::to_string(number);
     if (column + item.size() > 78) {
       out << "\n      ";
       column = 6;
