@@ -3,16 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "common/printable_text.h"
+#include "tests/support/program_run.h"
 #include "tests/support/tool_test_support.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The bytes a terminal acts on, other than the line end.
 bool holds_control_bytes(const std::string& text) {
   return std::any_of(text.begin(), text.end(),
                      [](char c) { return c != '\n' && is_control_character(c); });
+}
+
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TEST(EscapedText, ControlBytesAsHexLineEndsKept) {
@@ -67,6 +79,40 @@ TEST(CirqtoolMessages, ControlBytesFromTheInputAreShownEscaped) {
     EXPECT_FALSE(holds_control_bytes(r.out)) << escaped_text(r.out);
     EXPECT_FALSE(holds_control_bytes(r.err)) << escaped_text(r.err);
   }
+}
+
+// The real program under a file-size limit: the write fails as on a full disk, with its reason
+// and exit status 1; the old output is untouched and no temporary file is left.
+TEST(CirqtoolBinary, AFileSizeLimitFailsTheWriteAsAFullDiskDoes) {
+  TempFolder folder;
+  write_file(folder.path("AMP.CQA"), saved_solution_file(*solved_low_pass()));
+  write_file(folder.path("AMP.svg"), "old");
+  std::string many = "sixty resistors\n";
+  for (int k = 1; k <= 60; ++k)
+    many += "R" + std::to_string(k) + " " + std::to_string(k % 50 + 1) + " 0 1k\n";
+  write_file(folder.path("many.cir"), many);
+  const std::vector<std::string> before = names_in(folder.dir);
+  const struct {
+    std::vector<std::string> args;
+    const char* output;
+  } cases[] = {
+      {{"plot", "AMP.CQA"}, "AMP.svg"},
+      {{"csv", "AMP.CQA", "-o", "AMP.csv"}, "AMP.csv"},
+      {{"import", "many.cir"}, "MANY.CQI"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run;
+    run.args = c.args;
+    run.file_size_limit = 512;  // each output takes several kB
+    run_program(fs::path(CIRQ_RUN_DIR) / "cirqtool", folder.dir, "", run);
+    EXPECT_EQ(run.ended_by, 0) << c.args[0] << " ended by signal " << run.ended_by;
+    EXPECT_EQ(run.status, 1) << c.args[0];
+    const std::string failure = "cannot write " + std::string(c.output) + ": File too large\n";
+    ASSERT_GE(run.err.size(), failure.size()) << run.err;
+    EXPECT_EQ(run.err.substr(run.err.size() - failure.size()), failure);
+    EXPECT_EQ(names_in(folder.dir), before) << c.args[0];
+  }
+  EXPECT_EQ(read_file(folder.path("AMP.svg")), "old");
 }
 
 }  // namespace
