@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/printable_text.h"
+#include "files/circuit_file.h"
 #include "tests/support/program_run.h"
 #include "tests/support/tool_test_support.h"
 
@@ -79,6 +80,26 @@ TEST(CirqtoolMessages, ControlBytesFromTheInputAreShownEscaped) {
     EXPECT_FALSE(holds_control_bytes(r.out)) << escaped_text(r.out);
     EXPECT_FALSE(holds_control_bytes(r.err)) << escaped_text(r.err);
   }
+}
+
+// A file's name may hold any byte but the slash; the plot and the netlist name the file, and a
+// line end there must not start a card of the netlist, nor a control character spoil the XML.
+TEST(CirqtoolOutputs, ControlBytesInAFileNameStayOutOfTheOutputs) {
+  TempFolder folder;
+  const auto solved = solved_low_pass();
+  const std::string circuit = folder.path("A\n.include x\n\x1b.CQI");
+  const std::string solution = folder.path("B\x01\x1b.CQA");
+  write_file(circuit, format_circuit_file(solved->circuit));
+  write_file(solution, saved_solution_file(*solved));
+  const ToolRun netlist = run_tool({"spice", circuit, "-o", "-"});
+  EXPECT_EQ(netlist.status, 0) << netlist.err;
+  EXPECT_EQ(netlist.out.rfind("CIRQ circuit ", 0), 0u);
+  EXPECT_EQ(netlist.out.find("\n.include"), std::string::npos) << netlist.out;
+  EXPECT_FALSE(holds_control_bytes(netlist.out)) << escaped_text(netlist.out);
+  const ToolRun svg = run_tool({"plot", solution, "-o", "-"});
+  EXPECT_EQ(svg.status, 0) << svg.err;
+  EXPECT_NE(svg.out.find("</svg>"), std::string::npos);
+  EXPECT_FALSE(holds_control_bytes(svg.out)) << escaped_text(svg.out);
 }
 
 // The real program under a file-size limit: the write fails as on a full disk, with its reason
