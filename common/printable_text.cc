@@ -13,3 +13,20 @@ std::string printable_text(std::string_view text) {
   }
   return out;
 }
+
+std::string escaped_text(std::string_view text) {
+  static const char HEX[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\n' || !is_control_character(c)) {
+      out += c;
+      continue;
+    }
+    const unsigned char code = static_cast<unsigned char>(c);
+    out += "\\x";
+    out += HEX[code >> 4];
+    out += HEX[code & 0xF];
+  }
+  return out;
+}

@@ -10,5 +10,9 @@
 bool is_control_character(char c);
 // The text with every control character turned into a blank.
 std::string printable_text(std::string_view text);
+// The text with every control character but the line end written as a backslash, x and two
+// hexadecimal digits ("\x1b"): a message that quotes a file shows what is there, and nothing
+// of it acts on the terminal.
+std::string escaped_text(std::string_view text);
 
 #endif  // CIRQ_COMMON_PRINTABLE_TEXT_H

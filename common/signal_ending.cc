@@ -11,13 +11,16 @@ namespace {
 constexpr std::size_t PATH_CAPACITY = 4096;
 char temporary_path[PATH_CAPACITY];
 volatile std::sig_atomic_t temporary_noted = 0;
+volatile std::sig_atomic_t colours_reset = 1;
 
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void end_by_signal(int signal_number) {
   if (temporary_noted) unlink(temporary_path);
-  static const char NORMAL[] = "\x1b[0m\n";
-  [[maybe_unused]] const ssize_t ignored = write(STDOUT_FILENO, NORMAL, sizeof NORMAL - 1);
+  if (colours_reset) {
+    static const char NORMAL[] = "\x1b[0m\n";
+    [[maybe_unused]] const ssize_t ignored = write(STDOUT_FILENO, NORMAL, sizeof NORMAL - 1);
+  }
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
@@ -28,7 +31,8 @@ extern "C" void end_by_signal(int signal_number) {
 
 }  // namespace
 
-void end_cleanly_on_signals() {
+void end_cleanly_on_signals(ScreenOnSignal screen) {
+  colours_reset = screen == ScreenOnSignal::ColoursReset ? 1 : 0;
   struct sigaction action {};
   action.sa_handler = end_by_signal;
   sigemptyset(&action.sa_mask);

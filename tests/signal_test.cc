@@ -60,36 +60,39 @@ TEST_F(SignalTest, CirqSetsTheColoursBackAndEndsByTheSignal) {
 }
 
 // A write in progress when the signal comes: the child writes through a temporary file and is
-// ended before the rename.
+// ended before the rename. A program whose standard output may be data writes nothing to it.
 TEST_F(SignalTest, TheTemporaryFileOfAWriteInProgressIsRemoved) {
-  for (const int sig : ENDING_SIGNALS) {
-    write_file("X.CQA", "old");
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      end_cleanly_on_signals();
-      SystemFileSystem disk;
-      AtomicFile file(disk);
-      if (file.open("X.CQA", false) != 0) _exit(1);
-      file.write("new");
-      raise(sig);
-      _exit(2);
+  for (const ScreenOnSignal screen : {ScreenOnSignal::ColoursReset, ScreenOnSignal::Untouched}) {
+    for (const int sig : ENDING_SIGNALS) {
+      write_file("X.CQA", "old");
+      int out[2];
+      ASSERT_EQ(pipe(out), 0);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        end_cleanly_on_signals(screen);
+        SystemFileSystem disk;
+        AtomicFile file(disk);
+        if (file.open("X.CQA", false) != 0) _exit(1);
+        file.write("new");
+        raise(sig);
+        _exit(2);
+      }
+      close(out[1]);
+      std::string said;
+      char buf[256];
+      ssize_t n;
+      while ((n = read(out[0], buf, sizeof buf)) > 0) said.append(buf, static_cast<std::size_t>(n));
+      close(out[0]);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(sig) << ": exit " << WEXITSTATUS(status);
+      EXPECT_EQ(WTERMSIG(status), sig);
+      EXPECT_EQ(made_files(), std::vector<std::string>{"X.CQA"}) << strsignal(sig);
+      EXPECT_EQ(file("X.CQA"), "old");
+      EXPECT_EQ(said, screen == ScreenOnSignal::ColoursReset ? NORMAL_COLOURS : "")
+          << strsignal(sig);
     }
-    close(out[1]);
-    std::string said;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) said.append(buf, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(sig) << ": exit " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), sig);
-    EXPECT_EQ(made_files(), std::vector<std::string>{"X.CQA"}) << strsignal(sig);
-    EXPECT_EQ(file("X.CQA"), "old");
-    EXPECT_EQ(said, NORMAL_COLOURS);
   }
 }
 

@@ -3,11 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "circuit/circuit_check.h"
@@ -17,6 +12,7 @@
 #include "config_tool/config_writer.h"
 #include "files/circuit_file.h"
 #include "session/session_record.h"
+#include "tool/input_file.h"
 
 namespace {
 
@@ -42,31 +38,6 @@ std::string extension_of(const std::string& path) {
 }
 
 std::string at_line(const LayoutError& e) { return "line " + std::to_string(e.line) + ": " + e.reason; }
-
-bool read_whole_file(const std::string& path, std::string& content, std::string& problem) {
-  // A folder opens as a file here, and reading it throws.
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    problem = std::string("cannot be read: ") + std::strerror(EISDIR);
-    return false;
-  }
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    problem = std::string("cannot be read: ") + std::strerror(errno != 0 ? errno : ENOENT);
-    return false;
-  }
-  try {
-    content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    file.setstate(std::ios::badbit);
-  }
-  if (file.bad()) {
-    problem = std::string("cannot be read: ") + std::strerror(errno != 0 ? errno : EIO);
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -95,8 +66,7 @@ std::unique_ptr<SessionRecord> tool_session() {
 
 std::string load_circuit(const std::string& path, SessionRecord& s) {
   std::string content;
-  std::string problem;
-  if (!read_whole_file(path, content, problem)) return problem;
+  if (std::string problem = read_input_file(path, content); !problem.empty()) return problem;
   CircuitRecord read = s.circuit;
   if (const auto error = parse_circuit_file(content, read)) return at_line(*error);
   read.circuit_name = typed_nomenclature(file_stem(path));
@@ -111,8 +81,7 @@ std::string load_circuit(const std::string& path, SessionRecord& s) {
 
 std::string load_solution(const std::string& path, SolutionImage& image) {
   std::string content;
-  std::string problem;
-  if (!read_whole_file(path, content, problem)) return problem;
+  if (std::string problem = read_input_file(path, content); !problem.empty()) return problem;
   LayoutError error;
   switch (parse_solution_file(content, image, error)) {
     case SolutionFileContent::Waveform:

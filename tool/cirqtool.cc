@@ -7,10 +7,12 @@
 #include <ostream>
 
 #include "common/atomic_file.h"
+#include "common/printable_text.h"
 #include "common/system_file_system.h"
 #include "tool/ac_sweep_card.h"
 #include "tool/cirq_files.h"
 #include "tool/csv_export.h"
+#include "tool/message_stream.h"
 #include "tool/spice_netlist.h"
 #include "tool/svg_plot.h"
 #include "tool/tool_help.h"
@@ -196,7 +198,7 @@ int check(const Arguments& a, std::ostream& out) {
   int status = EXIT_DONE;
   for (const std::string& f : a.files) {
     const std::string problem = check_file(f);
-    out << f << ": " << (problem.empty() ? "ok" : problem) << "\n";
+    out << escaped_text(f + ": " + (problem.empty() ? "ok" : problem)) << "\n";
     if (!problem.empty()) status = EXIT_PROBLEM;
   }
   return status;
@@ -240,7 +242,8 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 }  // namespace
 
-int run_cirqtool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run_cirqtool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err_target) {
+  MessageStream err(err_target);
   const int status = dispatch(args, out, err);
   // What went to standard output (a table of verdicts, a help text, a CSV for -o -) is lost if
   // it could not be written: that is a failure, not a success.

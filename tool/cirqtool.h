@@ -15,7 +15,8 @@ constexpr int EXIT_USAGE = 2;
 
 // Runs one command line (the arguments after the program name). Results written to standard
 // output go to out, messages and warnings to err; when out cannot take them the command fails
-// (exit status 1) with a message on err.
+// (exit status 1) with a message on err. Every message reaches err with its control characters
+// escaped, as does every verdict of check on out.
 int run_cirqtool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 #endif  // CIRQ_TOOL_CIRQTOOL_H

@@ -136,6 +136,10 @@ TEST_F(CirqtoolCheck, SameVerdictsAsReaAndBri) {
     EXPECT_EQ(r.status, 1) << args[0];
     EXPECT_EQ(r.err, "cirqtool: DIR." + std::string(args[0] == "spice" ? "CQI" : "CQA") + ": cannot be read: Is a directory\n");
   }
+  std::filesystem::create_directory("DIR.cir");
+  const ToolRun import = run_tool({"import", "DIR.cir", "-o", "DIR.CQI/X.CQI"});
+  EXPECT_EQ(import.status, 1);
+  EXPECT_EQ(import.err, "cirqtool import: DIR.cir: cannot be read: Is a directory\n");
 }
 
 TEST(CirqtoolArguments, WrongArgumentsGiveOneLineAndStatus2) {

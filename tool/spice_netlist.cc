@@ -8,6 +8,7 @@
 #include <set>
 
 #include "analysis/branch_admittance.h"
+#include "common/printable_text.h"
 #include "tool/number_text.h"
 
 namespace {
@@ -362,11 +363,14 @@ void NetlistWriter::write_branches() {
 SpiceNetlist spice_netlist(const SessionRecord& s, const SpiceOptions& options) {
   SpiceNetlist out;
   const CircuitRecord& c = s.circuit;
-  std::string title = "CIRQ circuit " + std::string(c.circuit_name.trimmed());
+  // The circuit is named after its file, and a file's name may hold any byte: a line end in it
+  // would start a card of its own.
+  std::string title = "CIRQ circuit " + printable_text(c.circuit_name.trimmed());
   const std::string remarks(c.remarks.trimmed());
   if (!remarks.empty()) title += ": " + remarks;
   out.text = title + "\n";
-  out.text += "* from " + options.source + " by cirqtool; node 0 is ground, internal nodes bJ_K belong to branch J\n";
+  out.text += "* from " + printable_text(options.source) +
+              " by cirqtool; node 0 is ground, internal nodes bJ_K belong to branch J\n";
   NetlistWriter writer(s, out);
   writer.write_branches();
   const int n = options.node != 0 ? options.node : c.solution_node;

@@ -40,7 +40,9 @@ std::string xml_text(std::string_view text) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      default: out += ch; break;
+      // XML holds no control character but tabs and line ends, and a file's name may hold any:
+      // each is a blank in the text.
+      default: out += static_cast<unsigned char>(ch) < 0x20 ? ' ' : ch; break;
     }
   }
   return out;

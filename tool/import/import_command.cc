@@ -6,14 +6,14 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "common/atomic_file.h"
+#include "common/printable_text.h"
 #include "common/system_file_system.h"
 #include "files/circuit_file.h"
 #include "tool/import/netlist_import.h"
+#include "tool/input_file.h"
 
 const char* const IMPORT_HELP =
     "Usage: cirqtool import NETLIST.cir [-o NAME.CQI]\n"
@@ -66,15 +66,13 @@ int import_command(const std::vector<std::string>& args, std::ostream& out, std:
     err << "cirqtool import: no netlist given (cirqtool import --help)\n";
     return 2;
   }
-  std::ifstream in(netlist, std::ios::binary);
-  if (!in) {
-    err << "cirqtool import: cannot read " << netlist << "\n";
+  std::string text;
+  if (const std::string problem = read_input_file(netlist, text); !problem.empty()) {
+    err << "cirqtool import: " << netlist << ": " << problem << "\n";
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   NetlistImport result;
-  if (const auto refused = import_netlist(text.str(), result)) {
+  if (const auto refused = import_netlist(text, result)) {
     err << netlist;
     if (refused->line > 0) err << ":" << refused->line;
     err << ": " << refused->reason << "; nothing written\n";
@@ -108,11 +106,11 @@ int import_command(const std::vector<std::string>& args, std::ostream& out, std:
     err << "cirqtool import: cannot write " << output << ": " << std::strerror(e) << "\n";
     return 1;
   }
-  out << netlist << ": " << c.branch_count << " branches written to " << output << "\n";
+  out << escaped_text(netlist + ": " + std::to_string(c.branch_count) + " branches written to " + output) << "\n";
   out << "nodes:";
   int column = 6;
   for (const auto& [name, number] : result.nodes) {
-    const std::string item = " " + name + "=" + std::to_string(number);
+    const std::string item = " " + escaped_text(name) + "=" + std::to_string(number);
     if (column + item.size() > 78) {
       out << "\n      ";
       column = 6;

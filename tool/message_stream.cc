@@ -1,0 +1,23 @@
+// Messages with their control characters escaped on the way out.
+#include "tool/message_stream.h"
+
+#include <string_view>
+
+#include "common/printable_text.h"
+
+MessageStream::MessageStream(std::ostream& target) : std::ostream(nullptr), escaper_(target) {
+  rdbuf(&escaper_);
+}
+
+MessageStream::Escaper::int_type MessageStream::Escaper::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char ch = traits_type::to_char_type(c);
+  return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+}
+
+std::streamsize MessageStream::Escaper::xsputn(const char* text, std::streamsize size) {
+  target_ << escaped_text(std::string_view(text, static_cast<std::size_t>(size)));
+  return target_ ? size : 0;
+}
+
+int MessageStream::Escaper::sync() { return target_.flush() ? 0 : -1; }
