@@ -255,7 +255,9 @@ TEST(CirqtoolOutput, ExistingOutputReplacedAtomically) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder.dir)) {
     names.push_back(entry.path().filename().string());
-    if (names.back().find(".link") != std::string::npos) EXPECT_EQ(read_file(entry.path().string()), "old") << names.back();
+    if (names.back().find(".link") != std::string::npos) {
+      EXPECT_EQ(read_file(entry.path().string()), "old") << names.back();
+    }
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"AMP.CQA", "AMP.csv", "AMP.csv.link", "AMP.svg", "AMP.svg.link"}));
