@@ -4,21 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/circuit_bench.h"
 #include "tests/support/output_test_support.h"
 
 namespace {
 
 void add(CircuitRecord& c, std::int16_t type, const char* name, int plus, int minus, float v1,
          float v2, int dep_ref = 1, const char* dep_name = "") {
-  Branch& b = c.branch(++c.branch_count);
-  b.type_code = type;
-  b.nomenclature = name;
-  b.plus_node = static_cast<std::int16_t>(plus);
-  b.minus_node = static_cast<std::int16_t>(minus);
-  b.value1 = v1;
-  b.value2 = v2;
-  b.dep_ref = static_cast<std::int16_t>(dep_ref);
-  b.dep_nomenclature = dep_name;
+  c.branch(++c.branch_count) = make_branch(type, name, plus, minus, v1, v2, dep_ref, dep_name);
 }
 
 std::string right(int n, int width) {
