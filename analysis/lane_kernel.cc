@@ -103,10 +103,26 @@ LANE_INLINE void NodalEquations::solve_lanes(int first,
 
   // Each entry is its stamps summed from 0.0, as added into a cleared matrix.
   for (int k = 0; k < pattern_.slot_count; ++k) {
-    V re[K] = {};
-    V im[K] = {};
+    V re[K];
+    V im[K];
     const int terms_end = pattern_.term_start[k + 1];
-    for (int t = pattern_.term_start[k]; t < terms_end; ++t) {
+    int t = pattern_.term_start[k];
+    {
+      // The first term goes onto 0.0 (0.0 + -0.0 is +0.0), from the one register that holds 0.
+      const V zero{};
+      if (t == terms_end) {
+        for (int q = 0; q < K; ++q) re[q] = im[q] = zero;
+      } else {
+        const int code = pattern_.terms[t++];
+        const bool subtracted = code >= MAX_ITEMS;
+        const P v = value_at(subtracted ? code - MAX_ITEMS : code);
+        for (int q = 0; q < K; ++q) {
+          re[q] = subtracted ? zero - load<V>(v.re(W * q)) : zero + load<V>(v.re(W * q));
+          im[q] = subtracted ? zero - load<V>(v.im(W * q)) : zero + load<V>(v.im(W * q));
+        }
+      }
+    }
+    for (; t < terms_end; ++t) {
       // A subtracted value: a - b is a + (-b), to the last bit.
       const int code = pattern_.terms[t];
       if (code >= MAX_ITEMS) {

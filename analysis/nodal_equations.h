@@ -82,8 +82,9 @@ class NodalEquations {
   using Formula = nodal_lanes::Formula;
   using Item = nodal_lanes::Item;
   // Eight lanes of one matrix entry, value or reciprocal: the real parts, then the imaginary
-  // parts; aligned for the widest registers.
-  struct alignas(32) Lanes {
+  // parts. Aligned to a cache line, so that each is exactly two lines wherever the members
+  // before the pool leave it (at 32 bytes every one could lie across three).
+  struct alignas(64) Lanes {
     std::array<double, 16> v;
   };
   using LaneBits = std::array<std::int64_t, SOLVE_LANES>;  // all ones or zero per lane
