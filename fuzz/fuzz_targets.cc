@@ -160,6 +160,14 @@ int fuzz_session(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// The file keeps eight digits of a value (all a typed value has): within one unit of the
+// eighth.
+bool eight_digits(float x, float y) {
+  if (x == 0.0f || y == 0.0f) return x == y;
+  const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(static_cast<double>(x)))) - 7);
+  return std::fabs(static_cast<double>(x) - y) <= unit;
+}
+
 // What a circuit file keeps of a circuit, and what a read of it sets.
 std::string circuit_differences(const CircuitRecord& a, const CircuitRecord& b) {
   if (a.branch_count != b.branch_count) return "branch count";
@@ -178,10 +186,7 @@ std::string circuit_differences(const CircuitRecord& a, const CircuitRecord& b) 
     const std::string at = "branch " + std::to_string(j) + ": ";
     if (x.type_code != y.type_code || !(x.nomenclature == y.nomenclature)) return at + "type or name";
     if (x.plus_node != y.plus_node || x.minus_node != y.minus_node) return at + "nodes";
-    if (std::memcmp(&x.value1, &y.value1, sizeof x.value1) != 0 ||
-        std::memcmp(&x.value2, &y.value2, sizeof x.value2) != 0) {
-      return at + "values";
-    }
+    if (!eight_digits(x.value1, y.value1) || !eight_digits(x.value2, y.value2)) return at + "values";
     if (x.dep_ref != y.dep_ref || !(x.dep_nomenclature == y.dep_nomenclature)) return at + "reference";
   }
   return {};
