@@ -122,6 +122,9 @@ bool check_dependent_branch(SessionRecord& s, Console& con, int j) {
     r = found;
   }
   const Branch& k = c.branch(r);
+  // The reference names a branch of the list: the listing shows its name, whether or not it
+  // may control, so that an open dependent branch lists alike as opened here and as read back.
+  d.dep_nomenclature = k.nomenclature;
   bool opened = false;
   if (k.dep_ref < 0) {
     report_pair(s, con, 3, j, r);
@@ -137,7 +140,6 @@ bool check_dependent_branch(SessionRecord& s, Console& con, int j) {
     d.dep_ref = static_cast<std::int16_t>(-r);
     return false;
   }
-  d.dep_nomenclature = k.nomenclature;
   test_same_nodes(s, con, j, r);
   return true;
 }

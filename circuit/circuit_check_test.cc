@@ -84,7 +84,8 @@ TEST(CircuitCheck, ControllingBranchNotPassiveOpensTheDependentBranch) {
                      RED, "          non-passive Branch  2, \"Q1\"                         ", CYAN,
                      "     Branch  5 remains in list but is NOT solved", "  ", solution_node_line(3)}));
   EXPECT_EQ(bench.branch(5).dep_ref, -2);
-  EXPECT_EQ(bench.branch(5).dep_nomenclature.str(), "2       ");  // as typed
+  // The reference found its branch: the name is the controller's, though it may not control.
+  EXPECT_EQ(bench.branch(5).dep_nomenclature.str(), "Q1      ");
   EXPECT_EQ(bench.s.circuit.open_count, 1);
 }
 

@@ -391,6 +391,30 @@ TEST_F(CircuitFileTest, VoltageSourcesRoundTripAndUnknownCodesAreRefused) {
   EXPECT_TRUE(parse_circuit_file(damaged, c).has_value());
 }
 
+// G1 is closed on H2 when the pass reaches it; H2 is then opened (a current source cannot
+// control it), and G1 with it. Written back, both are open in the file: read again, they list
+// the same names of their controlling branches.
+TEST_F(CircuitFileTest, ADependentBranchOpenedThroughItsControllerReadsBackAlike) {
+  write_file("CHAIN.CQI", header_line(3, 9, 5, 3, 3, 1994, "") + branch_line(12, "G1", 1, 0, 1e-3, 0.0, 2) +
+                              branch_line(25, "H2", 2, 0, 1.0, 0.0, 3) + branch_line(10, "I3", 1, 0, 1.0, 0.0, 1));
+  const auto read = [&] {
+    auto s = fresh_session();
+    ScriptedConsole sc;
+    name_on_command_line(*s, "chain");
+    read_circuit_file(*s, sc.con, platform);
+    return s;
+  };
+  const auto first = read();
+  EXPECT_EQ(first->circuit.branch(1).dep_ref, -2);
+  EXPECT_EQ(first->circuit.branch(1).dep_nomenclature, FixedText<8>("H2"));
+  EXPECT_EQ(first->circuit.branch(2).dep_nomenclature, FixedText<8>("I3"));
+  ScriptedConsole w("y\n");  // over-write
+  name_on_command_line(*first, "chain");
+  write_circuit_file(*first, w.con, platform);
+  ASSERT_NE(file("CHAIN.CQI").find("    12G1         1  0  1.0000000E-03  0.0000000E+00   -2"), std::string::npos);
+  expect_same_circuit(first->circuit, read()->circuit);
+}
+
 // A typed tab or escape in a remark or a name is written as a blank: the file reads back.
 TEST_F(CircuitFileTest, ControlCharactersAreWrittenAsBlanks) {
   CircuitRecord c = every_kind_of_branch();

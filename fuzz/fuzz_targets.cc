@@ -73,8 +73,11 @@ const std::string& text_of(const std::uint8_t* data, std::size_t size, std::stri
 }
 
 // A whole session on the given typed bytes, from the same files every time, checking the
-// record after every command; file_name, when given, is laid there first holding file_bytes.
-void run_session(const std::string& typed, const std::string& file_name = "", const std::string& file_bytes = "") {
+// record after every command and handing it to also; file_name, when given, is laid there first
+// holding file_bytes. Returns the record as the session left it.
+std::unique_ptr<SessionRecord> run_session(const std::string& typed, const std::string& file_name = "",
+                                           const std::string& file_bytes = "",
+                                           const CommandObserver& also = {}) {
   static QuietPlatform sys;
   sys.memory().keep_only(RUN_FILES);
   if (!file_name.empty()) sys.memory().put(file_name, file_bytes);
@@ -93,13 +96,15 @@ void run_session(const std::string& typed, const std::string& file_name = "", co
   Console con(in, out, true);
   auto session = std::make_unique<SessionRecord>();
   session->config = config;
-  run_configured_cirq(*session, con, sys, [](const SessionRecord& s) {
+  run_configured_cirq(*session, con, sys, [&also](const SessionRecord& s) {
     const std::string wrong = record_invariant_violations(s);
     if (!wrong.empty()) fail(wrong);
+    if (also) also(s);
   });
   // Whatever the input made is freed before it ends, so that the fuzzer's leak check is not
   // set off by files the next input would have removed.
   sys.memory().keep_only(RUN_FILES);
+  return session;
 }
 
 int fuzz_number_entry(const std::uint8_t* data, std::size_t size) {
@@ -155,15 +160,98 @@ int fuzz_session(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// The file keeps eight digits of a value (all a typed value has): within one unit of the
+// eighth.
+bool eight_digits(float x, float y) {
+  if (x == 0.0f || y == 0.0f) return x == y;
+  const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(static_cast<double>(x)))) - 7);
+  return std::fabs(static_cast<double>(x) - y) <= unit;
+}
+
+// What a circuit file keeps of a circuit, and what a read of it sets.
+std::string circuit_differences(const CircuitRecord& a, const CircuitRecord& b) {
+  if (a.branch_count != b.branch_count) return "branch count";
+  if (a.max_node != b.max_node || a.solution_node != b.solution_node || a.open_count != b.open_count) {
+    return "node bookkeeping";
+  }
+  if (!(a.circuit_name == b.circuit_name) || !(a.remarks == b.remarks)) return "name or remarks";
+  const TimeStamp& s = a.circuit_stamp;
+  const TimeStamp& t = b.circuit_stamp;
+  if (s.hour != t.hour || s.minute != t.minute || s.day != t.day || s.month != t.month || s.year != t.year) {
+    return "time stamp";
+  }
+  for (int j = 1; j <= a.branch_count; ++j) {
+    const Branch& x = a.branch(j);
+    const Branch& y = b.branch(j);
+    const std::string at = "branch " + std::to_string(j) + ": ";
+    if (x.type_code != y.type_code || !(x.nomenclature == y.nomenclature)) return at + "type or name";
+    if (x.plus_node != y.plus_node || x.minus_node != y.minus_node) return at + "nodes";
+    if (!eight_digits(x.value1, y.value1) || !eight_digits(x.value2, y.value2)) return at + "values";
+    if (x.dep_ref != y.dep_ref || !(x.dep_nomenclature == y.dep_nomenclature)) return at + "reference";
+  }
+  return {};
+}
+
+// The file is read, shown, solved, written back and read again: the second read gives the
+// circuit the first one gave.
 int fuzz_circuit_file(const std::uint8_t* data, std::size_t size) {
   std::string keep;
-  run_session("rea fuzz\nlis\nfre 1,1k,-10\nprf\nprz\nn\nwri\n\ny\nrea fuzz\nexi\n", "FUZZ.CQI", text_of(data, size, keep));
+  std::unique_ptr<CircuitRecord> first;
+  const auto s = run_session("rea fuzz\nlis\nfre 1,1k,-10\nprf\nprz\nwri\n\ny\nrea fuzz\nexi\n", "FUZZ.CQI",
+                             text_of(data, size, keep), [&first](const SessionRecord& r) {
+                               if (!first) first = std::make_unique<CircuitRecord>(r.circuit);
+                             });
+  const std::string differences = circuit_differences(*first, s->circuit);
+  if (!differences.empty()) fail("the circuit written back reads differently: " + differences);
   return 0;
 }
 
+// What a solution file keeps of a solution (the output mode and quantity code are those of the
+// last output request, which the session between makes).
+std::string solution_differences(const SessionRecord& a, const SessionRecord& b) {
+  if (a.circuit.solution_node != b.circuit.solution_node) return "node of solution";
+  if (a.waveformFlag != b.waveformFlag || a.waveformCheck != b.waveformCheck || a.circuitPending != b.circuitPending ||
+      a.sweepPending != b.sweepPending) {
+    return "flags";
+  }
+  if (!(a.solvedCircuitName == b.solvedCircuitName) || !(a.solvedRemarks == b.solvedRemarks)) {
+    return "circuit name or remarks";
+  }
+  const auto same = [](auto x, auto y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  if (!same(a.zeroDbReference, b.zeroDbReference) || !same(a.phasePlotLower, b.phasePlotLower) ||
+      !same(a.phasePlotUpper, b.phasePlotUpper)) {
+    return "reference or phase limits";
+  }
+  // The file keeps ten digits of the 64-bit sweep limits.
+  const auto ten_digits = [](double x, double y) { return std::fabs(x - y) <= 1e-9 * std::fabs(x); };
+  const FrequencySweep& v = a.sweep;
+  const FrequencySweep& w = b.sweep;
+  if (v.sweepCount != w.sweepCount || !ten_digits(v.sweepStart, w.sweepStart) ||
+      !ten_digits(v.sweepStop, w.sweepStop) || !ten_digits(v.sweepStep, w.sweepStep)) {
+    return "sweep";
+  }
+  for (int k = 1; k <= v.sweepCount; ++k) {
+    if (!same(v.frequencyList[k], w.frequencyList[k]) ||
+        !same(a.solution.outputMagnitude[k], b.solution.outputMagnitude[k]) ||
+        !same(a.solution.outputPhase[k], b.solution.outputPhase[k])) {
+      return "point " + std::to_string(k);
+    }
+  }
+  return {};
+}
+
+// The file is brought back, shown, saved and brought back again: the second gives the solution
+// the first one gave, when the first was taken.
 int fuzz_solution_file(const std::uint8_t* data, std::size_t size) {
   std::string keep;
-  run_session("bri fuzz\nprf\nplf\n\n\n\nprz\nsav fuzz\ny\nbri fuzz\nexi\n", "FUZZ.CQA", text_of(data, size, keep));
+  std::unique_ptr<SessionRecord> first;
+  const auto s = run_session("bri fuzz\nprf\nplf\n\n\n\nprz\nsav fuzz\ny\nbri fuzz\nexi\n", "FUZZ.CQA",
+                             text_of(data, size, keep), [&first](const SessionRecord& r) {
+                               if (!first) first = std::make_unique<SessionRecord>(r);
+                             });
+  if (!first->solutionBroughtBack) return 0;  // refused: the save wrote what the session began with
+  const std::string differences = solution_differences(*first, *s);
+  if (!differences.empty()) fail("the solution saved reads back differently: " + differences);
   return 0;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz program of a CIRQ_FUZZ build for a bounded time on a copy of the committed
-# seed corpus. An input that makes a target fail is left in <build>/fuzz-artifacts/<target>/;
-# keep it in fuzz/regressions/<target>/ once the fault is fixed, so the test suite replays it.
+# seed corpus, with the words of fuzz/<target>.dict where there is one. An input that makes a
+# target fail is left in <build>/fuzz-artifacts/<target>/; keep it in fuzz/regressions/<target>/
+# once the fault is fixed, so the test suite replays it.
 #   fuzz/run_fuzzers.sh <build folder> <seconds per target> [target ...]
 set -uo pipefail
 build=$1
@@ -17,9 +18,11 @@ for t in "${targets[@]}"; do
   artifacts="$build/fuzz-artifacts/$t/"
   mkdir -p "$work" "$artifacts"
   [ -d "$here/corpus/$t" ] && cp -n "$here/corpus/$t"/* "$work"/ 2>/dev/null
+  dict=()
+  [ -f "$here/$t.dict" ] && dict=(-dict="$here/$t.dict")
   echo "== $t: ${seconds}s"
   if ! "$build/fuzzers/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=4096 -print_final_stats=1 -artifact_prefix="$artifacts" "$work" 2> "$build/fuzz-$t.log"; then
+      -max_len=4096 -print_final_stats=1 ${dict[@]+"${dict[@]}"} -artifact_prefix="$artifacts" "$work" 2> "$build/fuzz-$t.log"; then
     echo "!! $t failed; see $build/fuzz-$t.log and $artifacts"
     tail -n 30 "$build/fuzz-$t.log"
     status=1
