@@ -1,7 +1,9 @@
 // cirqtool's command line: the command, its options and files, and the output written.
 #include "tool/cirqtool.h"
 
+#include <cctype>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -17,6 +19,8 @@
 #include "tool/svg_plot.h"
 #include "tool/tool_help.h"
 #include "tool/import/import_command.h"
+#include "tool/report/report_page.h"
+#include "tool/report/solution_report.h"
 
 namespace {
 
@@ -121,6 +125,35 @@ bool write_output(const std::string& path, const std::string& content, std::ostr
   return true;
 }
 
+bool is_report_page(const std::string& path) {
+  std::string ending = path.size() >= 5 ? path.substr(path.size() - 5) : "";
+  for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return ending == ".html";
+}
+
+// The local time as "2027-01-01 17:20:00".
+std::string present_time() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[32] = "";
+  if (localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+int write_report_page(const Arguments& a, const std::string& target, const std::vector<PlotInput>& inputs,
+                      std::ostream& out, std::ostream& err) {
+  // The page always shows the phase unwrapped and has its delay panel.
+  if (a.options.count("--wrapped") != 0) throw UsageError("--wrapped is for an SVG plot; a report page shows the phase unwrapped");
+  ReportData data;
+  std::string version = version_text();
+  version.pop_back();
+  if (const std::string problem = solution_report(inputs, present_time(), version, data); !problem.empty()) {
+    err << "cirqtool: " << problem << "\n";
+    return EXIT_PROBLEM;
+  }
+  return write_output(target, report_page(data), out, err) ? EXIT_DONE : EXIT_PROBLEM;
+}
+
 int plot(const Arguments& a, std::ostream& out, std::ostream& err) {
   require_kind(a, CirqFileKind::Solution, "plot");
   const std::string target = output_path(a, ".svg");
@@ -141,6 +174,7 @@ int plot(const Arguments& a, std::ostream& out, std::ostream& err) {
     }
     inputs.push_back({file_stem(f), images.back().get()});
   }
+  if (is_report_page(target)) return write_report_page(a, target, inputs, out, err);
   PlotOptions options;
   options.delayPanel = a.options.count("--delay") != 0;
   options.wrappedPhase = a.options.count("--wrapped") != 0;
