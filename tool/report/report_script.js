@@ -66,7 +66,9 @@
       series.push({
         probe: probe.name, impedance: probe.kind === 'impedance', run: r, step: run.label,
         values: run.values[p] || {},
-        colour: multiRun ? r : p, dash: multiRun ? p % DASHES.length : 0,
+        // One colour a probe, or a step when there are steps; the later probes dashed, so that
+        // a curve drawn over an equal one leaves the one beneath in sight.
+        colour: multiRun ? r : p, dash: p % DASHES.length,
       });
     });
   });
@@ -255,7 +257,7 @@
   function build_legend() {
     const legend = document.getElementById('legend');
     data.probes.forEach((probe, p) => {
-      const b = legend_entry(legend, probe.name, multiRun ? -1 : p, multiRun ? p % DASHES.length : 0,
+      const b = legend_entry(legend, probe.name, multiRun ? -1 : p, p % DASHES.length,
                              on => (on ? hiddenProbes.delete(probe.name) : hiddenProbes.add(probe.name)));
       b.dataset.probe = probe.name;
     });
@@ -658,6 +660,7 @@
   function measure_text(m) {
     const v = m.value;
     if (m.unit === 'Hz' || m.unit === 's') return si(v, m.unit, 6);
+    if (m.unit === 'ohm') return si(v, '\u03a9', 6);
     if (m.unit === 'dB') return fixed(v, 3, ' dB');
     if (m.unit === 'deg') return fixed(v, 2, '\u00b0');
     return has_value(v) ? Number(v.toPrecision(6)).toString() + (m.unit ? ' ' + m.unit : '') : NONE;
