@@ -7,9 +7,9 @@
 #include <iostream>
 
 #include "tests/session_fixture.h"
+#include "tests/support/report_test_support.h"
 #include "tests/support/tool_test_support.h"
 #include "tool/report/report_page.h"
-#include "tool/report/report_test_support.h"
 
 namespace {
 

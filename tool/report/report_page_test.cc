@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tool/report/report_test_support.h"
+#include "tests/support/report_test_support.h"
 
 namespace {
 

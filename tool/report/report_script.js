@@ -144,7 +144,9 @@
 
   function linear_ticks(lo, hi, lines, degrees) {
     let step = nice_step(hi - lo, lines);
-    if (degrees && hi - lo > 30) step = [15, 30, 45, 90, 180, 360, 720, 1440].find(s => s >= step) || step;
+    if (degrees && hi - lo > 30) {
+      step = [15, 30, 45, 90, 180, 360, 720, 1440].find(s => s >= (hi - lo) / lines) || step;
+    }
     const ticks = [];
     for (let v = Math.ceil(lo / step - 1e-9) * step; v <= hi + step * 1e-9; v += step) {
       ticks.push({value: Math.abs(v) < step * 1e-9 ? 0 : v, major: true, label: true});

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "tests/session_fixture.h"
+#include "tests/support/report_test_support.h"
 #include "tests/support/tool_test_support.h"
-#include "tool/report/report_test_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What the report tests share: the numbers of one array of the page's data, and the RC
 // low-pass's response in closed form.
-#ifndef CIRQ_TOOL_REPORT_REPORT_TEST_SUPPORT_H
-#define CIRQ_TOOL_REPORT_REPORT_TEST_SUPPORT_H
+#ifndef CIRQ_TESTS_SUPPORT_REPORT_TEST_SUPPORT_H
+#define CIRQ_TESTS_SUPPORT_REPORT_TEST_SUPPORT_H
 
 #include <cmath>
 #include <limits>
@@ -39,4 +39,4 @@ inline double low_pass_delay(double f, double fc) {
   return (1.0 / wc) / (1.0 + (w / wc) * (w / wc));
 }
 
-#endif  // CIRQ_TOOL_REPORT_REPORT_TEST_SUPPORT_H
+#endif  // CIRQ_TESTS_SUPPORT_REPORT_TEST_SUPPORT_H
