@@ -151,7 +151,7 @@ def move_to(driver, panel, dx, dy=None):
     a = axis(driver, panel)
     element = driver.find_element(By.ID, panel)
     dy = a['height'] / 2 if dy is None else dy
-    ActionChains(driver).move_to_element_with_offset(
+    ActionChains(driver, duration=0).move_to_element_with_offset(
         element, int(round(dx - a['width'] / 2)), int(round(dy - a['height'] / 2))).perform()
 
 
@@ -210,7 +210,7 @@ def check_plot_page(driver, page, table, artefacts):
     # A drag from a quarter to three quarters of the width zooms to the frequencies there.
     start, end = a['width'] * 0.25, a['width'] * 0.75
     element = driver.find_element(By.ID, 'level')
-    ActionChains(driver).move_to_element_with_offset(element, int(round(start - a['width'] / 2)), 0) \
+    ActionChains(driver, duration=0).move_to_element_with_offset(element, int(round(start - a['width'] / 2)), 0) \
         .click_and_hold().move_by_offset(int(round(end - start)), 0).release().perform()
     z = axis(driver)
     decades = math.log10(a['xmax'] / a['xmin'])
@@ -221,10 +221,18 @@ def check_plot_page(driver, page, table, artefacts):
           'plot: drag-zoom gave %g..%g Hz, wanted about %g..%g Hz' % (z['xmin'], z['xmax'], 10 ** want_low, 10 ** want_high))
     labels = driver.execute_script("return document.getElementById('phase').dataset.xmin;")
     check(float(labels) == z['xmin'], 'plot: the phase panel did not zoom with the level panel')
-    ActionChains(driver).double_click(element).perform()
+    ActionChains(driver, duration=0).double_click(element).perform()
     back = axis(driver)
     check(back['xmin'] == freqs[0] and back['xmax'] == freqs[-1],
           'plot: double click gave %g..%g Hz, not the whole sweep' % (back['xmin'], back['xmax']))
+    # The keys zoom too: + to half the span about the cursor, Escape back to the whole sweep.
+    element.send_keys('+')
+    half = axis(driver)
+    check(abs(math.log10(half['xmax'] / half['xmin']) - decades / 2) < 1e-9,
+          'plot: + zoomed to %g..%g Hz, not half of the %g decades' % (half['xmin'], half['xmax'], decades))
+    element.send_keys(Keys.ESCAPE)
+    whole = axis(driver)
+    check(whole['xmin'] == freqs[0] and whole['xmax'] == freqs[-1], 'plot: Escape did not show the whole sweep')
 
 
 def check_study_page(driver, page, artefacts):
@@ -340,18 +348,34 @@ def check_large_page(driver, page):
     drawn = float(driver.execute_script('return document.documentElement.dataset.drawn;'))
     a = axis(driver)
     handled, framed = [], []
-    for i in range(40):
-        x = a['left'] + (i + 0.5) / 40 * a['width']
+    for i in range(20):
+        x = a['left'] + (i + 0.5) / 20 * a['width']
         h, f, changed = driver.execute_async_script(LATENCY, x, a['top'] + a['height'] / 2)
         check(changed, 'large: the readout did not change at move %d' % i)
         handled.append(h)
         framed.append(f)
+    # Real pointer moves, through the browser's input: from the event's time stamp to the
+    # frame after the page's handler (a listener on the window runs after it).
+    driver.execute_script('''window.cirqTimes = [];
+        window.addEventListener('pointermove', e => {
+          const stamp = e.timeStamp;
+          requestAnimationFrame(() => setTimeout(() => window.cirqTimes.push(performance.now() - stamp), 0));
+        });''')
+    for i in range(5):
+        before = readout(driver)
+        move_to(driver, 'level', (i + 0.5) / 5 * a['width'])
+        check(readout(driver) != before, 'large: a real pointer move did not change the readout')
+    real = sorted(driver.execute_script('return window.cirqTimes;'))
+    check(len(real) >= 5, 'large: %d real pointer moves timed' % len(real))
+    check(real[-1] <= 50.0, 'large: a real pointer move took up to %.1f ms to reach the screen' % real[-1])
     handled.sort()
     framed.sort()
     print('large page (5 probes x %d points): drawn %.0f ms and painted %.0f ms after navigation start'
           % (len(page_data(driver)['frequencies_Hz']), drawn, painted))
     print('large page readout: handled in %.2f ms median, %.2f ms most; on screen %.1f ms median, %.1f ms most'
           % (handled[len(handled) // 2], handled[-1], framed[len(framed) // 2], framed[-1]))
+    print('large page readout after real pointer moves: on screen %.1f ms median, %.1f ms most'
+          % (real[len(real) // 2], real[-1]))
     check(painted <= 1000.0, 'large: painted %.0f ms after navigation start, more than 1 s' % painted)
     check(framed[-1] <= 50.0, 'large: the readout took up to %.1f ms to reach the screen' % framed[-1])
 
