@@ -160,7 +160,7 @@ int spice(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
     err << "cirqtool: " << a.files.front() << ": the circuit has no node to solve for\n";
     return EXIT_PROBLEM;
   }
-  const SpiceNetlist netlist = spice_netlist(*s, options);
+  const SpiceNetlist netlist = spice_netlist(s->circuit, s->working, options);
   for (const std::string& w : netlist.warnings) err << "cirqtool: warning: " << a.files.front() << ": " << w << "\n";
   return write_output(target, netlist.text, out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
