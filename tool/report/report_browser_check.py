@@ -206,6 +206,11 @@ def check_plot_page(driver, page, table, artefacts):
     driver.find_element(By.ID, 'level').send_keys(Keys.ARROW_LEFT)
     check(readout(driver)[0] == si(number(rows[-2]['frequency_Hz']), 'Hz'),
           'plot: the left arrow key does not step to the point before: %r' % readout(driver))
+    element = driver.find_element(By.ID, 'level')
+    for key, k in [(Keys.HOME, 0), (Keys.END, len(freqs) - 1)]:
+        element.send_keys(key)
+        check(readout(driver)[0] == si(number(rows[k]['frequency_Hz']), 'Hz'),
+              'plot: %s does not go to point %d: %r' % ('Home' if k == 0 else 'End', k, readout(driver)))
     driver.save_screenshot(os.path.join(artefacts, 'report_plot.png'))
     # A drag from a quarter to three quarters of the width zooms to the frequencies there.
     start, end = a['width'] * 0.25, a['width'] * 0.75

@@ -123,6 +123,16 @@
     return lo;
   }
 
+  // The first index whose frequency is above f.
+  function upper_bound(f) {
+    let lo = 0, hi = count;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (freqs[mid] <= f) lo = mid + 1; else hi = mid;
+    }
+    return lo;
+  }
+
   function nearest_index(f) {
     const k = lower_bound(f);
     if (k <= 0) return 0;
@@ -638,7 +648,7 @@
       const actions = {
         ArrowLeft: () => set_cursor(at - step), ArrowRight: () => set_cursor(at + step),
         ArrowDown: () => set_cursor(at - step), ArrowUp: () => set_cursor(at + step),
-        Home: () => set_cursor(lower_bound(view.x0)), End: () => set_cursor(lower_bound(view.x1) - 1),
+        Home: () => set_cursor(lower_bound(view.x0)), End: () => set_cursor(upper_bound(view.x1) - 1),
         '+': () => zoom(0.5), '=': () => zoom(0.5), '-': () => zoom(2),
         Escape: () => set_view(full[0], full[1]), '0': () => set_view(full[0], full[1]),
       };
