@@ -16,7 +16,8 @@ namespace {
 // n frequencies from low to high on a logarithmic scale.
 std::vector<double> log_sweep(double low, double high, int n) {
   std::vector<double> f;
-  for (int k = 0; k < n; ++k) f.push_back(low * std::pow(10.0, k * std::log10(high / low) / (n - 1)));
+  for (int k = 0; k < n; ++k)
+    f.push_back(low * std::pow(10.0, k * std::log10(high / low) / (n - 1)));
   return f;
 }
 
@@ -36,7 +37,8 @@ ReportData study() {
   ReportData d;
   d.title = "RC study";
   d.frequencies = log_sweep(10.0, 1e5, 201);
-  d.probes = {{"v(2)", ProbeKind::Voltage}, {"v(3)", ProbeKind::Voltage}, {"z(2)", ProbeKind::Impedance}};
+  d.probes = {
+      {"v(2)", ProbeKind::Voltage}, {"v(3)", ProbeKind::Voltage}, {"z(2)", ProbeKind::Impedance}};
   const ProbeValues low = low_pass(d.frequencies, 1000.0);
   ProbeValues high = low;
   ProbeValues z;
@@ -66,9 +68,17 @@ ReportData study() {
     band.high_deg.push_back(low.phase_deg[k] + 2.0);
   }
   d.bands.push_back(band);
-  d.histograms.push_back({"f3db_high", "v(2)", "Hz", 900.0, 1100.0, {0, 1, 1, 2, 3, 4, 3, 2, 2, 1, 1, 0}, 1000.0,
-                          950.0, 1050.0});
-  d.listing = "  1  V1      1   0   1.0000   V\n  2  R1      1   2   1.0000 kOhm\n  3  C1      2   0   159.15 nF\n";
+  d.histograms.push_back({"f3db_high",
+                          "v(2)",
+                          "Hz",
+                          900.0,
+                          1100.0,
+                          {0, 1, 1, 2, 3, 4, 3, 2, 2, 1, 1, 0},
+                          1000.0,
+                          950.0,
+                          1050.0});
+  d.listing =
+      "  1  V1      1   0   1.0000   V\n  2  R1      1   2   1.0000 kOhm\n  3  C1      2   0   159.15 nF\n";
   d.sweep = "dec 50 10 100k";
   d.settings = {{"seed", "1"}, {"runs", "20"}, {"tolerances", "R*=1%,C*=5%"}};
   d.made = "2027-01-01 12:00:00";
@@ -80,7 +90,8 @@ ReportData steps() {
   ReportData d;
   d.frequencies = log_sweep(10.0, 1e5, 101);
   d.probes = {{"v(2)", ProbeKind::Voltage}};
-  d.runs = {{"R1=1k", {low_pass(d.frequencies, 1000.0)}}, {"R1=2k", {low_pass(d.frequencies, 500.0)}}};
+  d.runs = {{"R1=1k", {low_pass(d.frequencies, 1000.0)}},
+            {"R1=2k", {low_pass(d.frequencies, 500.0)}}};
   d.sweep = "dec 25 10 100k";
   return d;
 }
@@ -104,16 +115,18 @@ TEST(ReportBrowser, ReaderSeesTheRunsValuesAndAFastPage) {
   }
   int status = 0;
   run_command("/usr/bin/python3 -c 'import selenium'", status);
-  if (status != 0) GTEST_SKIP() << "/usr/bin/python3 cannot import selenium (Debian package python3-selenium)";
+  if (status != 0)
+    GTEST_SKIP() << "/usr/bin/python3 cannot import selenium (Debian package python3-selenium)";
 
   // The shipped RC low-pass (corner 1 kHz) from 10 Hz to 100 kHz, saved as sav writes it.
   auto s = fresh_session();
-  ASSERT_TRUE(solve_as_cirq(read_file(std::string(CIRQ_SOURCE_DIR) + "/examples/LOWPASS.CQI"), "10,100k,-41", *s));
+  ASSERT_TRUE(solve_as_cirq(read_file(std::string(CIRQ_SOURCE_DIR) + "/examples/LOWPASS.CQI"),
+                            "10,100k,-41", *s));
   TempFolder folder;
   write_file(folder.path("LOWPASS.CQA"), saved_solution_file(*s));
   for (const char* out : {"LOWPASS.html", "LOWPASS.csv"}) {
-    const ToolRun run = run_tool({std::string(out).ends_with("html") ? "plot" : "csv", folder.path("LOWPASS.CQA"),
-                                  "-o", folder.path(out)});
+    const ToolRun run = run_tool({std::string(out).ends_with("html") ? "plot" : "csv",
+                                  folder.path("LOWPASS.CQA"), "-o", folder.path(out)});
     ASSERT_EQ(run.status, 0) << run.err;
   }
   write_file(folder.path("study.html"), report_page(study()));
@@ -122,9 +135,10 @@ TEST(ReportBrowser, ReaderSeesTheRunsValuesAndAFastPage) {
 
   const std::string artefacts = std::string(CIRQ_BINARY_DIR) + "/test_artefacts";
   const std::string log = run_command(
-      "timeout 120 /usr/bin/python3 " + std::string(CIRQ_SOURCE_DIR) + "/tool/report/report_browser_check.py " +
-          artefacts + " " + folder.path("LOWPASS.html") + " " + folder.path("LOWPASS.csv") + " " +
-          folder.path("study.html") + " " + folder.path("steps.html") + " " + folder.path("large.html"),
+      "timeout 120 /usr/bin/python3 " + std::string(CIRQ_SOURCE_DIR) +
+          "/tool/report/report_browser_check.py " + artefacts + " " + folder.path("LOWPASS.html") +
+          " " + folder.path("LOWPASS.csv") + " " + folder.path("study.html") + " " +
+          folder.path("steps.html") + " " + folder.path("large.html"),
       status);
   if (status == 77) GTEST_SKIP() << log;
   EXPECT_EQ(status, 0) << log;

@@ -45,9 +45,9 @@ struct ReportMeasure {
   std::string measure;  // "f3db_high", "pm", "gain@1k"
   std::string probe;    // a ReportData::probes name
   double value = 0.0;
-  std::string unit;     // "Hz", "dB", "deg", "s" or empty
+  std::string unit;  // "Hz", "dB", "deg", "s" or empty
   double frequency = 0.0;
-  std::string step;     // the step's label for measures of one step, else empty
+  std::string step;  // the step's label for measures of one step, else empty
 };
 
 // A tolerance study's spread of one probe's level and phase per frequency, drawn as a band
@@ -55,7 +55,7 @@ struct ReportMeasure {
 // darker. Every vector holds one value per frequency; empty phase vectors draw no phase band.
 struct ReportBand {
   std::string probe;
-  std::vector<double> min_db, max_db, low_db, high_db;      // low/high: 0.135 and 99.865 %
+  std::vector<double> min_db, max_db, low_db, high_db;  // low/high: 0.135 and 99.865 %
   std::vector<double> min_deg, max_deg, low_deg, high_deg;
 };
 
@@ -74,11 +74,11 @@ struct ReportHistogram {
 };
 
 struct ReportData {
-  std::string title;  // the circuit's or the run's name, for the page's heading
+  std::string title;                // the circuit's or the run's name, for the page's heading
   std::vector<double> frequencies;  // Hz, ascending as swept
   bool logarithmic = true;          // the frequency axis: log (every frequency above 0) or linear
   std::vector<ReportProbe> probes;
-  std::vector<ReportCurves> runs;   // at least one
+  std::vector<ReportCurves> runs;  // at least one
   std::vector<ReportMeasure> measures;
   std::vector<ReportBand> bands;
   std::vector<ReportHistogram> histograms;
