@@ -12,6 +12,7 @@ struct FileStatus {
   bool regular = false;  // a plain file (not a folder, named pipe, device or socket)
   bool folder = false;
   unsigned mode = 0;  // permission bits
+  unsigned long long size = 0;  // bytes, of a regular file
 };
 
 class FileSystem {

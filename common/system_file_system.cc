@@ -19,6 +19,7 @@ FileStatus status_from(const struct stat& st) {
   s.regular = S_ISREG(st.st_mode);
   s.folder = S_ISDIR(st.st_mode);
   s.mode = st.st_mode & 07777;
+  s.size = static_cast<unsigned long long>(st.st_size);
   return s;
 }
 

@@ -66,7 +66,7 @@ std::unique_ptr<SessionRecord> tool_session() {
 
 std::string load_circuit(const std::string& path, SessionRecord& s) {
   std::string content;
-  if (std::string problem = read_input_file(path, content); !problem.empty()) return problem;
+  if (std::string problem = read_input_file(path, content, CIRQ_FILE_LIMIT); !problem.empty()) return problem;
   CircuitRecord read = s.circuit;
   if (const auto error = parse_circuit_file(content, read)) return at_line(*error);
   read.circuit_name = typed_nomenclature(file_stem(path));
@@ -81,7 +81,7 @@ std::string load_circuit(const std::string& path, SessionRecord& s) {
 
 std::string load_solution(const std::string& path, SolutionImage& image) {
   std::string content;
-  if (std::string problem = read_input_file(path, content); !problem.empty()) return problem;
+  if (std::string problem = read_input_file(path, content, CIRQ_FILE_LIMIT); !problem.empty()) return problem;
   LayoutError error;
   switch (parse_solution_file(content, image, error)) {
     case SolutionFileContent::Waveform:

@@ -13,6 +13,7 @@
 #include "tool/cirq_files.h"
 #include "tool/csv_export.h"
 #include "tool/message_stream.h"
+#include "tool/output_file.h"
 #include "tool/spice_netlist.h"
 #include "tool/svg_plot.h"
 #include "tool/tool_help.h"
@@ -114,7 +115,7 @@ bool write_output(const std::string& path, const std::string& content, std::ostr
     return true;
   }
   SystemFileSystem files;
-  if (const int error = write_whole_file(files, path, content, false); error != 0) {
+  if (const int error = write_output_file(files, path, content); error != 0) {
     err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
     return false;
   }

@@ -165,6 +165,7 @@ FileStatus MemoryFileSystem::describe(const Node& node) {
   s.regular = node.kind == Kind::File;
   s.folder = node.kind == Kind::Folder;
   s.mode = node.mode;
+  s.size = node.data.size();
   return s;
 }
 
