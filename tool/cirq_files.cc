@@ -94,7 +94,7 @@ std::string load_solution(const std::string& path, SolutionImage& image) {
   return "";
 }
 
-std::string check_file(const std::string& path) {
+std::string check_file(const std::string& path, std::string* warning) {
   switch (kind_of_file(path)) {
     case CirqFileKind::Circuit: {
       const auto s = tool_session();
@@ -102,7 +102,9 @@ std::string check_file(const std::string& path) {
     }
     case CirqFileKind::Solution: {
       const auto image = std::make_unique<SolutionImage>();
-      return load_solution(path, *image);
+      std::string problem = load_solution(path, *image);
+      if (problem.empty() && warning != nullptr && solution_is_stale(*image)) *warning = STALE_SOLUTION;
+      return problem;
     }
     case CirqFileKind::Unknown:
       break;
