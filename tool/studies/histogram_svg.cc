@@ -2,12 +2,12 @@
 #include "tool/studies/histogram_svg.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "tool/number_text.h"
 #include "tool/plot_axis.h"
 #include "tool/studies/study_csv.h"
+#include "tool/svg_text.h"
 
 namespace {
 
@@ -18,26 +18,6 @@ constexpr double PANEL_HEIGHT = 200.0;
 constexpr double PANEL_GAP = 80.0;
 constexpr double TOP = 50.0;
 constexpr int MOST_BARS = 40;
-
-std::string coordinate(double v) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
-  return std::string(buffer, result.ptr);
-}
-
-std::string xml_escaped(std::string_view text) {
-  std::string out;
-  for (const char ch : text) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += static_cast<unsigned char>(ch) < 0x20 ? ' ' : ch; break;
-    }
-  }
-  return out;
-}
 
 struct Bar {
   double low, high;
@@ -91,7 +71,7 @@ class HistogramWriter {
              const double* corners, double top) {
     const double bottom = top + PANEL_HEIGHT;
     text += "<text class=\"title\" x=\"" + coordinate(LEFT) + "\" y=\"" + coordinate(top - 12.0) + "\">" +
-            xml_escaped(panel_title(row, s, runs)) + "</text>\n";
+            xml_text(panel_title(row, s, runs)) + "</text>\n";
     const std::vector<Bar> bars = bars_of(s.spread);
     // The axis spans the bars and every marked value, so that a limit or corner outside the
     // runs still shows.
@@ -118,8 +98,8 @@ class HistogramWriter {
     std::int64_t most = 1;
     for (const Bar& b : bars) most = std::max(most, b.count);
     const PlotAxis y = value_axis(0.0, static_cast<double>(most), bottom, top, false);
-    text += "<g class=\"histogram\" data-measure=\"" + xml_escaped(row.measure) + "\" data-probe=\"" +
-            xml_escaped(row.probe) + "\" data-x-low=\"" + shortest_text(x.low) + "\" data-x-high=\"" +
+    text += "<g class=\"histogram\" data-measure=\"" + xml_text(row.measure) + "\" data-probe=\"" +
+            xml_text(row.probe) + "\" data-x-low=\"" + shortest_text(x.low) + "\" data-x-high=\"" +
             shortest_text(x.high) + "\" data-x-from=\"" + shortest_text(x.from) + "\" data-x-to=\"" +
             shortest_text(x.to) + "\">\n";
     for (const GridLine& g : grid_lines(x, label_unit(row.unit))) {
@@ -127,12 +107,12 @@ class HistogramWriter {
       text += "<line class=\"grid\" x1=\"" + xc + "\" y1=\"" + coordinate(top) + "\" x2=\"" + xc +
               "\" y2=\"" + coordinate(bottom) + "\"/>\n";
       text += "<text class=\"xlabel\" x=\"" + xc + "\" y=\"" + coordinate(bottom + 19.0) +
-              "\" text-anchor=\"middle\">" + xml_escaped(g.label) + "</text>\n";
+              "\" text-anchor=\"middle\">" + xml_text(g.label) + "</text>\n";
     }
     for (const GridLine& g : grid_lines(y, "")) {
       const std::string yc = coordinate(y.place(g.value));
       text += "<text class=\"ylabel\" x=\"" + coordinate(LEFT - 6.0) + "\" y=\"" +
-              coordinate(y.place(g.value) + 4.0) + "\" text-anchor=\"end\">" + xml_escaped(g.label) +
+              coordinate(y.place(g.value) + 4.0) + "\" text-anchor=\"end\">" + xml_text(g.label) +
               "</text>\n";
       text += "<line class=\"grid\" x1=\"" + coordinate(LEFT) + "\" y1=\"" + yc + "\" x2=\"" +
               coordinate(WIDTH - RIGHT) + "\" y2=\"" + yc + "\"/>\n";

@@ -8,14 +8,18 @@
 #include <cstdint>
 #include <functional>
 
-// The slots a run on this many threads uses: its buffers are indexed 0 .. slots - 1.
-std::size_t order_window(int threads);
+// The slots of buffers, each of slot_bytes, that a run on this many threads uses: 16 a thread,
+// so that a thread held up (the machine's other work, a slow solve) does not soon stall the
+// others waiting for its result, fewer where that would take more than 64 MB, and at least 2
+// a thread.
+std::size_t order_window(int threads, std::size_t slot_bytes);
 
 // Calls produce(worker, job, slot) for each job 0 .. count - 1 on threads workers (the calling
-// thread is worker 0), and consume(job, slot) for each job in job order, never two at a time,
-// once its produce has returned; a slot is not reused before its job was consumed. The first
-// exception from either ends the run (jobs begun are finished) and is thrown again here.
-void run_in_order(int threads, std::int64_t count,
+// thread is worker 0), and consume(job, slot) on the calling thread for each job in job order,
+// once its produce has returned; slot is job modulo window, and a slot is not reused before
+// its job was consumed. The first exception from either ends the run (jobs begun are
+// finished) and is thrown again here.
+void run_in_order(int threads, std::int64_t count, std::size_t window,
                   const std::function<void(int worker, std::int64_t job, std::size_t slot)>& produce,
                   const std::function<void(std::int64_t job, std::size_t slot)>& consume);
 

@@ -74,3 +74,20 @@ double SpreadHistogram::percentile(double share) const {
   }
   return max_;
 }
+
+void SpreadHistogram::merge(const SpreadHistogram& other) {
+  if (other.count_ == 0) return;
+  if (count_ == 0) {
+    *this = other;
+    return;
+  }
+  min_ = std::min(min_, other.min_);
+  max_ = std::max(max_, other.max_);
+  // The union's exponent is at least either one's, each being the least its values need.
+  fit(min_, max_);
+  const int shift = std::min(exponent_ - other.exponent_, 63);
+  for (int i = 0; i < BINS; ++i) {
+    if (other.counts_[i] != 0) counts_[((other.first_ + i) >> shift) - first_] += other.counts_[i];
+  }
+  count_ += other.count_;
+}

@@ -22,6 +22,8 @@ class SpreadHistogram {
 
   // A value that is not finite is left out (the caller counts it where it matters).
   void add(double x);
+  // Adds every value of another histogram: the same bins, bit for bit, as adding its values.
+  void merge(const SpreadHistogram& other);
 
   std::int64_t count() const { return count_; }
   double min() const { return min_; }  // of the values added; NaN when none

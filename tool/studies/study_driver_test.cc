@@ -174,10 +174,12 @@ TEST(StudyDriver, MissingMeasuresCountAsOutsideTheLimits) {
 
 TEST(OrderedPool, ConsumesEveryJobInOrderAndPassesOnAFailure) {
   for (const int threads : {1, 3, 16}) {
-    std::vector<std::int64_t> slots(order_window(threads), -1);
+    std::vector<std::int64_t> slots(order_window(threads, 1 << 30), -1);
+    EXPECT_EQ(slots.size(), 2u * static_cast<std::size_t>(threads));
+    EXPECT_EQ(order_window(threads, 8), 16u * static_cast<std::size_t>(threads));
     std::vector<std::int64_t> order;
     run_in_order(
-        threads, 1000, [&](int, std::int64_t job, std::size_t slot) { slots[slot] = job * 7; },
+        threads, 1000, slots.size(), [&](int, std::int64_t job, std::size_t slot) { slots[slot] = job * 7; },
         [&](std::int64_t job, std::size_t slot) {
           EXPECT_EQ(slots[slot], job * 7);
           order.push_back(job);
@@ -186,7 +188,7 @@ TEST(OrderedPool, ConsumesEveryJobInOrderAndPassesOnAFailure) {
     for (std::size_t k = 0; k < order.size(); ++k) ASSERT_EQ(order[k], static_cast<std::int64_t>(k));
     const auto failing = [&] {
       run_in_order(
-          threads, 1000,
+          threads, 1000, 4,
           [](int, std::int64_t job, std::size_t) {
             if (job == 321) throw std::runtime_error("singular at run 321");
           },

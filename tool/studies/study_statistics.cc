@@ -34,12 +34,22 @@ void StudyStatistics::set_nominal(const StudyOutput& nominal) {
   for (std::size_t m = 0; m < measures_.size(); ++m) measures_[m].nominal = nominal.measures[m];
 }
 
-void StudyStatistics::fold(const StudyOutput& run) {
-  ++runs_;
+void StudyStatistics::fold_envelope(const StudyOutput& run) {
   for (std::size_t k = 0; k < level_.size(); ++k) {
     level_[k].add(run.level_db[k]);
     phase_[k].add(run.phase_deg[k]);
   }
+}
+
+void StudyStatistics::merge_envelope(const StudyStatistics& other) {
+  for (std::size_t k = 0; k < level_.size(); ++k) {
+    level_[k].merge(other.level_[k]);
+    phase_[k].merge(other.phase_[k]);
+  }
+}
+
+void StudyStatistics::fold_measures(const StudyOutput& run) {
+  ++runs_;
   bool all_inside = true;
   bool any_limit = false;
   for (std::size_t m = 0; m < measures_.size(); ++m) {

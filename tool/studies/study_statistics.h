@@ -39,7 +39,16 @@ class StudyStatistics {
   StudyStatistics(const StudyShape& shape, const std::vector<StudyLimit>& limits);
 
   void set_nominal(const StudyOutput& nominal);
-  void fold(const StudyOutput& run);  // one random run, in run order
+  // One random run: its levels and phases (in any order: the envelope's histograms depend only
+  // on the values), and its measures (in run order, for the mean and standard deviation).
+  void fold(const StudyOutput& run) {
+    fold_envelope(run);
+    fold_measures(run);
+  }
+  void fold_envelope(const StudyOutput& run);
+  void fold_measures(const StudyOutput& run);
+  // Adds the levels and phases that another study of the same shape folded.
+  void merge_envelope(const StudyStatistics& other);
 
   std::int64_t runs() const { return runs_; }
   // Runs in which every limited row lay inside its limits; NaN without limits.

@@ -17,10 +17,12 @@ double quantity(const StudyOutput& out, std::size_t q) {
 void solve_each(const std::vector<std::vector<double>>& value_sets, const StudyShape& shape,
                 const SolveRun& solve, int threads,
                 const std::function<void(std::size_t, const StudyOutput&)>& take) {
-  std::vector<StudyOutput> slots(order_window(threads));
-  for (StudyOutput& s : slots) s.size_for(shape);
+  StudyOutput sized;
+  sized.size_for(shape);
+  const std::size_t bytes = sizeof(double) * (2 * sized.level_db.size() + sized.measures.size());
+  std::vector<StudyOutput> slots(order_window(threads, bytes), sized);
   run_in_order(
-      threads, static_cast<std::int64_t>(value_sets.size()),
+      threads, static_cast<std::int64_t>(value_sets.size()), slots.size(),
       [&](int worker, std::int64_t job, std::size_t slot) {
         solve(worker, -1, value_sets[static_cast<std::size_t>(job)], slots[slot]);
       },
