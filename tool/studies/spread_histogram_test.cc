@@ -70,6 +70,38 @@ TEST(SpreadHistogram, BinsDependOnTheValuesNotOnTheirOrder) {
   }
 }
 
+TEST(SpreadHistogram, MergedHistogramsAreTheHistogramOfAllTheValues) {
+  // Three threads' shares of the values, one of them far narrower and one empty, merged in
+  // either order: the bins of adding every value to one histogram.
+  const std::vector<double> a = spread_values(3000, -3.0, 0.01, 1);
+  const std::vector<double> b = spread_values(10, -3.0, 1e-6, 2);
+  const std::vector<double> c = spread_values(3000, -2.0, 0.5, 3);
+  SpreadHistogram all, ha, hb, hc, none;
+  for (const auto* v : {&a, &b, &c}) {
+    for (const double x : *v) all.add(x);
+  }
+  for (const double x : a) ha.add(x);
+  for (const double x : b) hb.add(x);
+  for (const double x : c) hc.add(x);
+  SpreadHistogram one = hb, two = none;
+  one.merge(ha);
+  one.merge(none);
+  one.merge(hc);
+  two.merge(hc);
+  two.merge(hb);
+  two.merge(ha);
+  for (const SpreadHistogram* h : {&one, &two}) {
+    EXPECT_EQ(h->count(), all.count());
+    EXPECT_EQ(h->min(), all.min());
+    EXPECT_EQ(h->max(), all.max());
+    EXPECT_EQ(h->bin_exponent(), all.bin_exponent());
+    for (int i = 0; i < SpreadHistogram::BINS; ++i) {
+      ASSERT_EQ(h->bins()[i], all.bins()[i]) << i;  // with the same first bin as well
+    }
+    EXPECT_EQ(h->first_bin(), all.first_bin());
+  }
+}
+
 TEST(SpreadHistogram, EqualValuesGiveThatValue) {
   SpreadHistogram h;
   for (int i = 0; i < 100; ++i) h.add(-6.0205999132796239);
