@@ -49,7 +49,7 @@ std::unique_ptr<ToolRecords> tool_session() {
 
 std::string load_circuit(const std::string& path, ToolRecords& s) {
   std::string content;
-  if (std::string problem = read_input_file(path, content); !problem.empty()) return problem;
+  if (std::string problem = read_input_file(path, content, CIRQ_FILE_LIMIT); !problem.empty()) return problem;
   if (const auto error = read_checked_circuit(content, s.config, s.circuit, s.working)) return at_line(*error);
   s.circuit.circuit_name = typed_nomenclature(file_stem(path));
   return "";
@@ -57,7 +57,7 @@ std::string load_circuit(const std::string& path, ToolRecords& s) {
 
 std::string load_solution(const std::string& path, SolutionImage& image) {
   std::string content;
-  if (std::string problem = read_input_file(path, content); !problem.empty()) return problem;
+  if (std::string problem = read_input_file(path, content, CIRQ_FILE_LIMIT); !problem.empty()) return problem;
   LayoutError error;
   switch (parse_solution_file(content, image, error)) {
     case SolutionFileContent::Waveform:
@@ -70,7 +70,7 @@ std::string load_solution(const std::string& path, SolutionImage& image) {
   return "";
 }
 
-std::string check_file(const std::string& path) {
+std::string check_file(const std::string& path, std::string* warning) {
   switch (kind_of_file(path)) {
     case CirqFileKind::Circuit: {
       const auto s = tool_session();
@@ -78,7 +78,9 @@ std::string check_file(const std::string& path) {
     }
     case CirqFileKind::Solution: {
       const auto image = std::make_unique<SolutionImage>();
-      return load_solution(path, *image);
+      std::string problem = load_solution(path, *image);
+      if (problem.empty() && warning != nullptr && solution_is_stale(*image)) *warning = STALE_SOLUTION;
+      return problem;
     }
     case CirqFileKind::Unknown:
       break;
