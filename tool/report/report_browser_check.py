@@ -1,13 +1,15 @@
 """Drives report pages in headless Chromium through chromedriver and checks what a reader sees.
 
-Usage: report_browser_check.py ARTEFACTS PLOT.html PLOT.csv STUDY.html STEPS.html LARGE.html
+Usage: report_browser_check.py ARTEFACTS PLOT.html PLOT.csv STUDY.html STEPS.html EDGES.html
+                               LARGE.html
 
 PLOT is cirqtool plot's page of a saved solution and PLOT.csv cirqtool csv of the same file;
 STUDY holds two voltage probes, an impedance, measures, a band and a histogram; STEPS one probe
-in two steps; LARGE 5 probes of 10,000 points. Prints one line per figure measured; exit status
+in two steps; EDGES figures at the edges of their rounding; LARGE 5 probes of 10,000 points. Prints one line per figure measured; exit status
 0 when every check holds, 1 with the failures listed, 77 (with the reason) when it cannot run.
 """
 import csv
+from decimal import ROUND_HALF_UP, Decimal
 import json
 import math
 import os
@@ -40,18 +42,16 @@ def check(ok, what):
 # ---- The readout's figures, written independently of the page's script --------------------
 
 def precision(x, digits):
-    """x to digits significant digits in fixed notation, zeros kept (JavaScript's toPrecision)."""
+    """x to digits significant digits in fixed notation, zeros kept, a half away from zero
+    (JavaScript's toPrecision), from the exact value of the double."""
     if x == 0:
         return '0.' + '0' * (digits - 1)
-    mantissa, exponent = ('%.*e' % (digits - 1, x)).split('e')
-    exponent = int(exponent)
-    sign = '-' if mantissa.startswith('-') else ''
-    figures = mantissa.lstrip('-').replace('.', '')
-    if exponent >= digits - 1:
-        return sign + figures + '0' * (exponent - digits + 1)
-    if exponent >= 0:
-        return sign + figures[:exponent + 1] + '.' + figures[exponent + 1:]
-    return sign + '0.' + '0' * (-exponent - 1) + figures
+    d = Decimal(x)
+    e = d.adjusted()
+    r = d.quantize(Decimal(1).scaleb(e - digits + 1), rounding=ROUND_HALF_UP)
+    if r.adjusted() > e:
+        r = d.quantize(Decimal(1).scaleb(e - digits + 2), rounding=ROUND_HALF_UP)
+    return format(r, 'f')
 
 
 def si(v, unit, digits=5):
@@ -70,7 +70,8 @@ def si(v, unit, digits=5):
 def fixed(v, decimals, unit):
     if v is None or not math.isfinite(v):
         return NONE
-    text = '%.*f' % (decimals, v)
+    # A half away from zero, as JavaScript's toFixed rounds the exact value.
+    text = format(Decimal(v).quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP), 'f')
     if re.fullmatch(r'-0(\.0*)?', text):
         text = text[1:]
     return text + unit
@@ -360,6 +361,29 @@ def check_steps_page(driver, page):
           'steps: with the second step off the readout is %r' % readout(driver))
 
 
+def check_edges_page(driver, page):
+    """Rounding that carries to the next SI letter, signed zeros, missing values, 0 Hz on a
+    linear axis and an impedance: the readout at each point, reached by the keys."""
+    open_page(driver, page)
+    data = page_data(driver)
+    freqs = data['frequencies_Hz']
+    check(axis(driver)['scale'] == 'lin', 'edges: the axis is not linear')
+    element = driver.find_element(By.ID, 'level')
+    element.send_keys(Keys.HOME)
+    for k in range(len(freqs)):
+        if k > 0:
+            element.send_keys(Keys.ARROW_RIGHT)
+        want = [si(freqs[k], 'Hz')]
+        for probe, v in zip(data['probes'], data['runs'][0]['values']):
+            if probe['kind'] == 'impedance':
+                values = '%s, %s' % (si(v['magnitude_ohm'][k], '\u03a9'),
+                                     fixed(v['phase_deg'][k], 1, '\u00b0'))
+            else:
+                values = voltage_text(v['level_db'][k], v['phase_deg'][k], v['delay_s'][k])
+            want.append(probe['name'] + ': ' + values)
+        check(readout(driver) == want, 'edges: readout %r, wanted %r' % (readout(driver), want))
+
+
 LATENCY = '''const [x, y, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
 const area = document.getElementById('level');
 const before = document.getElementById('readout').textContent;
@@ -422,10 +446,10 @@ def check_large_page(driver, page):
 
 
 def main():
-    if len(sys.argv) != 7:
+    if len(sys.argv) != 8:
         print(__doc__)
         return 2
-    artefacts, plot, table, study, steps, large = sys.argv[1:]
+    artefacts, plot, table, study, steps, edges, large = sys.argv[1:]
     for program in ['/usr/bin/chromium', '/usr/bin/chromedriver']:
         if not os.access(program, os.X_OK):
             print(program, 'is not installed (Debian packages chromium, chromium-driver)')
@@ -437,6 +461,7 @@ def main():
             check_plot_page(driver, plot, table, artefacts)
             check_study_page(driver, study, artefacts)
             check_steps_page(driver, steps)
+            check_edges_page(driver, edges)
             check_large_page(driver, large)
         finally:
             driver.quit()

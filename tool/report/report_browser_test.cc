@@ -96,6 +96,26 @@ ReportData steps() {
   return d;
 }
 
+// Figures at the edges of the readout's rounding: 999.99996 Hz is 1.0000 kHz, -0.004 dB is
+// 0.00 dB, a zero of either sign reads without one, 12.25 (exact in binary) rounds away from
+// zero, a missing value reads as a dash; 0 Hz on a linear axis.
+ReportData edges() {
+  const double nan = std::nan("");
+  ReportData d;
+  d.logarithmic = false;
+  d.frequencies = {0.0, 999.99996, 12345.65, 2.0e6};
+  d.probes = {{"v(1)", ProbeKind::Voltage}, {"z(1)", ProbeKind::Impedance}};
+  ProbeValues v;
+  v.level_db = {-0.004, -3.0149999, nan, 120.0};
+  v.phase_deg = {-0.04, -179.96, nan, 540.04};
+  v.delay_s = {999.99996e-6, -0.0, nan, 1.5e-15};
+  ProbeValues z;
+  z.magnitude_ohm = {999999999.0, 1e-3, nan, 47e3};
+  z.phase_deg = {0.05, -89.95, nan, 12.25};
+  d.runs.push_back({"", {v, z}});
+  return d;
+}
+
 ReportData large() {
   ReportData d;
   d.frequencies = log_sweep(1.0, 1e9, 10000);
@@ -131,15 +151,17 @@ TEST(ReportBrowser, ReaderSeesTheRunsValuesAndAFastPage) {
   }
   write_file(folder.path("study.html"), report_page(study()));
   write_file(folder.path("steps.html"), report_page(steps()));
+  write_file(folder.path("edges.html"), report_page(edges()));
   write_file(folder.path("large.html"), report_page(large()));
 
   const std::string artefacts = std::string(CIRQ_BINARY_DIR) + "/test_artefacts";
-  const std::string log = run_command(
-      "timeout 120 /usr/bin/python3 " + std::string(CIRQ_SOURCE_DIR) +
-          "/tool/report/report_browser_check.py " + artefacts + " " + folder.path("LOWPASS.html") +
-          " " + folder.path("LOWPASS.csv") + " " + folder.path("study.html") + " " +
-          folder.path("steps.html") + " " + folder.path("large.html"),
-      status);
+  const std::string log =
+      run_command("timeout 120 /usr/bin/python3 " + std::string(CIRQ_SOURCE_DIR) +
+                      "/tool/report/report_browser_check.py " + artefacts + " " +
+                      folder.path("LOWPASS.html") + " " + folder.path("LOWPASS.csv") + " " +
+                      folder.path("study.html") + " " + folder.path("steps.html") + " " +
+                      folder.path("edges.html") + " " + folder.path("large.html"),
+                  status);
   if (status == 77) GTEST_SKIP() << log;
   EXPECT_EQ(status, 0) << log;
   // The figures measured, for the test's log.
