@@ -5,8 +5,9 @@ Usage: report_browser_check.py ARTEFACTS PLOT.html PLOT.csv STUDY.html STEPS.htm
 
 PLOT is cirqtool plot's page of a saved solution and PLOT.csv cirqtool csv of the same file;
 STUDY holds two voltage probes, an impedance, measures, a band and a histogram; STEPS one probe
-in two steps; EDGES figures at the edges of their rounding; LARGE 5 probes of 10,000 points. Prints one line per figure measured; exit status
-0 when every check holds, 1 with the failures listed, 77 (with the reason) when it cannot run.
+in two steps; EDGES figures at the edges of their rounding; LARGE 5 probes of 10,000 points.
+Prints one line per figure measured; exit status 0 when every check holds, 1 with the failures
+listed, 77 (with the reason) when it cannot run.
 """
 import csv
 from decimal import ROUND_HALF_UP, Decimal
