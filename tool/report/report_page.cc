@@ -234,14 +234,21 @@ void write_data(const ReportData& d, std::ostream& out) {
   j.raw("]}");
 }
 
+// "2027-01-01 17:20:00 by cirqtool 1.0.0", or whichever of the two is given.
+std::string made_text(const ReportData& d) {
+  if (d.made.empty() || d.version.empty()) return html_text(d.made + d.version);
+  return html_text(d.made) + " by " + html_text(d.version);
+}
+
 void write_settings(const ReportData& d, std::ostream& out) {
   out << "<section class=\"group facts\" aria-labelledby=\"run-title\">\n<h2 id=\"run-title\">Run</h2>\n<dl>\n";
   out << "<dt>Sweep</dt><dd>" << html_text(d.sweep.empty() ? "not given" : d.sweep) << "</dd>\n";
   for (const auto& [name, value] : d.settings) {
     out << "<dt>" << html_text(name) << "</dt><dd>" << html_text(value) << "</dd>\n";
   }
-  out << "<dt>Made</dt><dd>" << html_text(d.made) << " by " << html_text(d.version)
-      << "</dd>\n</dl>\n";
+  if (const std::string made = made_text(d); !made.empty())
+    out << "<dt>Made</dt><dd>" << made << "</dd>\n";
+  out << "</dl>\n";
   out << "<h2>Circuit</h2>\n";
   if (d.listing.empty()) {
     out << "<p class=\"note\">The input holds no circuit listing.</p>\n";
@@ -262,8 +269,7 @@ void write_report(const ReportData& data, std::ostream& out) {
          "<meta name=\"color-scheme\" content=\"light dark\">\n<title>"
       << title << "</title>\n<style>\n"
       << report_style() << "</style>\n</head>\n<body>\n<header>\n<h1>" << title
-      << "</h1>\n<p class=\"made\">" << html_text(data.made) << " \u00b7 "
-      << html_text(data.version)
+      << "</h1>\n<p class=\"made\">" << made_text(data)
       << "</p>\n</header>\n<main>\n"
          "<div class=\"toolbar\">\n<div id=\"legend\" role=\"group\" aria-label=\"Probes shown\"></div>\n"
          "<div id=\"readout\" aria-live=\"polite\"></div>\n</div>\n"

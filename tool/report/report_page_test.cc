@@ -126,6 +126,14 @@ TEST(ReportPage, FetchesNothingAndShowsTheRunsFacts) {
   EXPECT_NE(bare.find("<p class=\"note\">The input holds no circuit listing.</p>"),
             std::string::npos);
   EXPECT_NE(bare.find("\"scale\":\"lin\""), std::string::npos);
+  EXPECT_NE(page.find("<p class=\"made\">2027-01-01 17:20:00 by cirqtool 1.0.0</p>"),
+            std::string::npos);
+  d.made.clear();
+  EXPECT_NE(report_page(d).find("<p class=\"made\">cirqtool 1.0.0</p>"), std::string::npos);
+  d.version.clear();
+  const std::string unmade = report_page(d);
+  EXPECT_EQ(unmade.find("<dt>Made</dt>"), std::string::npos);
+  EXPECT_NE(unmade.find("<p class=\"made\"></p>"), std::string::npos);
 }
 
 TEST(ReportPage, StepsBandsAndHistogramsInTheData) {
