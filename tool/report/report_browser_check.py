@@ -9,6 +9,7 @@ in two steps; EDGES figures at the edges of their rounding; LARGE 5 probes of 10
 Prints one line per figure measured; exit status 0 when every check holds, 1 with the failures
 listed, 77 (with the reason) when it cannot run.
 """
+import base64
 import csv
 from decimal import ROUND_HALF_UP, Decimal
 import json
@@ -325,11 +326,12 @@ def check_study_page(driver, page, artefacts):
     # Printed: one page per panel group, the facts last.
     groups = driver.execute_script(
         "return document.querySelectorAll('.group:not([hidden])').length;")
-    pdf = driver.execute_cdp_cmd('Page.printToPDF', {'paperWidth': 8.27, 'paperHeight': 11.69})
-    import base64
-    raw = base64.b64decode(pdf['data'])
-    pages = len(re.findall(rb'/Type\s*/Page[^s]', raw))
-    check(pages == groups, 'study: printed on %d A4 pages for %d panel groups' % (pages, groups))
+    for paper, width, height in [('A4', 8.27, 11.69), ('Letter', 8.5, 11.0)]:
+        pdf = driver.execute_cdp_cmd('Page.printToPDF', {'paperWidth': width, 'paperHeight': height})
+        raw = base64.b64decode(pdf['data'])
+        pages = len(re.findall(rb'/Type\s*/Page[^s]', raw))
+        check(pages == groups,
+              'study: printed on %d %s pages for %d panel groups' % (pages, paper, groups))
     # The dark scheme when the system asks for it.
     driver.execute_cdp_cmd('Emulation.setEmulatedMedia',
                            {'features': [{'name': 'prefers-color-scheme', 'value': 'dark'}]})
