@@ -5,9 +5,13 @@
 #ifndef CIRQ_TOOL_REPORT_REPORT_DATA_H
 #define CIRQ_TOOL_REPORT_REPORT_DATA_H
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
+
+// No value: a quantity the run does not have.
+constexpr double NO_REPORT_VALUE = std::numeric_limits<double>::quiet_NaN();
 
 // What a probe measures, which decides its panels and units: a voltage (V), a ratio of two
 // voltages (no unit), a current (A) or an impedance (ohm).
@@ -44,9 +48,9 @@ struct ReportCurves {
 struct ReportMeasure {
   std::string measure;  // "f3db_high", "pm", "gain@1k"
   std::string probe;    // a ReportData::probes name
-  double value = 0.0;
+  double value = NO_REPORT_VALUE;
   std::string unit;  // "Hz", "dB", "deg", "s" or empty
-  double frequency = 0.0;
+  double frequency = NO_REPORT_VALUE;
   std::string step;  // the step's label for measures of one step, else empty
 };
 
@@ -68,9 +72,9 @@ struct ReportHistogram {
   double low = 0.0;
   double high = 0.0;
   std::vector<long> counts;
-  double nominal = 0.0;
-  double limit_low = 0.0;
-  double limit_high = 0.0;
+  double nominal = NO_REPORT_VALUE;
+  double limit_low = NO_REPORT_VALUE;
+  double limit_high = NO_REPORT_VALUE;
 };
 
 struct ReportData {

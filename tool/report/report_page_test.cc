@@ -76,6 +76,14 @@ TEST(ReportPage, DataReadsBackToTheSameValues) {
           "\"frequency_Hz\":1000.0000000000002,\"step\":\"\"}"),
       std::string::npos);
   EXPECT_NE(page.find("\"value\":null,\"unit\":\"\",\"frequency_Hz\":null"), std::string::npos);
+  // A measure or histogram given no figures has none, not zeros (a zero would be a marker).
+  ReportData bare = d;
+  bare.measures = {ReportMeasure{}};
+  bare.histograms = {ReportHistogram{}};
+  const std::string unset = report_page(bare);
+  EXPECT_NE(unset.find("\"value\":null,\"unit\":\"\",\"frequency_Hz\":null"), std::string::npos);
+  EXPECT_NE(unset.find("\"nominal\":null,\"limit_low\":null,\"limit_high\":null"),
+            std::string::npos);
   EXPECT_NE(page.find("\"scale\":\"log\""), std::string::npos);
   EXPECT_NE(page.find("{\"name\":\"z(2)\",\"kind\":\"impedance\"}"), std::string::npos);
   // An impedance has no level or delay, a voltage no ohms: absent, not empty arrays.

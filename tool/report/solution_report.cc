@@ -3,18 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "tool/number_text.h"
 #include "tool/response.h"
 
 namespace {
 
-constexpr double NO_VALUE = std::numeric_limits<double>::quiet_NaN();
-
 template <typename T>
 double value_or_none(const std::optional<T>& v) {
-  return v ? static_cast<double>(*v) : NO_VALUE;
+  return v ? static_cast<double>(*v) : NO_REPORT_VALUE;
 }
 
 std::string sweep_text(const SolutionImage& im) {
