@@ -29,6 +29,8 @@
 #include "common/config_image.h"
 #include "common/console.h"
 #include "session/session_record.h"
+#include "session/sweep_commands.h"
+#include "session/sweep_solve.h"
 #include "tests/support/reference_solve.h"
 #include "tests/support/test_circuit.h"
 
