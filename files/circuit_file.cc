@@ -179,17 +179,6 @@ std::optional<LayoutError> parse_circuit_file(std::string_view content, CircuitR
   return std::nullopt;
 }
 
-std::optional<LayoutError> read_checked_circuit(std::string_view content, const ConfigData& config,
-                                                CircuitRecord& c, WorkingData& w) {
-  CircuitRecord read = c;
-  if (auto error = parse_circuit_file(content, read)) return error;
-  c = read;
-  ChangeState change;
-  CommandLineFields command;
-  circuit_check({c, w, change, command, config}, EditMode::FileRead);
-  return std::nullopt;
-}
-
 void read_circuit_file(const FileRecords& s, Console& con, Platform& sys) {
   std::string content;
   if (!read_through_dialogue(s, con, sys.files(), FileKind::Circuit, content)) return;

@@ -15,7 +15,6 @@ enum class Direction { Read, Write };
 
 // No file the program writes comes near this; reading stops after it, so that a foreign file of
 // any size is refused by its layout without being held in memory whole.
-constexpr std::size_t READ_LIMIT = 1 << 16;
 
 constexpr std::string_view CANCELLED = "   Disk Operation cancelled";
 
@@ -120,7 +119,7 @@ bool read_through_dialogue(const FileRecords& s, Console& con, FileSystem& files
   if (!choose_name(s, con, kind, Direction::Read)) return false;
   bool opened = false;
   // A named pipe or a device is opened without waiting and then refused, as a folder is.
-  const int code = read_regular_file(files, file_system_path(s, kind), READ_LIMIT, content, &opened);
+  const int code = read_regular_file(files, file_system_path(s, kind), FILE_READ_LIMIT, content, &opened);
   if (code == 0) {
     s.files.fileStatus = 0;
     return true;

@@ -4,6 +4,7 @@
 #ifndef CIRQ_FILES_FILE_DIALOGUE_H
 #define CIRQ_FILES_FILE_DIALOGUE_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ class AtomicFile;
 class Console;
 class FileSystem;
 struct FileRecords;
+
+// The most of a circuit or solution file that is read.
+constexpr std::size_t FILE_READ_LIMIT = 1 << 16;
 
 enum class FileKind : int { Circuit = 1, Solution = 2 };
 
