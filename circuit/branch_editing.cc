@@ -6,10 +6,10 @@
 #include <string>
 
 #include "circuit/circuit_check.h"
+#include "circuit/circuit_edit.h"
 #include "circuit/circuit_texts.h"
 #include "circuit/entry_dialogue.h"
 #include "circuit/find_branch.h"
-#include "circuit/circuit_edit.h"
 #include "common/argument_fetch.h"
 #include "common/console.h"
 #include "common/number_entry.h"
@@ -40,7 +40,8 @@ int referenced_branch(const CircuitEdit& e, Console& con, bool entry_colours) {
   if (entry_colours) con.say(circuit_texts::ENTRY_COLOURS);
   fetch_argument(command_argument(e.command), con);
   ScreenLines report;
-  const int j = find_branch(e.circuit, e.config, entering_branches(e.command), report, e.command.argumentText);
+  const int j = find_branch(e.circuit, e.config, entering_branches(e.command), report,
+                            e.command.argumentText);
   report.write_to(con);
   return j;
 }

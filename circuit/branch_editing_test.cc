@@ -58,8 +58,8 @@ TEST(FindBranch, ByNumberOrByNomenclature) {
     ScriptedConsole sc;
     bench.s.command.commandIndex = c.command;
     ScreenLines report;
-    EXPECT_EQ(find_branch(bench.s.circuit, bench.s.config, entering_branches(bench.s.command), report,
-                          FixedText<48>(c.typed)),
+    EXPECT_EQ(find_branch(bench.s.circuit, bench.s.config, entering_branches(bench.s.command),
+                          report, FixedText<48>(c.typed)),
               c.found)
         << '"' << c.typed << '"';
     report.write_to(sc.con);

@@ -13,8 +13,8 @@
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/screen_lines.h"
-#include "common/time_stamp.h"
 #include "common/text_format.h"
+#include "common/time_stamp.h"
 
 namespace {
 

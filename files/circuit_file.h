@@ -25,5 +25,4 @@ std::string format_circuit_file(const CircuitRecord& c);
 // partly filled and must be thrown away.
 std::optional<LayoutError> parse_circuit_file(std::string_view content, CircuitRecord& c);
 
-
 #endif  // CIRQ_FILES_CIRCUIT_FILE_H

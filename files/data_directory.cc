@@ -9,7 +9,8 @@ void show_data_directory(FileState& f, Console& con) {
   // A directory that fills the whole field keeps all its characters; the separator it has no
   // room for is added wherever the directory is shown or used (directory_text).
   const std::size_t n = f.dataDirectory.length();
-  if (n > 0 && n < FixedText<48>::size() && f.dataDirectory.col(n) != '/' && f.dataDirectory.col(n) != '\\') {
+  if (n > 0 && n < FixedText<48>::size() && f.dataDirectory.col(n) != '/' &&
+      f.dataDirectory.col(n) != '\\') {
     f.dataDirectory.col(n + 1) = '/';
   }
   write_data_directory_setting(f, con);

@@ -104,7 +104,8 @@ std::string directory_text(const FixedText<48>& directory) {
 }
 
 std::string file_name_shown(const FileState& f, FileKind kind) {
-  return directory_text(f.dataDirectory) + std::string(f.fileStem.trimmed()) + std::string(extension(kind));
+  return directory_text(f.dataDirectory) + std::string(f.fileStem.trimmed()) +
+         std::string(extension(kind));
 }
 
 std::string file_system_path(const FileState& f, FileKind kind) {
@@ -119,7 +120,8 @@ bool read_through_dialogue(const FileRecords& s, Console& con, FileSystem& files
   if (!choose_name(s, con, kind, Direction::Read)) return false;
   bool opened = false;
   // A named pipe or a device is opened without waiting and then refused, as a folder is.
-  const int code = read_regular_file(files, file_system_path(s.files, kind), FILE_READ_LIMIT, content, &opened);
+  const int code =
+      read_regular_file(files, file_system_path(s.files, kind), FILE_READ_LIMIT, content, &opened);
   if (code == 0) {
     s.files.fileStatus = 0;
     return true;
@@ -172,7 +174,7 @@ bool finish_writing(FileState& f, Console& con, AtomicFile& file, std::string_vi
 void report_layout_error(const FileState& f, const ConfigData& config, Console& con, FileKind kind,
                          const LayoutError& error) {
   con.say(" \x1b[31m " + std::string(config.fileKindWord[static_cast<int>(kind)].trimmed()) +
-          " file \"" + file_name_shown(f, kind) + "\" not read, line " + std::to_string(error.line) +
-          ": " + error.reason);
+          " file \"" + file_name_shown(f, kind) + "\" not read, line " +
+          std::to_string(error.line) + ": " + error.reason);
   con.say(CANCELLED);
 }

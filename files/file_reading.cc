@@ -8,7 +8,8 @@
 #include "files/circuit_file.h"
 #include "files/file_dialogue.h"
 
-CircuitReading read_circuit_records(FileSystem& files, const std::string& path, const ConfigData& config) {
+CircuitReading read_circuit_records(FileSystem& files, const std::string& path,
+                                    const ConfigData& config) {
   CircuitReading out;
   std::string content;
   out.error = read_regular_file(files, path, FILE_READ_LIMIT, content);

@@ -22,7 +22,8 @@ struct CircuitReading {
   CircuitRecord circuit;
   WorkingData working;
 };
-CircuitReading read_circuit_records(FileSystem& files, const std::string& path, const ConfigData& config);
+CircuitReading read_circuit_records(FileSystem& files, const std::string& path,
+                                    const ConfigData& config);
 
 struct SolutionReading {
   int error = 0;  // the system's error number when the file was not read

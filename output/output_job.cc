@@ -45,7 +45,8 @@ void skipLines(const OutputSettings& o, Console& con, int n) {
   for (int i = 0; i < n; ++i) con.write(Unit::Printer, " ");
 }
 
-void endPage(OutputJob& job, const OutputSettings& o, const ConfigData& config, Console& con, PageClose close) {
+void endPage(OutputJob& job, const OutputSettings& o, const ConfigData& config, Console& con,
+             PageClose close) {
   const Unit u = o.currentOutput;
   const int lines = o.linesPerPage;
   if (close == PageClose::Plot) {
@@ -81,8 +82,8 @@ void endPage(OutputJob& job, const OutputSettings& o, const ConfigData& config, 
   if (job.finished() && on_printer(o)) con.say("+" + std::string(30, ' '));
 }
 
-void continuePage(OutputJob& job, const OutputSettings& o, const CircuitRecord& circuit, Console& con,
-                  Platform& sys) {
+void continuePage(OutputJob& job, const OutputSettings& o, const CircuitRecord& circuit,
+                  Console& con, Platform& sys) {
   const Unit u = o.currentOutput;
   skipLines(o, con, o.topMargin);
   startLine(o, con);

@@ -55,12 +55,13 @@ void skipLines(const OutputSettings& o, Console& con, int n);
 // Closes the current page: the closing line, the fill lines of a last page (printer only), the
 // footer (not after page 1 on the screen) with the bottom margin, and the next row range. At the
 // end of a printed job the banner line on the screen is overwritten.
-void endPage(OutputJob& job, const OutputSettings& o, const ConfigData& config, Console& con, PageClose close);
+void endPage(OutputJob& job, const OutputSettings& o, const ConfigData& config, Console& con,
+             PageClose close);
 
 // Opens the next page: the top margin (printer only), the continuation line with the present
 // time, and the next page number.
-void continuePage(OutputJob& job, const OutputSettings& o, const CircuitRecord& circuit, Console& con,
-                  Platform& sys);
+void continuePage(OutputJob& job, const OutputSettings& o, const CircuitRecord& circuit,
+                  Console& con, Platform& sys);
 
 // The pages of a started job: the top margin, then on every page the heading, each row's text
 // and endPage, with continuePage between pages. row(line, i) appends the text of row i (from 1)

@@ -102,16 +102,17 @@ TEST(Structure, TheIncludeRuleRefusesWhatPointsUpward) {
     std::string folder, include;
     bool allowed;
   };
-  for (const Case& c : {Case{"circuit", "common/console.h", true},
-                        Case{"circuit", "analysis/nodal_solver.h", false},
-                        Case{"analysis", "session/session_record.h", false},
-                        Case{"output", "files/file_state.h", false},
-                        Case{"files", "output/output_job.h", false},
-                        Case{"session", "files/file_records.h", true},
-                        Case{"tool", "session/session_record.h", false},
-                        Case{"config_tool", "circuit/circuit_record.h", false},
-                        Case{"common", "cirq_version.h", true}}) {
-    EXPECT_EQ(include_allowed(c.folder, c.include), c.allowed) << c.folder << " including " << c.include;
+  for (const Case& c :
+       {Case{"circuit", "common/console.h", true},
+        Case{"circuit", "analysis/nodal_solver.h", false},
+        Case{"analysis", "session/session_record.h", false},
+        Case{"output", "files/file_state.h", false}, Case{"files", "output/output_job.h", false},
+        Case{"session", "files/file_records.h", true},
+        Case{"tool", "session/session_record.h", false},
+        Case{"config_tool", "circuit/circuit_record.h", false},
+        Case{"common", "cirq_version.h", true}}) {
+    EXPECT_EQ(include_allowed(c.folder, c.include), c.allowed)
+        << c.folder << " including " << c.include;
   }
 }
 
@@ -149,13 +150,14 @@ ArchiveSymbols symbols_of(const std::string& archive) {
 
 // The symbols a layer leaves undefined that a layer it may not use defines: its upward (or
 // sideways) calls. What no layer defines comes from the system libraries.
-std::vector<std::string> calls_out_of_bounds(const std::string& layer,
-                                             const std::set<std::string>& undefined,
-                                             const std::map<std::string, std::set<std::string>>& defined) {
+std::vector<std::string> calls_out_of_bounds(
+    const std::string& layer, const std::set<std::string>& undefined,
+    const std::map<std::string, std::set<std::string>>& defined) {
   std::vector<std::string> out;
   for (const std::string& symbol : undefined) {
     for (const auto& [other, symbols] : defined) {
-      if (!may_use(layer, other) && symbols.count(symbol) != 0) out.push_back(symbol + " of " + other);
+      if (!may_use(layer, other) && symbols.count(symbol) != 0)
+        out.push_back(symbol + " of " + other);
     }
   }
   return out;
@@ -174,7 +176,8 @@ TEST(Structure, TheCallRuleRefusesWhatPointsUpward) {
 // Each layer's library alone: a static archive links an upward call whenever the higher object
 // is pulled in anyway, so the archives' symbols are compared, not the programs'.
 TEST(Structure, EveryLibraryCallsOnlyItsOwnLayerAndTheLayersBelow) {
-  if (std::system("nm --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "nm (binutils) is not installed";
+  if (std::system("nm --version > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "nm (binutils) is not installed";
   std::map<std::string, std::string> archives;
   std::istringstream list(CIRQ_LAYER_ARCHIVES);
   for (std::string entry; std::getline(list, entry, ',');) {
