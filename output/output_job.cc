@@ -8,6 +8,7 @@
 #include "common/platform.h"
 #include "common/text_format.h"
 #include "common/time_stamp.h"
+#include "common/utf8_text.h"
 #include "session/session_record.h"
 
 namespace {
@@ -85,7 +86,7 @@ void continuePage(OutputJob& job, const SessionRecord& s, Console& con, Platform
   const Unit u = s.currentOutput;
   skipLines(s, con, s.topMargin);
   startLine(s, con);
-  con.write_open(u, s.circuit.circuit_name.str() + " continued from Page" +
+  con.write_open(u, padded_to_width(s.circuit.circuit_name.view()) + " continued from Page" +
                         format_int(job.pageNumber, 3) + "; ");
   // The present time as the time display shows it, with the two blanks that end this line.
   con.write_open(u, " Time is ");

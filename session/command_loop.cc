@@ -165,7 +165,7 @@ void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, co
         s.circuit.remarks = s.argumentText;
         s.circuitChanged = true;  // the remark line is part of the circuit file
       }
-      if (idx == cmd::NAM) s.circuit.circuit_name = s.argumentText.columns(1, 8);
+      if (idx == cmd::NAM) s.circuit.circuit_name = s.argumentText.view();  // cut between characters
       if (idx == cmd::DRI || idx == cmd::DIR) {
         s.dataDirectory = s.argumentText;
         show_data_directory(s, con);

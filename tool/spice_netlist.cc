@@ -9,6 +9,7 @@
 
 #include "analysis/branch_admittance.h"
 #include "common/printable_text.h"
+#include "common/utf8_text.h"
 #include "tool/number_text.h"
 
 namespace {
@@ -378,5 +379,7 @@ SpiceNetlist spice_netlist(const SessionRecord& s, const SpiceOptions& options) 
   out.text += ".ac " + options.sweep + "\n";
   out.text += ".print ac vm(" + std::to_string(n) + ") vp(" + std::to_string(n) + ")\n";
   out.text += ".end\n";
+  // Names and remarks may hold any byte; what is written is UTF-8 throughout.
+  out.text = well_formed_utf8(out.text);
   return out;
 }
