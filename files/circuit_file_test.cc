@@ -136,12 +136,24 @@ void expect_same_circuit(const CircuitRecord& expected, const CircuitRecord& act
   }
 }
 
-using CircuitFileTest = SessionTest;
-
 void name_on_command_line(SessionRecord& s, const char* name) {
   s.secondWordPresent = true;
   s.argumentText = name;
 }
+
+std::string joined(const std::vector<std::string>& lines);
+
+class CircuitFileTest : public SessionTest {
+ protected:
+  // The lines written as STEM.CQI and read into s as rea reads them; what was said.
+  Records read_as_rea(SessionRecord& s, const std::string& stem, const std::vector<std::string>& lines) {
+    write_file(stem + ".CQI", joined(lines));
+    ScriptedConsole sc;
+    name_on_command_line(s, stem.c_str());
+    read_circuit_file(s, sc.con, platform);
+    return sc.records();
+  }
+};
 
 TEST(CircuitFileLayout, GoldenLines) {
   CircuitRecord c;
@@ -462,32 +474,22 @@ TEST_F(CircuitFileTest, Utf8TextIsWrittenAndReadBackUnchanged) {
   // A file that holds the euro sign in its remark, as written elsewhere, is read.
   std::vector<std::string> lines = valid_lines();
   put(lines[0], 37, "5\xE2\x82\xAC");
-  write_file("EURO.CQI", joined(lines));
   auto s = fresh_session();
-  ScriptedConsole sc;
-  name_on_command_line(*s, "euro");
-  read_circuit_file(*s, sc.con, platform);
-  EXPECT_NE(s->circuit.remarks.trimmed().find("5\xE2\x82\xAC"), std::string::npos) << sc.records().at(0);
+  const Records said = read_as_rea(*s, "EURO", lines);
+  EXPECT_NE(s->circuit.remarks.trimmed().find("5\xE2\x82\xAC"), std::string::npos) << said.at(0);
 }
 
 TEST_F(CircuitFileTest, RefusalSaysWhatIsWrong) {
   std::vector<std::string> lines = valid_lines();
   put(lines[1], 15, "  57");
-  write_file("NODE.CQI", joined(lines));
   auto s = fresh_session();
-  ScriptedConsole sc;
-  name_on_command_line(*s, "node");
-  read_circuit_file(*s, sc.con, platform);
-  EXPECT_EQ(sc.records().at(0),
+  EXPECT_EQ(read_as_rea(*s, "NODE", lines).at(0),
             lit(R"( \e[31m Circuit file "NODE.CQI" not read, line 2: the plus node 57 lies outside 0 to 56)"));
   lines = valid_lines();
   put(lines[0], 40, "\x1b[2J");
-  write_file("CLEAR.CQI", joined(lines));
-  ScriptedConsole sc2;
-  name_on_command_line(*s, "clear");
-  read_circuit_file(*s, sc2.con, platform);
-  EXPECT_EQ(sc2.records().at(0), lit(R"( \e[31m Circuit file "CLEAR.CQI" not read, line 1: the remark line holds )"
-                                     R"(the control character of code 27)"));
+  EXPECT_EQ(read_as_rea(*s, "CLEAR", lines).at(0),
+            lit(R"( \e[31m Circuit file "CLEAR.CQI" not read, line 1: the remark line holds )"
+                R"(the control character of code 27)"));
 }
 
 }  // namespace
