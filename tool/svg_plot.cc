@@ -11,6 +11,7 @@
 #include "tool/number_text.h"
 #include "tool/plot_axis.h"
 #include "tool/response.h"
+#include "tool/svg_text.h"
 
 namespace {
 
@@ -33,29 +34,6 @@ constexpr const char* COLOURS[] = {"#1f4fd8", "#d62728", "#2ca02c", "#ff7f0e",
 // The first input solid, each later one dashed, so that a curve drawn over an equal one (the
 // delay of a low-pass and of its matching high-pass) leaves the one beneath in sight.
 constexpr const char* DASHES[] = {"", "9 5", "3 4", "12 4 3 4"};
-
-std::string xml_text(std::string_view text) {
-  std::string out;
-  for (const char ch : text) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      // XML holds no control character but tabs and line ends, and a file's name may hold any:
-      // each is a blank in the text.
-      default: out += static_cast<unsigned char>(ch) < 0x20 ? ' ' : ch; break;
-    }
-  }
-  return out;
-}
-
-// A coordinate to the plot's resolution of a hundredth, with a point whatever the locale.
-std::string coordinate(double v) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
-  return std::string(buffer, result.ptr);
-}
 
 std::string month_name(int month) {
   static constexpr const char* NAMES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
