@@ -14,11 +14,11 @@
 
 class Console;
 class Platform;
-struct SessionRecord;
+struct FileRecords;
 
 // Each runs the file-name dialogue first and ends without change when it is cancelled.
-void bring_solution_file(SessionRecord& s, Console& con, Platform& sys);  // bri
-void save_solution_file(SessionRecord& s, Console& con, Platform& sys);   // sav
+void bring_solution_file(const FileRecords& s, Console& con, Platform& sys);  // bri
+void save_solution_file(const FileRecords& s, Console& con, Platform& sys);   // sav
 
 // Everything a solution file holds.
 struct SolutionImage {
@@ -52,7 +52,7 @@ bool solution_is_stale(const SolutionImage& image);
 
 // The three lines of settings and one line per frequency of the session's present solution,
 // with the given save time, each ended by CR LF.
-std::string format_solution_file(const SessionRecord& s, const TimeStamp& stamp);
+std::string format_solution_file(const FileRecords& s, const TimeStamp& stamp);
 
 enum class SolutionFileContent { Solution, Waveform, Malformed };
 // Reads a file's content into image. A waveform solution is told apart as soon as its marks on

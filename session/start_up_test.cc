@@ -127,18 +127,18 @@ TEST(InitialValues, AsStartUpLeavesThem) {
   const auto s = fresh_session();
   EXPECT_EQ(s->circuit.solution_node, 1);
   EXPECT_EQ(s->circuit.max_node, 0);
-  EXPECT_EQ(s->circuitPending, -99);
-  EXPECT_EQ(s->sweepPending, -99);
-  EXPECT_EQ(s->phasePlotLower, -180.0f);
-  EXPECT_EQ(s->phasePlotUpper, 180.0f);
-  EXPECT_EQ(s->zeroDbReference, 1.0f);
-  EXPECT_EQ(s->waveformFlag, 0);
-  EXPECT_EQ(s->waveformCheck, -99);
-  EXPECT_EQ(s->topMargin, 3);
-  EXPECT_EQ(s->leftMargin, 5);
-  EXPECT_EQ(s->linesPerPage, 51);
+  EXPECT_EQ(s->change.circuitPending, -99);
+  EXPECT_EQ(s->change.sweepPending, -99);
+  EXPECT_EQ(s->output.phasePlotLower, -180.0f);
+  EXPECT_EQ(s->output.phasePlotUpper, 180.0f);
+  EXPECT_EQ(s->sweep.zeroDbReference, 1.0f);
+  EXPECT_EQ(s->files.waveformFlag, 0);
+  EXPECT_EQ(s->files.waveformCheck, -99);
+  EXPECT_EQ(s->output.topMargin, 3);
+  EXPECT_EQ(s->output.leftMargin, 5);
+  EXPECT_EQ(s->output.linesPerPage, 51);
   EXPECT_TRUE(s->circuit.circuit_name.blank());
-  EXPECT_TRUE(s->dataDirectory.blank());
+  EXPECT_TRUE(s->files.dataDirectory.blank());
 }
 
 TEST(ShippedConfiguration, ConstantsAndTexts) {

@@ -3,30 +3,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 
-#include "circuit/circuit_check.h"
 #include "common/config_image.h"
-#include "common/console.h"
-#include "common/platform.h"
 #include "config_tool/config_writer.h"
 #include "files/circuit_file.h"
-#include "session/session_record.h"
 #include "tool/input_file.h"
 
 namespace {
-
-// The check pass after reading a file keeps the stamp it read: the clock is never asked.
-class NoMachine : public Platform {
- public:
-  DateTime now() override { return {}; }
-  void run_command(const std::string&) override {}
-  void run_nested_shell() override {}
-  FileSystem& files() override { return files_; }
-
- private:
-  SystemFileSystem files_;
-};
 
 std::string extension_of(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -56,26 +39,19 @@ std::string file_stem(const std::string& path) {
   return name;
 }
 
-std::unique_ptr<SessionRecord> tool_session() {
-  auto s = std::make_unique<SessionRecord>();
+std::unique_ptr<ToolRecords> tool_session() {
+  auto s = std::make_unique<ToolRecords>();
   const ConfigFileBytes file = build_config_file(true);
   load_config(std::vector<std::uint8_t>(file.begin(), file.end()), s->config);
-  set_initial_values(*s);
+  s->circuit.solution_node = 1;
   return s;
 }
 
-std::string load_circuit(const std::string& path, SessionRecord& s) {
+std::string load_circuit(const std::string& path, ToolRecords& s) {
   std::string content;
   if (std::string problem = read_input_file(path, content, CIRQ_FILE_LIMIT); !problem.empty()) return problem;
-  CircuitRecord read = s.circuit;
-  if (const auto error = parse_circuit_file(content, read)) return at_line(*error);
-  read.circuit_name = typed_nomenclature(file_stem(path));
-  s.circuit = read;
-  std::istringstream no_input;
-  std::ostringstream no_screen;
-  Console silent(no_input, no_screen, false);
-  NoMachine machine;
-  circuit_check(s, silent, machine, EditMode::FileRead);
+  if (const auto error = read_checked_circuit(content, s.config, s.circuit, s.working)) return at_line(*error);
+  s.circuit.circuit_name = typed_nomenclature(file_stem(path));
   return "";
 }
 

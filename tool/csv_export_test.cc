@@ -138,7 +138,7 @@ TEST(CsvExport, DcSignZeroVoltageAndFlatPhaseRows) {
 // volt is +3.01 dB.
 TEST(CsvExport, LevelAgainstTheFilesReference) {
   auto s = solved_low_pass();
-  s->zeroDbReference = 0.5f;
+  s->sweep.zeroDbReference = 0.5f;
   const std::string csv = csv_text(saved_solution(*s));
   const std::size_t at = csv.find("\r\n1000,");
   ASSERT_NE(at, std::string::npos) << csv;

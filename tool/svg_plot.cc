@@ -12,6 +12,7 @@
 #include "tool/number_text.h"
 #include "tool/plot_axis.h"
 #include "tool/response.h"
+#include "tool/svg_text.h"
 
 namespace {
 
@@ -35,29 +36,6 @@ constexpr const char* COLOURS[] = {"#1f4fd8", "#d62728", "#2ca02c", "#ff7f0e",
 // delay of a low-pass and of its matching high-pass) leaves the one beneath in sight.
 constexpr const char* DASHES[] = {"", "9 5", "3 4", "12 4 3 4"};
 
-std::string xml_text(std::string_view text) {
-  std::string out;
-  for (const char ch : text) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      // XML holds no control character but tabs and line ends, and a file's name may hold any:
-      // each is a blank in the text.
-      default: out += static_cast<unsigned char>(ch) < 0x20 ? ' ' : ch; break;
-    }
-  }
-  return out;
-}
-
-// A coordinate to the plot's resolution of a hundredth, with a point whatever the locale.
-std::string coordinate(double v) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
-  return std::string(buffer, result.ptr);
-}
-
 std::string month_name(int month) {
   static constexpr const char* NAMES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -66,7 +44,9 @@ std::string month_name(int month) {
 
 std::string two_digits(int v) { return (v >= 0 && v < 10 ? "0" : "") + std::to_string(v); }
 
-std::string legend_text(const PlotInput& in) {
+}  // namespace
+
+std::string solution_caption(const PlotInput& in) {
   const SolutionImage& im = *in.image;
   std::string text = in.name;
   const std::string circuit(im.circuitName.trimmed());
@@ -81,6 +61,8 @@ std::string legend_text(const PlotInput& in) {
   }
   return text;
 }
+
+namespace {
 
 // What a panel draws of one point: its value, or none where the curve breaks.
 using PointValue = std::function<std::optional<double>(const ResponsePoint&)>;
@@ -302,7 +284,7 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
               coordinate(LEFT + 30.0) + "\" y2=\"" + coordinate(y - 4.0) + "\" " + stroke(series[i]) +
               " stroke-width=\"2\"/>\n";
     w.text += "<text class=\"legend\" x=\"" + coordinate(LEFT + 38.0) + "\" y=\"" + coordinate(y) + "\">" +
-              xml_text(legend_text(inputs[i])) + "</text>\n";
+              xml_text(solution_caption(inputs[i])) + "</text>\n";
   }
   for (std::size_t k = 0; k < panels.size(); ++k) {
     w.panel(panels[k], panels_top + static_cast<double>(k) * (PANEL_HEIGHT + PANEL_GAP));

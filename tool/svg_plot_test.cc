@@ -130,7 +130,7 @@ TEST(SvgPlot, CurvesInvertToTheData) {
 TEST(SvgPlot, EachFileAgainstItsOwnReference) {
   auto s = solved_low_pass();
   const SolutionImage volt = saved_solution(*s);
-  s->zeroDbReference = 0.5f;
+  s->sweep.zeroDbReference = 0.5f;
   const SolutionImage half = saved_solution(*s);
   const PanelRead m = read_panels(svg_plot({{"VOLT", &volt}, {"HALF", &half}}, {})).at("magnitude");
   const std::size_t corner = 20;  // 1 kHz, the 21st of 41 points from 10 Hz
