@@ -187,7 +187,7 @@ TEST(CirqtoolOutputs, DevicesPipesAndLinksStayWhatTheyAre) {
 // What cirqtool writes is UTF-8 throughout, whatever bytes the names it carries hold: a Latin-1
 // file name, a circuit name cut to 8 bytes inside a character, a Latin-1 remark. Each byte that
 // is not UTF-8 is written as U+FFFD, and a strict UTF-8 reader (python's, an XML parser) reads
-// the whole output.
+// the whole output: the SVG, the HTML page, the CSV and the netlist.
 TEST(CirqtoolOutputs, WellFormedUtf8WhateverTheNamesHold) {
   if (!program_available("python3")) GTEST_SKIP() << "python3 is not installed (Debian package python3)";
   TempFolder folder;
@@ -199,6 +199,7 @@ TEST(CirqtoolOutputs, WellFormedUtf8WhateverTheNamesHold) {
   write_file(stem + ".CQA", saved_solution_file(*solved));
   write_file(stem + ".CQI", format_circuit_file(solved->circuit));
   ASSERT_EQ(run_tool({"plot", stem + ".CQA", "-o", folder.path("out.svg")}).status, 0);
+  ASSERT_EQ(run_tool({"plot", stem + ".CQA", "-o", folder.path("out.html")}).status, 0);
   ASSERT_EQ(run_tool({"csv", stem + ".CQA", "-o", folder.path("out.csv")}).status, 0);
   ASSERT_EQ(run_tool({"spice", stem + ".CQI", "-o", folder.path("out.cir")}).status, 0);
   write_file(folder.path("read.py"),
@@ -210,7 +211,8 @@ TEST(CirqtoolOutputs, WellFormedUtf8WhateverTheNamesHold) {
              "print([t.text for t in root.iter(ns + 'text') if t.get('class') == 'legend'][0].encode('unicode_escape').decode())\n");
   int status = 0;
   const std::string said = run_command("/usr/bin/python3 " + folder.path("read.py") + " " + folder.path("out.svg") + " " +
-                                           folder.path("out.svg") + " " + folder.path("out.csv") + " " + folder.path("out.cir"),
+                                           folder.path("out.svg") + " " + folder.path("out.html") + " " + folder.path("out.csv") +
+                                           " " + folder.path("out.cir"),
                                        status);
   EXPECT_EQ(status, 0) << said;
   EXPECT_EQ(said, "caf\\ufffd, circuit ABCDEFG\\ufffd, node 1, saved 09:05 3 Mar 1994\n");

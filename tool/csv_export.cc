@@ -1,7 +1,6 @@
 // CSV rows of a solution.
 #include "tool/csv_export.h"
 
-#include "common/utf8_text.h"
 #include "tool/number_text.h"
 #include "tool/response.h"
 
@@ -24,5 +23,5 @@ std::string csv_text(const SolutionImage& image) {
     out += shortest_text(p.frequency) + "," + magnitude + "," + field(p.level) + "," +
            field(p.phase) + "," + field(p.groupDelay) + CSV_LINE_END;
   }
-  return well_formed_utf8(out);  // numbers only, but UTF-8 as every output is
+  return out;
 }

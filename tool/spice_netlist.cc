@@ -9,7 +9,6 @@
 
 #include "analysis/branch_admittance.h"
 #include "common/printable_text.h"
-#include "common/utf8_text.h"
 #include "tool/number_text.h"
 
 namespace {
@@ -378,7 +377,5 @@ SpiceNetlist spice_netlist(const CircuitRecord& c, const WorkingData& w, const S
   out.text += ".ac " + options.sweep + "\n";
   out.text += ".print ac vm(" + std::to_string(n) + ") vp(" + std::to_string(n) + ")\n";
   out.text += ".end\n";
-  // Names and remarks may hold any byte; what is written is UTF-8 throughout.
-  out.text = well_formed_utf8(out.text);
   return out;
 }

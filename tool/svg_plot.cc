@@ -8,7 +8,6 @@
 #include <limits>
 #include <optional>
 
-#include "common/utf8_text.h"
 #include "tool/number_text.h"
 #include "tool/plot_axis.h"
 #include "tool/response.h"
@@ -297,7 +296,5 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
               "\" text-anchor=\"middle\">Results left out of the plot overflow the stored range (3.4E+38)</text>\n";
   }
   w.text += "</svg>\n";
-  // A file's name may hold any byte, and a name cut to 8 bytes half a character: an XML reader
-  // takes UTF-8 only.
-  return well_formed_utf8(w.text);
+  return w.text;
 }
