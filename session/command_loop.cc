@@ -164,7 +164,7 @@ void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, co
         s.circuit.remarks = s.command.argumentText;
         s.change.circuitChanged = true;  // the remark line is part of the circuit file
       }
-      if (idx == cmd::NAM) s.circuit.circuit_name = s.command.argumentText.columns(1, 8);
+      if (idx == cmd::NAM) s.circuit.circuit_name = s.command.argumentText.view();  // cut between characters
       if (idx == cmd::DRI || idx == cmd::DIR) {
         s.files.dataDirectory = s.command.argumentText;
         show_data_directory(s.files, con);
