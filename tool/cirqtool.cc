@@ -1,7 +1,9 @@
 // cirqtool's command line: the command, its options and files, and the output written.
 #include "tool/cirqtool.h"
 
+#include <cctype>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <ostream>
 
@@ -20,6 +22,8 @@
 #include "tool/tool_command.h"
 #include "tool/tool_help.h"
 #include "tool/import/import_command.h"
+#include "tool/report/report_page.h"
+#include "tool/report/solution_report.h"
 
 namespace {
 
@@ -69,6 +73,35 @@ std::string load_solution_to_convert(const ParsedArguments& a, const std::string
   return problem;
 }
 
+bool is_report_page(const std::string& path) {
+  std::string ending = path.size() >= 5 ? path.substr(path.size() - 5) : "";
+  for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return ending == ".html";
+}
+
+// The local time as "2027-01-01 17:20:00".
+std::string present_time() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[32] = "";
+  if (localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+int write_report_page(const ParsedArguments& a, const std::string& target, const std::vector<PlotInput>& inputs,
+                      std::ostream& out, std::ostream& err) {
+  // The page always shows the phase unwrapped and has its delay panel.
+  if (a.has("--wrapped")) throw UsageError("--wrapped is for an SVG plot; a report page shows the phase unwrapped");
+  ReportData data;
+  std::string version = version_text();
+  version.pop_back();
+  if (const std::string problem = solution_report(inputs, present_time(), version, data); !problem.empty()) {
+    err << "cirqtool: " << problem << "\n";
+    return EXIT_PROBLEM;
+  }
+  return write_output(target, report_page(data), out, err) ? EXIT_DONE : EXIT_PROBLEM;
+}
+
 int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
   require_kind(a, CirqFileKind::Solution, "plot");
   const std::string target = output_path(a, ".svg");
@@ -89,6 +122,7 @@ int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
     }
     inputs.push_back({file_stem(f), images.back().get()});
   }
+  if (is_report_page(target)) return write_report_page(a, target, inputs, out, err);
   PlotOptions options;
   options.delayPanel = a.has("--delay");
   options.wrappedPhase = a.has("--wrapped");
@@ -160,13 +194,14 @@ int check(const ParsedArguments& a, std::ostream& out, std::ostream&) {
 // Every command: its name, options and help written once, here.
 const ToolCommand COMMANDS[] = {
     {{"plot", {{"-o", true}, {"--delay"}, {"--wrapped"}, {"--stale"}}, 1, 0},
-     "A.CQA [B.CQA ...] [-o OUT.svg] [--delay] [--wrapped] [--stale]", "SVG Bode plot", PLOT_HELP, plot},
+     "A.CQA [B.CQA ...] [-o OUT.svg|OUT.html] [--delay] [--wrapped] [--stale]", "SVG or HTML plot", PLOT_HELP,
+     plot},
     {{"csv", {{"-o", true}, {"--stale"}}, 1, 1}, "FILE.CQA [-o OUT.csv] [--stale]", "CSV of a solution", CSV_HELP,
      csv},
     {{"spice", {{"-o", true}, {"--sweep", true}, {"--node", true}}, 1, 1},
      "FILE.CQI [-o OUT.cir] [--sweep \"...\"] [--node N]", "ngspice netlist", SPICE_HELP, spice},
     {{"check", {}, 1, 0}, "FILE...", "check files", CHECK_HELP, check},
-    {{"import", {{"-o", true}}, 1, 1}, IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
+    {{"import", {{"-o", true}, {"--keep", true, true}}, 1, 1}, IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
 };
 
 int run_command(const ToolCommand& command, const std::vector<std::string>& args, std::ostream& out,

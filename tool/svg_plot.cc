@@ -43,7 +43,9 @@ std::string month_name(int month) {
 
 std::string two_digits(int v) { return (v >= 0 && v < 10 ? "0" : "") + std::to_string(v); }
 
-std::string legend_text(const PlotInput& in) {
+}  // namespace
+
+std::string solution_caption(const PlotInput& in) {
   const SolutionImage& im = *in.image;
   std::string text = in.name;
   const std::string circuit(im.circuitName.trimmed());
@@ -58,6 +60,8 @@ std::string legend_text(const PlotInput& in) {
   }
   return text;
 }
+
+namespace {
 
 // What a panel draws of one point: its value, or none where the curve breaks.
 using PointValue = std::function<std::optional<double>(const ResponsePoint&)>;
@@ -279,7 +283,7 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
               coordinate(LEFT + 30.0) + "\" y2=\"" + coordinate(y - 4.0) + "\" " + stroke(series[i]) +
               " stroke-width=\"2\"/>\n";
     w.text += "<text class=\"legend\" x=\"" + coordinate(LEFT + 38.0) + "\" y=\"" + coordinate(y) + "\">" +
-              xml_text(legend_text(inputs[i])) + "</text>\n";
+              xml_text(solution_caption(inputs[i])) + "</text>\n";
   }
   for (std::size_t k = 0; k < panels.size(); ++k) {
     w.panel(panels[k], panels_top + static_cast<double>(k) * (PANEL_HEIGHT + PANEL_GAP));

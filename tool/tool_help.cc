@@ -49,7 +49,12 @@ const char* const PLOT_HELP =
     "  --stale      draw a solution saved after the circuit or sweep was set, whose\n"
     "               voltages belong to an earlier sweep (refused without it)\n"
     "A solution of fewer than two frequencies cannot be plotted (exit status 1). A level\n"
-    "that overflowed the stored range (3.4E+38) is left out, with a line under the plot.\n";
+    "that overflowed the stored range (3.4E+38) is left out, with a line under the plot.\n"
+    "With -o NAME.html the output is an interactive report page instead: one file that\n"
+    "opens from disk with nothing fetched, with level, phase (unwrapped) and delay panels,\n"
+    "a cursor with a readout (pointer or arrow keys), a legend that switches each file on\n"
+    "and off, drag-zoom (double click or Escape for the whole sweep) and each file's facts.\n"
+    "Its files must hold the same frequencies; --wrapped is for the SVG only.\n";
 
 const char* const CSV_HELP =
     "Writes the solution as comma-separated values (RFC 4180), one row per frequency:\n"
