@@ -53,7 +53,7 @@ std::vector<Bar> bars_of(const SpreadHistogram& h) {
 // Labels with an SI prefix for hertz and seconds; bare figures otherwise (dB, degrees, none).
 std::string label_unit(const std::string& unit) { return unit == "Hz" || unit == "s" ? unit : ""; }
 
-std::string panel_title(const MeasureRow& row, const MeasureStatistics& s, std::int64_t runs) {
+std::string panel_title(const StudyMeasure& row, const MeasureStatistics& s, std::int64_t runs) {
   const std::string unit = row.unit.empty() ? "" : " " + row.unit;
   std::string title = row.measure + " of " + row.probe + ": mean " + csv_number(s.mean) + unit +
                       ", std " + csv_number(s.std_deviation()) + unit + ", " +
@@ -67,7 +67,7 @@ class HistogramWriter {
  public:
   std::string text;
 
-  void panel(const MeasureRow& row, const MeasureStatistics& s, std::int64_t runs,
+  void panel(const StudyMeasure& row, const MeasureStatistics& s, std::int64_t runs,
              const double* corners, double top) {
     const double bottom = top + PANEL_HEIGHT;
     text += "<text class=\"title\" x=\"" + coordinate(LEFT) + "\" y=\"" + coordinate(top - 12.0) + "\">" +

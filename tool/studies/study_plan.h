@@ -19,7 +19,7 @@ struct StudyPart {
 };
 
 // One row of the measures table: one value that a measure gives for one probe.
-struct MeasureRow {
+struct StudyMeasure {
   std::string measure;  // "f3db_high", "gain@1k", "phase@1k"
   std::string probe;    // "v(4)"
   std::string unit;     // "Hz", "dB", "deg", "s"; empty for none
@@ -37,7 +37,7 @@ struct StudyLimit {
 struct StudyShape {
   std::vector<double> frequencies;   // Hz
   std::vector<std::string> probes;   // as typed, for the outputs
-  std::vector<MeasureRow> measures;
+  std::vector<StudyMeasure> measures;
 };
 
 // The result of one solve, sized by the shape: level_db and phase_deg hold frequency-major

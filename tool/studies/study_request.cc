@@ -58,7 +58,7 @@ StudyRequest read_study_request(const ParsedArguments& args) {
 std::string check_limits(const std::vector<StudyLimit>& limits, const StudyShape& shape) {
   for (const StudyLimit& limit : limits) {
     bool found = false;
-    for (const MeasureRow& row : shape.measures) {
+    for (const StudyMeasure& row : shape.measures) {
       found = found || (row.measure == limit.measure && (limit.probe.empty() || row.probe == limit.probe));
     }
     if (!found) {
