@@ -76,9 +76,11 @@ TEST(StepGrid, TwoStepsMakeAGridFirstSlowest) {
   ASSERT_EQ(grid.run_count(), 6);
   const std::vector<std::vector<double>> want = {{1, 10}, {1, 20}, {1, 30}, {2, 10}, {2, 20}, {2, 30}};
   for (std::int64_t run = 1; run <= 6; ++run) EXPECT_EQ(grid.values(run), want[static_cast<std::size_t>(run - 1)]) << run;
+  EXPECT_EQ(grid.label(6), "R1=2, C1=30");
   const StepGrid single({b});
   EXPECT_EQ(single.run_count(), 3);
   EXPECT_EQ(single.values(2), (std::vector<double>{20}));
+  EXPECT_EQ(single.label(2), "C1=20");
 }
 
 }  // namespace
