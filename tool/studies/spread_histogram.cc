@@ -28,7 +28,8 @@ int needed_exponent(double low, double high, int from) {
   // Values a span apart fit only where span < (BINS + 1) 2^e, so no exponent below this does
   // (a span beyond the largest real is below twice the larger magnitude).
   const double span = high - low;
-  if (span > 0.0) e = std::max(e, (std::isfinite(span) ? std::ilogb(span) : std::ilogb(largest) + 1) - 9);
+  if (span > 0.0)
+    e = std::max(e, (std::isfinite(span) ? std::ilogb(span) : std::ilogb(largest) + 1) - 9);
   while (grid_index(high, e) - grid_index(low, e) >= SpreadHistogram::BINS) ++e;
   return e;
 }

@@ -13,7 +13,7 @@ enum class Distribution { Uniform, Gauss };
 
 // A value the study varies: an element's main value, a member or a parameter.
 struct StudyPart {
-  std::string name;        // as the options and the outputs write it
+  std::string name;  // as the options and the outputs write it
   double nominal = 0.0;
   double tolerance = 0.0;  // the largest deviation either way, in the value's unit (> 0)
 };
@@ -28,15 +28,15 @@ struct StudyMeasure {
 // An allowed range of one measure row (or of every row of that measure, probe left empty).
 struct StudyLimit {
   std::string measure;
-  std::string probe;                         // empty: any probe
-  double low = -__builtin_huge_val();        // inclusive
-  double high = __builtin_huge_val();        // inclusive
+  std::string probe;                   // empty: any probe
+  double low = -__builtin_huge_val();  // inclusive
+  double high = __builtin_huge_val();  // inclusive
 };
 
 // What a solve gives: the level and phase of each probe at each frequency and each measure row.
 struct StudyShape {
-  std::vector<double> frequencies;   // Hz
-  std::vector<std::string> probes;   // as typed, for the outputs
+  std::vector<double> frequencies;  // Hz
+  std::vector<std::string> probes;  // as typed, for the outputs
   std::vector<StudyMeasure> measures;
 };
 

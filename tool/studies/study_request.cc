@@ -17,10 +17,10 @@ std::int64_t count_option(const char* option, const std::string& text, std::int6
 }  // namespace
 
 std::vector<OptionForm> study_option_forms() {
-  return {{"--step", true, true},        {"--tolerance", true},  {"--runs", true},
-          {"--seed", true},              {"--distribution", true}, {"--worst-case", false},
-          {"--threads", true},           {"--limits", true},      {"--envelope", true},
-          {"--histograms", true},        {"--keep-runs", true}};
+  return {{"--step", true, true}, {"--tolerance", true},    {"--runs", true},
+          {"--seed", true},       {"--distribution", true}, {"--worst-case", false},
+          {"--threads", true},    {"--limits", true},       {"--envelope", true},
+          {"--histograms", true}, {"--keep-runs", true}};
 }
 
 StudyRequest read_study_request(const ParsedArguments& args) {
@@ -35,14 +35,18 @@ StudyRequest read_study_request(const ParsedArguments& args) {
     refuse_if(read_tolerances(*text, r.tolerances));
     if (r.tolerances.empty()) throw UsageError("--tolerance names no part");
   }
-  if (r.stepped() && r.toleranced()) throw UsageError("--step and --tolerance are separate studies: give one of them");
-  for (const char* option : {"--runs", "--seed", "--distribution", "--worst-case", "--limits", "--envelope",
-                             "--histograms", "--keep-runs"}) {
-    if (args.has(option) && !r.toleranced()) throw UsageError(std::string(option) + " needs --tolerance");
+  if (r.stepped() && r.toleranced())
+    throw UsageError("--step and --tolerance are separate studies: give one of them");
+  for (const char* option : {"--runs", "--seed", "--distribution", "--worst-case", "--limits",
+                             "--envelope", "--histograms", "--keep-runs"}) {
+    if (args.has(option) && !r.toleranced())
+      throw UsageError(std::string(option) + " needs --tolerance");
   }
-  if (const std::string* text = args.value("--runs")) r.runs = count_option("--runs", *text, MAX_RUNS);
+  if (const std::string* text = args.value("--runs"))
+    r.runs = count_option("--runs", *text, MAX_RUNS);
   if (const std::string* text = args.value("--seed")) refuse_if(read_seed(*text, r.seed));
-  if (const std::string* text = args.value("--distribution")) refuse_if(read_distribution(*text, r.distribution));
+  if (const std::string* text = args.value("--distribution"))
+    refuse_if(read_distribution(*text, r.distribution));
   if (const std::string* text = args.value("--limits")) refuse_if(read_limits(*text, r.limits));
   r.threads = usable_cpu_count();
   if (const std::string* text = args.value("--threads")) {
@@ -59,7 +63,8 @@ std::string check_limits(const std::vector<StudyLimit>& limits, const StudyShape
   for (const StudyLimit& limit : limits) {
     bool found = false;
     for (const StudyMeasure& row : shape.measures) {
-      found = found || (row.measure == limit.measure && (limit.probe.empty() || row.probe == limit.probe));
+      found = found ||
+              (row.measure == limit.measure && (limit.probe.empty() || row.probe == limit.probe));
     }
     if (!found) {
       return "--limits: " + limit.measure + (limit.probe.empty() ? "" : ":" + limit.probe) +

@@ -23,9 +23,9 @@ struct StudyRequest {
   Distribution distribution = Distribution::Uniform;
   std::uint64_t seed = 1;
   std::int64_t runs = 1000;
-  int threads = 1;                         // --threads, else every CPU the process may use
+  int threads = 1;  // --threads, else every CPU the process may use
   bool worst_case = false;
-  std::string envelope_path;               // --envelope, --histograms, --keep-runs; empty: none
+  std::string envelope_path;  // --envelope, --histograms, --keep-runs; empty: none
   std::string histograms_path;
   std::string keep_runs_path;
 

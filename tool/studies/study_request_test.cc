@@ -21,9 +21,10 @@ std::string refusal(const std::vector<std::string>& args) {
 }
 
 TEST(StudyRequest, AToleranceStudyWithEveryOption) {
-  const StudyRequest r = request({"--tolerance", "R*=1%,C*=5%", "--runs", "10k", "--seed", "7", "--distribution",
-                                  "gauss", "--worst-case", "--threads", "3", "--limits", "f3db_high=9.5k..10.5k",
-                                  "--envelope", "env.csv", "--histograms", "h.svg", "--keep-runs", "runs.csv"});
+  const StudyRequest r =
+      request({"--tolerance", "R*=1%,C*=5%", "--runs", "10k", "--seed", "7", "--distribution",
+               "gauss", "--worst-case", "--threads", "3", "--limits", "f3db_high=9.5k..10.5k",
+               "--envelope", "env.csv", "--histograms", "h.svg", "--keep-runs", "runs.csv"});
   EXPECT_TRUE(r.toleranced());
   EXPECT_FALSE(r.stepped());
   ASSERT_EQ(r.tolerances.size(), 2u);
@@ -59,25 +60,32 @@ TEST(StudyRequest, Refusals) {
   const struct {
     std::vector<std::string> args;
     const char* text;
-  } cases[] = {
-      {{"--runs", "10"}, "--runs needs --tolerance"},
-      {{"--worst-case"}, "--worst-case needs --tolerance"},
-      {{"--keep-runs", "x.csv"}, "--keep-runs needs --tolerance"},
-      {{"--tolerance", "R1=1%", "--runs", "0"}, "--runs: \"0\" is not a whole number from 1 to 100000000"},
-      {{"--tolerance", "R1=1%", "--threads", "2000"}, "--threads: \"2000\" is not a whole number from 1 to 1024"},
-      {{"--tolerance", "R1=1%", "--seed", "x"}, "--seed: \"x\" is not a whole number from 0 to 18446744073709551615"},
-      {{"--tolerance", "R1"}, "--tolerance: \"R1\" is not PATTERN=TOL"},
-      {{"--step", "R1=1", "--step", "R2=1", "--step", "R3=1"}, "--step: at most two steps make a grid"},
-      {{"--step", "R1=1", "--tolerance", "R2=1%"}, "--step and --tolerance are separate studies: give one of them"},
-      {{"--step", "R1 dec 0 1 2"}, "--step: \"R1 dec 0 1 2\": the count must be a whole number from 1 to 100000"}};
+  } cases[] = {{{"--runs", "10"}, "--runs needs --tolerance"},
+               {{"--worst-case"}, "--worst-case needs --tolerance"},
+               {{"--keep-runs", "x.csv"}, "--keep-runs needs --tolerance"},
+               {{"--tolerance", "R1=1%", "--runs", "0"},
+                "--runs: \"0\" is not a whole number from 1 to 100000000"},
+               {{"--tolerance", "R1=1%", "--threads", "2000"},
+                "--threads: \"2000\" is not a whole number from 1 to 1024"},
+               {{"--tolerance", "R1=1%", "--seed", "x"},
+                "--seed: \"x\" is not a whole number from 0 to 18446744073709551615"},
+               {{"--tolerance", "R1"}, "--tolerance: \"R1\" is not PATTERN=TOL"},
+               {{"--step", "R1=1", "--step", "R2=1", "--step", "R3=1"},
+                "--step: at most two steps make a grid"},
+               {{"--step", "R1=1", "--tolerance", "R2=1%"},
+                "--step and --tolerance are separate studies: give one of them"},
+               {{"--step", "R1 dec 0 1 2"},
+                "--step: \"R1 dec 0 1 2\": the count must be a whole number from 1 to 100000"}};
   for (const auto& c : cases) EXPECT_EQ(refusal(c.args), c.text) << c.args.front();
 }
 
 TEST(StudyRequest, LimitsMustNameAMeasureRow) {
   const StudyShape shape{{1.0}, {"v(2)", "v(3)"}, {{"f3db_high", "v(2)", "Hz"}, {"q", "v(3)", ""}}};
   EXPECT_EQ(check_limits({{"f3db_high", "", 1.0, 2.0}, {"q", "v(3)", 1.0, 2.0}}, shape), "");
-  EXPECT_EQ(check_limits({{"q", "v(2)", 1.0, 2.0}}, shape), "--limits: q:v(2) is no measure row asked for");
-  EXPECT_EQ(check_limits({{"gm", "", 1.0, 2.0}}, shape), "--limits: gm is no measure row asked for");
+  EXPECT_EQ(check_limits({{"q", "v(2)", 1.0, 2.0}}, shape),
+            "--limits: q:v(2) is no measure row asked for");
+  EXPECT_EQ(check_limits({{"gm", "", 1.0, 2.0}}, shape),
+            "--limits: gm is no measure row asked for");
 }
 
 }  // namespace

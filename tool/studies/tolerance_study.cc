@@ -17,8 +17,9 @@ std::string ToleranceStudy::histogram_svg() const {
   return ::histogram_svg(shape, statistics, worst_case ? &*worst_case : nullptr);
 }
 
-std::string run_tolerance_study(const StudyRequest& request, const std::vector<NamedValue>& elements,
-                                const StudyShape& shape, const SolveRun& solve,
+std::string run_tolerance_study(const StudyRequest& request,
+                                const std::vector<NamedValue>& elements, const StudyShape& shape,
+                                const SolveRun& solve,
                                 const std::function<void(std::string_view)>& keep_runs,
                                 std::optional<ToleranceStudy>& result) {
   result.reset();
@@ -26,7 +27,8 @@ std::string run_tolerance_study(const StudyRequest& request, const std::vector<N
   std::string problem = resolve_tolerances(request.tolerances, elements, parts);
   if (problem.empty()) problem = check_limits(request.limits, shape);
   if (!problem.empty()) return problem;
-  const MonteCarloPlan plan{parts, request.distribution, request.seed, request.runs, request.threads};
+  const MonteCarloPlan plan{parts, request.distribution, request.seed, request.runs,
+                            request.threads};
   ToleranceStudy study{shape, parts, StudyStatistics(shape, request.limits), std::nullopt};
   RunSink sink;
   if (!request.keep_runs_path.empty() && keep_runs) {

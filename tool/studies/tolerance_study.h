@@ -29,8 +29,9 @@ struct ToleranceStudy {
 // result.parts, in that order. With --keep-runs, keep_runs takes the header and then each
 // run's rows, in run order. An empty text on success, else the reason (a pattern that matches
 // no element, a limit that names no measure row), and nothing is run.
-std::string run_tolerance_study(const StudyRequest& request, const std::vector<NamedValue>& elements,
-                                const StudyShape& shape, const SolveRun& solve,
+std::string run_tolerance_study(const StudyRequest& request,
+                                const std::vector<NamedValue>& elements, const StudyShape& shape,
+                                const SolveRun& solve,
                                 const std::function<void(std::string_view)>& keep_runs,
                                 std::optional<ToleranceStudy>& result);
 

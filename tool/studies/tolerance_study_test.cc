@@ -27,9 +27,10 @@ std::optional<ToleranceStudy> studied(std::vector<std::string> args, std::string
 
 TEST(ToleranceStudy, DividerYieldAndWorstCase) {
   std::string kept;
-  const auto study = studied({"--tolerance", "R*=10%", "--runs", "20000", "--threads", "4", "--worst-case",
-                              "--limits", "gain@1k=-6.5..-5.5", "--keep-runs", "runs.csv"},
-                             &kept);
+  const auto study =
+      studied({"--tolerance", "R*=10%", "--runs", "20000", "--threads", "4", "--worst-case",
+               "--limits", "gain@1k=-6.5..-5.5", "--keep-runs", "runs.csv"},
+              &kept);
   ASSERT_TRUE(study.has_value());
   ASSERT_EQ(study->parts.size(), 2u);
   EXPECT_EQ(study->parts[1].name, "R2");
@@ -39,7 +40,9 @@ TEST(ToleranceStudy, DividerYieldAndWorstCase) {
   // ratios; the share of runs, with R1 and R2 uniform on 900 .. 1100, by the midpoint rule.
   const double a = std::pow(10.0, -6.5 / 20.0), b = std::pow(10.0, -5.5 / 20.0);
   const double t_low = (1.0 - b) / b, t_high = (1.0 - a) / a;
-  const auto below = [](double t, double r2) { return std::clamp((t * r2 - 900.0) / 200.0, 0.0, 1.0); };
+  const auto below = [](double t, double r2) {
+    return std::clamp((t * r2 - 900.0) / 200.0, 0.0, 1.0);
+  };
   double inside = 0.0;
   constexpr int STEPS = 100000;
   for (int i = 0; i < STEPS; ++i) {
@@ -60,7 +63,8 @@ TEST(ToleranceStudy, DividerYieldAndWorstCase) {
   const std::string table = study->statistics_csv();
   std::vector<std::string> fields;
   std::size_t from = table.find("\r\n") + 2;
-  for (std::size_t comma; (comma = table.find_first_of(",\r", from)) != std::string::npos; from = comma + 1) {
+  for (std::size_t comma; (comma = table.find_first_of(",\r", from)) != std::string::npos;
+       from = comma + 1) {
     fields.push_back(table.substr(from, comma - from));
     if (table[comma] == '\r') break;
   }
@@ -72,9 +76,11 @@ TEST(ToleranceStudy, DividerYieldAndWorstCase) {
   EXPECT_EQ(fields[13], "dB");
 
   // The kept runs: a header, then a row for each run at the one frequency.
-  EXPECT_EQ(kept.substr(0, kept.find("\r\n")), "run,R1,R2,frequency_Hz,db(v(out)),phase_deg(v(out))");
+  EXPECT_EQ(kept.substr(0, kept.find("\r\n")),
+            "run,R1,R2,frequency_Hz,db(v(out)),phase_deg(v(out))");
   std::size_t lines = 0;
-  for (std::size_t at = kept.find("\r\n"); at != std::string::npos; at = kept.find("\r\n", at + 1)) ++lines;
+  for (std::size_t at = kept.find("\r\n"); at != std::string::npos; at = kept.find("\r\n", at + 1))
+    ++lines;
   EXPECT_EQ(lines, 20001u);
   EXPECT_EQ(kept.find("\r\n20000,"), kept.rfind("\r\n", kept.size() - 3));
 }
@@ -83,7 +89,8 @@ TEST(ToleranceStudy, RefusedBeforeAnyRun) {
   std::string problem;
   EXPECT_FALSE(studied({"--tolerance", "C*=5%"}, nullptr, &problem).has_value());
   EXPECT_EQ(problem, "--tolerance: C* matches no element");
-  EXPECT_FALSE(studied({"--tolerance", "R1=1%", "--limits", "f3db_high=1..2"}, nullptr, &problem).has_value());
+  EXPECT_FALSE(studied({"--tolerance", "R1=1%", "--limits", "f3db_high=1..2"}, nullptr, &problem)
+                   .has_value());
   EXPECT_EQ(problem, "--limits: f3db_high is no measure row asked for");
 }
 
