@@ -15,9 +15,6 @@ StudyRun sized_run(const MonteCarloPlan& plan, const StudyShape& shape) {
   return r;
 }
 
-// The most memory the threads' own envelopes may take together.
-constexpr std::size_t LOCAL_ENVELOPES = 256u << 20;
-
 void draw_values(const MonteCarloPlan& plan, StudyRun& r) {
   for (std::size_t i = 0; i < plan.parts.size(); ++i)
     r.values[i] = drawn_value(plan.parts[i], plan, r.run);
@@ -50,7 +47,7 @@ void run_monte_carlo(const MonteCarloPlan& plan, const StudyShape& shape, const 
   // levels go to one envelope in order instead; the result is the same either way.
   const std::size_t envelope_bytes = sizeof(SpreadHistogram) * 2 * nominal.output.level_db.size();
   const bool local = plan.threads > 1 &&
-                     envelope_bytes * static_cast<std::size_t>(plan.threads) <= LOCAL_ENVELOPES;
+                     envelope_bytes * static_cast<std::size_t>(plan.threads) <= plan.local_envelope_bytes;
   // Each is made by its own thread when it first folds a run (in its own memory, and not at all
   // for a thread that gets none).
   std::vector<std::unique_ptr<StudyStatistics>> envelopes(

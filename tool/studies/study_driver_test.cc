@@ -121,9 +121,13 @@ TEST(StudyDriver, SameSeedSameResultsOnAnyNumberOfThreads) {
   const std::vector<double> frequencies = {100.0, 500.0, 1000.0, 2000.0, 1e4};
   const StudyShape shape = low_pass_shape(frequencies);
   const std::vector<StudyLimit> limits = {{"f3db_high", "", 950.0, 1050.0}};
-  const auto outputs = [&](int threads, std::uint64_t seed) {
-    const MonteCarloPlan plan{
-        {{"R1", 1e3, 50.0}, {"C1", 159.155e-9, 8e-9}}, Distribution::Gauss, seed, 3000, threads};
+  const auto outputs = [&](int threads, std::uint64_t seed, std::size_t envelope_bytes = 1u << 30) {
+    const MonteCarloPlan plan{{{"R1", 1e3, 50.0}, {"C1", 159.155e-9, 8e-9}},
+                              Distribution::Gauss,
+                              seed,
+                              3000,
+                              threads,
+                              envelope_bytes};
     const Study s = run(plan, shape, low_pass_solve(frequencies), limits);
     return envelope_csv(shape, s.statistics, nullptr) +
            statistics_csv(shape, s.statistics, nullptr) + s.kept;
@@ -131,6 +135,7 @@ TEST(StudyDriver, SameSeedSameResultsOnAnyNumberOfThreads) {
   const std::string one = outputs(1, 42);
   EXPECT_EQ(outputs(2, 42), one);
   EXPECT_EQ(outputs(8, 42), one);
+  EXPECT_EQ(outputs(8, 42, 0), one);  // every level folded on the calling thread
   EXPECT_EQ(outputs(1, 42), one);
   EXPECT_NE(outputs(8, 43), one);
 }

@@ -64,6 +64,9 @@ struct MonteCarloPlan {
   std::uint64_t seed = 1;
   std::int64_t runs = 1000;
   int threads = 1;
+  // The most memory the threads' own envelopes (4 KB a frequency and probe each) may take
+  // together; beyond it the levels go to one envelope on the calling thread.
+  std::size_t local_envelope_bytes = 256u << 20;
 };
 
 // The value of a part in a run: the nominal for run 0; else a deviation drawn from the
