@@ -8,6 +8,7 @@
 #include "common/platform.h"
 #include "common/text_format.h"
 #include "common/time_stamp.h"
+#include "common/utf8_text.h"
 #include "output/output_records.h"
 
 namespace {
@@ -87,7 +88,7 @@ void continuePage(OutputJob& job, const OutputSettings& o, const CircuitRecord& 
   const Unit u = o.currentOutput;
   skipLines(o, con, o.topMargin);
   startLine(o, con);
-  con.write_open(u, circuit.circuit_name.str() + " continued from Page" +
+  con.write_open(u, padded_to_width(circuit.circuit_name.view()) + " continued from Page" +
                         format_int(job.pageNumber, 3) + "; ");
   // The present time as the time display shows it, with the two blanks that end this line.
   con.write_open(u, " Time is ");

@@ -10,6 +10,7 @@
 #include "common/atomic_file.h"
 #include "common/printable_text.h"
 #include "common/system_file_system.h"
+#include "common/utf8_text.h"
 #include "tool/ac_sweep_card.h"
 #include "tool/cirq_files.h"
 #include "tool/command_line.h"
@@ -50,8 +51,10 @@ std::string output_path(const ParsedArguments& a, const std::string& extension) 
 }
 
 // Standard output for "-" (its failure is reported once the command is done); otherwise the
-// file is replaced whole or not at all.
-bool write_output(const std::string& path, const std::string& content, std::ostream& out, std::ostream& err) {
+// file is replaced whole or not at all. Names and remarks may hold any byte, and a name cut to
+// 8 bytes half a character: what is written is UTF-8 throughout, each byte that is not as U+FFFD.
+bool write_output(const std::string& path, const std::string& written, std::ostream& out, std::ostream& err) {
+  const std::string content = well_formed_utf8(written);
   if (path == "-") {
     out << content;
     return true;
