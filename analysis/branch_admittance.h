@@ -5,6 +5,7 @@
 
 #include <complex>
 
+#include "analysis/branch_values.h"
 #include "analysis/working_data.h"
 #include "circuit/circuit_record.h"
 #include "common/config_image.h"
@@ -14,6 +15,10 @@
 // working values of members 1 and 2 (the line's sinh and cosh of the attenuation, and the
 // attenuation); member 1 is left alone in its own turn.
 void prepare_working_values(const CircuitRecord& c, int j, const ConfigData& config, WorkingData& w);
+// The same from 64-bit values of the branches (the record's types and nodes, these values), with
+// 2 pi and 180 / pi in 64 bits rather than the configuration's 32-bit constants.
+void prepare_working_values(const CircuitRecord& c, const BranchValues& values, int j,
+                            WorkingData& w);
 
 // What one branch adds to the nodal equations at one frequency.
 enum class ContributionKind {
