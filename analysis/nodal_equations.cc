@@ -21,6 +21,7 @@ using nodal_lanes::LanePointer;
 using nodal_lanes::MaskOf;
 using nodal_lanes::Pair;
 using nodal_lanes::item_value;
+using nodal_lanes::passive_formula;
 
 namespace {
 
@@ -35,7 +36,9 @@ SplitCode split(std::int16_t code) {
   return code < 100 ? SplitCode{code, 0, 0} : split_type_code(code);
 }
 
-Formula passive_formula(int base) {
+}  // namespace
+
+Formula nodal_lanes::passive_formula(int base) {
   switch (base) {
     case Capacitor:
     case ParallelRC:
@@ -55,6 +58,8 @@ Formula passive_formula(int base) {
       return Formula::Constant;
   }
 }
+
+namespace {
 
 // A conductance typical of the circuit: 1 / the median of its resistances (1 S without any).
 // The equation of a source that holds the node of solution lies in the last row, below every
@@ -148,6 +153,8 @@ bool NodalEquations::count_unknowns(Setup& s) {
   }
   s.unknowns = s.n;
   for (int j = 1; j <= c.branch_count; ++j) {
+    kind_[j] = s.part[j].kind;
+    controller_[j] = static_cast<std::int16_t>(s.part[j].controller);
     current_[j] = 0;
     if (!has_current_unknown(s.part[j].kind)) continue;
     current_[j] = static_cast<std::int16_t>(++s.unknowns);
@@ -229,6 +236,7 @@ bool NodalEquations::make_item(Setup& s, int j) {
     item.v2 *= s.row_scale;
   }
   const int index = item_count_;
+  item_of_[j] = static_cast<std::int16_t>(index);
   items_[item_count_++] = item;
   const bool constant = item.formula == Formula::Constant && !item.dc_only &&
                         !(item.current_gain && item.controller_formula != Formula::Constant);
@@ -420,6 +428,18 @@ void NodalEquations::excite(int excitation, int u, Cx value) {
   if (u == held_current_) value *= row_scale_;
   const int place = pattern_.position[equation_row_[u]];
   excitations_[static_cast<std::size_t>(excitation)].push_back({place, value});
+}
+
+NodalEquations::Cx NodalEquations::branch_value(int l, int j) const {
+  const Lanes& x = pool_[l / 8][VALUES + item_of_[j]];
+  Cx v(x.v[l % 8], x.v[8 + l % 8]);
+  // A held source's equation was scaled, its value with it.
+  if (current_[j] != 0 && current_[j] == held_current_) v /= row_scale_;
+  return v;
+}
+
+NodalEquations::Cx NodalEquations::branch_value_derivative(int j, double f) const {
+  return item_derivative(items_[item_of_[j]], f, *c_, *w_) / (2.0 * std::numbers::pi);
 }
 
 NodalEquations::Cx NodalEquations::result(int l, int b, int u) const {

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/branch_admittance.h"
 #include "analysis/branch_values.h"
 #include "analysis/elimination_pattern.h"
 #include "analysis/pivoting_solve.h"
@@ -57,6 +58,9 @@ struct Item {  // one contributing branch
   double cv1, cv2;  // the controller's working values (current gain)
   int branch;
 };
+
+// The formula of a passive branch of base type base.
+Formula passive_formula(int base);
 
 }  // namespace nodal_lanes
 
@@ -93,6 +97,13 @@ class NodalEquations {
   int unknown_count() const { return n_; }
   // The unknown of branch j's current, or 0 where it has none.
   int current_unknown(int j) const { return current_[j]; }
+  // How branch j takes part (None where it does not), and its controlling branch.
+  ContributionKind branch_kind(int j) const { return kind_[j]; }
+  int branch_controller(int j) const { return controller_[j]; }
+  // After a solve, branch j's value in lane l (an admittance, a source's value, a gain: what it
+  // adds to the equations) and its derivative with respect to w at that lane's frequency f.
+  Cx branch_value(int l, int j) const;
+  Cx branch_value_derivative(int j, double f) const;
   // The next solves also give every unknown (and its derivative with respect to w = 2 pi f).
   void want_unknowns(bool derivative);
   // A further right-hand side, solved with the circuit's sources at zero: the equation of
@@ -212,6 +223,9 @@ class NodalEquations {
   int held_current_ = 0;
   double row_scale_ = 1.0;
   std::array<std::int16_t, MAX_BRANCHES + 1> current_{};
+  std::array<ContributionKind, MAX_BRANCHES + 1> kind_{};
+  std::array<std::int16_t, MAX_BRANCHES + 1> controller_{};
+  std::array<std::int16_t, MAX_BRANCHES + 1> item_of_{};  // the item of each branch taking part
 
   // The items and the pivots are written before they are read, and left unset until then.
   int item_count_ = 0;

@@ -9,6 +9,7 @@
 #include "common/atomic_file.h"
 #include "common/printable_text.h"
 #include "common/system_file_system.h"
+#include "tool/ac/ac_command.h"
 #include "tool/ac_sweep_card.h"
 #include "tool/cirq_files.h"
 #include "tool/csv_export.h"
@@ -219,6 +220,7 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return EXIT_DONE;
   }
   if (command == "import") return import_command({args.begin() + 1, args.end()}, out, err);
+  if (command == "ac") return ac_command({args.begin() + 1, args.end()}, out, err);
   for (const CommandForm& form : COMMANDS) {
     if (command != form.name) continue;
     try {

@@ -22,9 +22,11 @@ struct Draft {
   int element = -1;    // the element it came from
   int controller = -1;  // F, H: the element of the controlling source
   bool gone = false;    // merged into another
+  bool kept = false;    // named to be kept: never merged
+  std::vector<std::string> merged;
 };
 
-bool plain(const Draft& d, std::int16_t type) { return !d.gone && d.type == type; }
+bool plain(const Draft& d, std::int16_t type) { return !d.gone && !d.kept && d.type == type; }
 
 // R with L or C side by side between the same two nodes: the parallel pair, in the R's place.
 void merge_parallel(std::vector<Draft>& d) {
@@ -36,6 +38,7 @@ void merge_parallel(std::vector<Draft>& d) {
       if (!same) continue;
       r.type = x.type == Inductor ? ParallelRL : ParallelRC;
       r.value2 = x.value1;
+      r.merged.push_back(x.name);
       x.gone = true;
       break;
     }
@@ -68,6 +71,7 @@ void merge_series(std::vector<Draft>& d, const std::map<std::string, int>& sense
       r.plus = outer;
       r.minus = far;
       r.value2 = y.value1;
+      r.merged.push_back(y.name);
       y.gone = true;
       touching[far] = {};  // counts are stale now: no second merge through these nodes
       touching[outer] = {};
@@ -129,7 +133,8 @@ void shorten_names(std::vector<Draft>& d, std::vector<std::string>& warnings) {
 
 }  // namespace
 
-std::optional<DeckError> import_netlist(std::string_view text, NetlistImport& out) {
+std::optional<DeckError> import_netlist(std::string_view text, NetlistImport& out,
+                                        const std::set<std::string>& keep) {
   SpiceDeck deck;
   if (auto e = read_spice_deck(text, deck)) return e;
   out.notes = deck.notes;
@@ -170,6 +175,7 @@ std::optional<DeckError> import_netlist(std::string_view text, NetlistImport& ou
     x.minus = e.minus;
     x.value1 = e.value;
     x.element = k;
+    x.kept = keep.count(e.name) != 0;
     switch (e.kind) {
       case 'R': x.type = Resistor; break;
       case 'L': x.type = Inductor; break;
@@ -223,6 +229,7 @@ std::optional<DeckError> import_netlist(std::string_view text, NetlistImport& ou
     }
     d.push_back(x);
   }
+  for (const std::string& node : keep) ++sensed[node];
   merge_parallel(d);
   merge_series(d, sensed);
 
@@ -294,7 +301,10 @@ std::optional<DeckError> import_netlist(std::string_view text, NetlistImport& ou
       in.p4 = 1.0f;
       MemberGroup members;
       lay_down_macromodel(in, count + 1, static_cast<float>(2.0 * std::numbers::pi), members);
-      for (int m = 0; m < 4; ++m) c.branch(++count) = members[m];
+      for (int m = 0; m < 4; ++m) {
+        c.branch(++count) = members[m];
+        out.origins.push_back({m == 0 ? e.name : "", {}, false, members[m].value1, members[m].value2});
+      }
       continue;
     }
     Branch& b = c.branch(++count);
@@ -305,6 +315,9 @@ std::optional<DeckError> import_netlist(std::string_view text, NetlistImport& ou
     b.value1 = static_cast<float>(x.value1);
     b.value2 = static_cast<float>(x.value2);
     b.dep_ref = 1;
+    const char kind = x.element >= 0 ? el[x.element].kind : ' ';
+    out.origins.push_back({x.element >= 0 ? el[x.element].name : "", x.merged,
+                           kind == 'I' || kind == 'G' || kind == 'F', x.value1, x.value2});
     if (x.element >= 0) branch_of_element[x.element] = count;
     branch_of_draft[static_cast<int>(k)] = count;
     if (is_dependent_type(x.type)) references.push_back({count, x.controller});

@@ -2,6 +2,7 @@
 #ifndef CIRQ_TOOL_IMPORT_NETLIST_IMPORT_H
 #define CIRQ_TOOL_IMPORT_NETLIST_IMPORT_H
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,11 +11,21 @@
 #include "circuit/circuit_record.h"
 #include "tool/import/spice_cards.h"
 
+// Where a branch came from: its element (the first of a merged pair), whether its nodes are the
+// element's turned round, and its values in 64 bits.
+struct ImportedBranch {
+  std::string element;  // "" for a member of a transformer after its first, a sensing resistor
+  std::vector<std::string> merged;  // the other elements a pair took in
+  bool turned = false;
+  double value1 = 0.0, value2 = 0.0;
+};
+
 struct NetlistImport {
   CircuitRecord circuit;  // branches, count and remarks (the title); no name or stamp
   std::vector<std::pair<std::string, int>> nodes;  // every node name with its number
   std::vector<std::string> warnings;  // shortened names, sensing resistors added
   std::vector<std::string> notes;     // cards skipped
+  std::vector<ImportedBranch> origins;  // one per branch, in branch order
 };
 
 // Reads the netlist's subset: R, L, C, K (as a transformer), I and V (ac and dc), E, F, G and H.
@@ -25,6 +36,9 @@ struct NetlistImport {
 // becomes a series pair, one in parallel with it a parallel pair. Numeric node names 1 to 56
 // keep their numbers, other names take the free numbers in order of appearance, ground is 0 or
 // gnd. Anything else is refused with its line.
-std::optional<DeckError> import_netlist(std::string_view text, NetlistImport& out);
+// Nodes and elements named in keep (lower-case nodes, upper-case elements) are never merged
+// into a pair.
+std::optional<DeckError> import_netlist(std::string_view text, NetlistImport& out,
+                                        const std::set<std::string>& keep = {});
 
 #endif  // CIRQ_TOOL_IMPORT_NETLIST_IMPORT_H
