@@ -2,7 +2,6 @@
 #include "tool/cirqtool.h"
 
 #include <cstring>
-#include <map>
 #include <memory>
 #include <ostream>
 
@@ -12,77 +11,18 @@
 #include "tool/ac/ac_command.h"
 #include "tool/ac_sweep_card.h"
 #include "tool/cirq_files.h"
+#include "tool/command_line.h"
 #include "tool/csv_export.h"
 #include "tool/message_stream.h"
 #include "tool/spice_netlist.h"
 #include "tool/svg_plot.h"
+#include "tool/tool_command.h"
 #include "tool/tool_help.h"
 #include "tool/import/import_command.h"
 
 namespace {
 
-struct Arguments {
-  std::vector<std::string> files;
-  std::map<std::string, std::string> options;  // option -> value ("" for a switch)
-  bool help = false;
-};
-
-struct CommandForm {
-  const char* name;
-  std::map<std::string, bool> options;  // option -> takes a value
-  std::size_t least_files;
-  std::size_t most_files;  // 0: no limit
-};
-
-const CommandForm COMMANDS[] = {
-    {"plot", {{"-o", true}, {"--delay", false}, {"--wrapped", false}}, 1, 0},
-    {"csv", {{"-o", true}}, 1, 1},
-    {"spice", {{"-o", true}, {"--sweep", true}, {"--node", true}}, 1, 1},
-    {"check", {}, 1, 0},
-};
-
-class UsageError {
- public:
-  explicit UsageError(std::string text) : text(std::move(text)) {}
-  std::string text;
-};
-
-Arguments parse_arguments(const CommandForm& form, const std::vector<std::string>& args) {
-  Arguments a;
-  bool options_end = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    if (options_end || word == "-" || word.empty() || word[0] != '-') {
-      a.files.push_back(word);
-      continue;
-    }
-    if (word == "--") {
-      options_end = true;
-      continue;
-    }
-    if (word == "--help" || word == "-h") {
-      a.help = true;
-      continue;
-    }
-    const auto option = form.options.find(word);
-    if (option == form.options.end()) throw UsageError("unknown option " + word + " for " + form.name);
-    if (a.options.count(word) != 0) throw UsageError("option " + word + " given twice");
-    if (!option->second) {
-      a.options[word] = "";
-      continue;
-    }
-    if (i + 1 >= args.size()) throw UsageError("option " + word + " needs a value");
-    a.options[word] = args[++i];
-  }
-  if (a.help) return a;
-  if (a.files.size() < form.least_files) throw UsageError(std::string(form.name) + " needs a file");
-  if (form.most_files != 0 && a.files.size() > form.most_files) {
-    throw UsageError(std::string(form.name) + " takes one file, not " + std::to_string(a.files.size()));
-  }
-  return a;
-}
-
-void require_kind(const Arguments& a, CirqFileKind kind, const char* command) {
+void require_kind(const ParsedArguments& a, CirqFileKind kind, const char* command) {
   for (const std::string& f : a.files) {
     if (kind_of_file(f) != kind) {
       throw UsageError(std::string(command) + " takes " +
@@ -93,13 +33,10 @@ void require_kind(const Arguments& a, CirqFileKind kind, const char* command) {
 
 // The output named by -o, or the first file's name with the given extension, beside it. The
 // tool never writes a circuit or solution file.
-std::string output_path(const Arguments& a, const std::string& extension) {
-  const auto o = a.options.find("-o");
-  if (o != a.options.end()) {
-    if (kind_of_file(o->second) != CirqFileKind::Unknown) {
-      throw UsageError("will not write over CIRQ's own file " + o->second);
-    }
-    return o->second;
+std::string output_path(const ParsedArguments& a, const std::string& extension) {
+  if (const std::string* o = a.value("-o")) {
+    if (kind_of_file(*o) != CirqFileKind::Unknown) throw UsageError("will not write over CIRQ's own file " + *o);
+    return *o;
   }
   const std::string& first = a.files.front();
   const std::size_t slash = first.find_last_of('/');
@@ -122,7 +59,7 @@ bool write_output(const std::string& path, const std::string& content, std::ostr
   return true;
 }
 
-int plot(const Arguments& a, std::ostream& out, std::ostream& err) {
+int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
   require_kind(a, CirqFileKind::Solution, "plot");
   const std::string target = output_path(a, ".svg");
   std::vector<std::unique_ptr<SolutionImage>> images;
@@ -143,12 +80,12 @@ int plot(const Arguments& a, std::ostream& out, std::ostream& err) {
     inputs.push_back({file_stem(f), images.back().get()});
   }
   PlotOptions options;
-  options.delayPanel = a.options.count("--delay") != 0;
-  options.wrappedPhase = a.options.count("--wrapped") != 0;
+  options.delayPanel = a.has("--delay");
+  options.wrappedPhase = a.has("--wrapped");
   return write_output(target, svg_plot(inputs, options), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
-int csv(const Arguments& a, std::ostream& out, std::ostream& err) {
+int csv(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
   require_kind(a, CirqFileKind::Solution, "csv");
   const std::string target = output_path(a, ".csv");
   const auto image = std::make_unique<SolutionImage>();
@@ -160,16 +97,16 @@ int csv(const Arguments& a, std::ostream& out, std::ostream& err) {
   return write_output(target, csv_text(*image), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
-int spice(const Arguments& a, std::ostream& out, std::ostream& err) {
+int spice(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
   require_kind(a, CirqFileKind::Circuit, "spice");
   const std::string target = output_path(a, ".cir");
   SpiceOptions options;
   options.source = a.files.front();
-  if (const auto sweep = a.options.find("--sweep"); sweep != a.options.end()) {
-    if (!valid_ac_sweep(sweep->second)) {
-      throw UsageError("--sweep wants \"dec|oct|lin POINTS START STOP\", not \"" + sweep->second + "\"");
+  if (const std::string* sweep = a.value("--sweep")) {
+    if (!valid_ac_sweep(*sweep)) {
+      throw UsageError("--sweep wants \"dec|oct|lin POINTS START STOP\", not \"" + *sweep + "\"");
     }
-    options.sweep = sweep->second;
+    options.sweep = *sweep;
   }
   const auto s = tool_session();
   const std::string problem = load_circuit(a.files.front(), *s);
@@ -178,8 +115,8 @@ int spice(const Arguments& a, std::ostream& out, std::ostream& err) {
     return EXIT_PROBLEM;
   }
   const int highest = s->circuit.max_node;
-  if (const auto node = a.options.find("--node"); node != a.options.end()) {
-    const std::string& text = node->second;
+  if (const std::string* node = a.value("--node")) {
+    const std::string& text = *node;
     const bool digits = !text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos;
     options.node = digits ? std::stoi(text) : -1;
     if (options.node < 1 || options.node > std::max(highest, 1)) {
@@ -195,7 +132,7 @@ int spice(const Arguments& a, std::ostream& out, std::ostream& err) {
   return write_output(target, netlist.text, out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
-int check(const Arguments& a, std::ostream& out) {
+int check(const ParsedArguments& a, std::ostream& out, std::ostream&) {
   int status = EXIT_DONE;
   for (const std::string& f : a.files) {
     const std::string problem = check_file(f);
@@ -205,40 +142,59 @@ int check(const Arguments& a, std::ostream& out) {
   return status;
 }
 
+// Every command: its name, options and help written once, here.
+const ToolCommand COMMANDS[] = {
+    {{"plot", {{"-o", true}, {"--delay"}, {"--wrapped"}}, 1, 0},
+     "A.CQA [B.CQA ...] [-o OUT.svg] [--delay] [--wrapped]", "SVG Bode plot", PLOT_HELP, plot},
+    {{"csv", {{"-o", true}}, 1, 1}, "FILE.CQA [-o OUT.csv]", "CSV of a solution", CSV_HELP, csv},
+    {{"spice", {{"-o", true}, {"--sweep", true}, {"--node", true}}, 1, 1},
+     "FILE.CQI [-o OUT.cir] [--sweep \"...\"] [--node N]", "ngspice netlist", SPICE_HELP, spice},
+    {{"check", {}, 1, 0}, "FILE...", "check files", CHECK_HELP, check},
+    {{"import", {{"-o", true}}, 1, 1}, IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
+    {{"ac",
+      {{"--sweep", true}, {"--probe", true, true}, {"--measure", true, true}, {"--ref", true},
+       {"-o", true}},
+      1, 1},
+     AC_USAGE, "AC analysis of probes", AC_HELP, ac_command},
+};
+
+int run_command(const ToolCommand& command, const std::vector<std::string>& args, std::ostream& out,
+                std::ostream& err) {
+  try {
+    const ParsedArguments a = parse_command_line(command.form, args);
+    if (a.request == Request::Help) {
+      out << command_help(command);
+      return EXIT_DONE;
+    }
+    if (a.request == Request::Version) {
+      out << version_text();
+      return EXIT_DONE;
+    }
+    return command.handler(a, out, err);
+  } catch (const UsageError& e) {
+    err << "cirqtool: " << e.text << " (see cirqtool " << command.form.name << " --help)\n";
+    return EXIT_USAGE;
+  }
+}
+
 int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << "cirqtool: a command is needed (see cirqtool --help)\n";
     return EXIT_USAGE;
   }
-  const std::string& command = args.front();
-  if (command == "--help" || command == "-h") {
-    out << help_text("");
+  const std::string& word = args.front();
+  if (word == "--help" || word == "-h") {
+    out << program_help(COMMANDS);
     return EXIT_DONE;
   }
-  if (command == "--version") {
+  if (word == "--version" || word == "-V") {
     out << version_text();
     return EXIT_DONE;
   }
-  if (command == "import") return import_command({args.begin() + 1, args.end()}, out, err);
-  if (command == "ac") return ac_command({args.begin() + 1, args.end()}, out, err);
-  for (const CommandForm& form : COMMANDS) {
-    if (command != form.name) continue;
-    try {
-      const Arguments a = parse_arguments(form, args);
-      if (a.help) {
-        out << help_text(command);
-        return EXIT_DONE;
-      }
-      if (command == "plot") return plot(a, out, err);
-      if (command == "csv") return csv(a, out, err);
-      if (command == "spice") return spice(a, out, err);
-      return check(a, out);
-    } catch (const UsageError& e) {
-      err << "cirqtool: " << e.text << " (see cirqtool " << command << " --help)\n";
-      return EXIT_USAGE;
-    }
+  for (const ToolCommand& command : COMMANDS) {
+    if (word == command.form.name) return run_command(command, {args.begin() + 1, args.end()}, out, err);
   }
-  err << "cirqtool: unknown command " << command << " (see cirqtool --help)\n";
+  err << "cirqtool: unknown command " << word << " (see cirqtool --help)\n";
   return EXIT_USAGE;
 }
 

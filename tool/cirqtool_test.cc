@@ -172,6 +172,40 @@ TEST(CirqtoolArguments, WrongArgumentsGiveOneLineAndStatus2) {
   }
 }
 
+// Every command reads its line alike: the version, an unknown option, an option given twice or
+// without its value are the same answer whichever command it is.
+TEST(CirqtoolArguments, EveryCommandReadsItsLineAlike) {
+  const std::vector<std::string> commands = {"plot", "csv", "spice", "check", "import"};
+  for (const std::string& command : commands) {
+    for (const char* version : {"-V", "--version"}) {
+      const ToolRun r = run_tool({command, "A", version});
+      EXPECT_EQ(r.status, 0) << command << " " << version;
+      EXPECT_TRUE(is_version_line(r.out)) << command << " " << version << ": " << r.out;
+      EXPECT_TRUE(r.err.empty()) << r.err;
+    }
+    const struct {
+      std::vector<std::string> args;
+      std::string err;
+    } wrong[] = {
+        {{command, "A", "--frobnicate"}, "cirqtool: unknown option --frobnicate for " + command},
+        {{command, "A", "-o"}, command == "check" ? "cirqtool: unknown option -o for check"
+                                                  : "cirqtool: option -o needs a value"},
+        {{command, "A", "-o", "x.out", "-o", "y.out"}, command == "check" ? "cirqtool: unknown option -o for check"
+                                                                          : "cirqtool: option -o given twice"},
+        {{command}, "cirqtool: " + command + " needs a file"},
+    };
+    for (const auto& w : wrong) {
+      const ToolRun r = run_tool(w.args);
+      EXPECT_EQ(r.status, 2) << command;
+      EXPECT_TRUE(r.out.empty()) << command;
+      EXPECT_EQ(r.err, w.err + " (see cirqtool " + command + " --help)\n");
+    }
+  }
+  const ToolRun version = run_tool({"-V"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(is_version_line(version.out)) << version.out;
+}
+
 TEST(CirqtoolArguments, NodeOutsideTheCircuitIsAWrongArgument) {
   TempFolder folder;
   write_file(folder.path("AMP.CQI"), sound_circuit());
@@ -186,10 +220,10 @@ TEST(CirqtoolArguments, NodeOutsideTheCircuitIsAWrongArgument) {
 TEST(CirqtoolArguments, HelpAndVersion) {
   const ToolRun help = run_tool({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* word : {"plot", "csv", "spice", "check", "--version"}) {
+  for (const char* word : {"plot", "csv", "spice", "check", "import", "--version"}) {
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
   }
-  for (const char* command : {"plot", "csv", "spice", "check"}) {
+  for (const char* command : {"plot", "csv", "spice", "check", "import"}) {
     const ToolRun r = run_tool({command, "--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind(std::string("Usage: cirqtool ") + command, 0), 0u) << r.out;

@@ -22,52 +22,20 @@ struct AcOptions {
   std::vector<std::string> measures;
   std::string reference;
   std::string output;
-  bool help = false;
 };
 
-struct Usage {
-  std::string text;
-};
-
-AcOptions parse_options(const std::vector<std::string>& args) {
+AcOptions options_of(const ParsedArguments& a) {
+  const auto single = [&](const char* name) {
+    const std::string* v = a.value(name);
+    return v != nullptr ? *v : std::string();
+  };
   AcOptions o;
-  bool given_sweep = false, given_ref = false, given_output = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& w = args[i];
-    if (w == "--help" || w == "-h") {
-      o.help = true;
-      continue;
-    }
-    const auto value = [&]() -> std::string {
-      if (i + 1 >= args.size()) throw Usage{"option " + w + " needs a value"};
-      return args[++i];
-    };
-    const auto once = [&](bool& given) {
-      if (given) throw Usage{"option " + w + " given twice"};
-      given = true;
-    };
-    if (w == "--sweep") {
-      once(given_sweep);
-      o.sweep = value();
-    } else if (w == "--probe") {
-      o.probes.push_back(value());
-    } else if (w == "--measure") {
-      o.measures.push_back(value());
-    } else if (w == "--ref") {
-      once(given_ref);
-      o.reference = value();
-    } else if (w == "-o") {
-      once(given_output);
-      o.output = value();
-    } else if (w.size() > 1 && w[0] == '-') {
-      throw Usage{"unknown option " + w + " for ac"};
-    } else if (!o.input.empty()) {
-      throw Usage{"ac takes one input, not " + w + " beside " + o.input};
-    } else {
-      o.input = w;
-    }
-  }
-  if (!o.help && o.input.empty()) throw Usage{"ac needs an input (.CQI or a SPICE netlist)"};
+  o.input = a.files.front();
+  o.sweep = single("--sweep");
+  o.probes = a.values("--probe");
+  o.measures = a.values("--measure");
+  o.reference = single("--ref");
+  o.output = single("-o");
   return o;
 }
 
@@ -121,36 +89,36 @@ bool write_to(const std::string& path, const std::string& content, std::ostream&
 int run(const AcOptions& o, std::ostream& out, std::ostream& err) {
   const std::string kind = o.output.empty() ? ".csv" : (o.output == "-" ? ".csv" : extension(o.output));
   if (kind != ".csv" && kind != ".json") {
-    throw Usage{"-o writes .csv or .json, not " + o.output};
+    throw UsageError("-o writes .csv or .json, not " + o.output);
   }
   if (!o.output.empty() && kind_of_file(o.output) != CirqFileKind::Unknown) {
-    throw Usage{"will not write over CIRQ's own file " + o.output};
+    throw UsageError("will not write over CIRQ's own file " + o.output);
   }
   std::optional<double> reference;
   if (!o.reference.empty()) {
     reference = spice_number(o.reference);
-    if (!reference) throw Usage{"--ref wants a level in dB, not " + o.reference};
+    if (!reference) throw UsageError("--ref wants a level in dB, not " + o.reference);
   }
   AcCircuit circuit;
   if (const std::string problem = load_ac_circuit(o.input, names_to_keep(o), circuit);
       !problem.empty()) {
     err << "cirqtool: " << o.input << ": " << problem << "\n";
-    return 1;
+    return EXIT_PROBLEM;
   }
   if (circuit.session->circuit.max_node < 1) {
     err << "cirqtool: " << o.input << ": the circuit has no node to solve for\n";
     return 1;
   }
   const std::string sweep_text = o.sweep.empty() ? circuit.sweep : o.sweep;
-  if (sweep_text.empty()) throw Usage{o.input + " has no .ac card: give --sweep"};
+  if (sweep_text.empty()) throw UsageError(o.input + " has no .ac card: give --sweep");
   std::vector<double> f;
-  if (const std::string e = parse_ac_sweep(sweep_text, f); !e.empty()) throw Usage{"--sweep: " + e};
+  if (const std::string e = parse_ac_sweep(sweep_text, f); !e.empty()) throw UsageError("--sweep: " + e);
   std::vector<Probe> probes;
   std::vector<std::string> typed = o.probes;
   if (typed.empty()) typed.push_back(circuit.default_probe);
   for (const std::string& t : typed) {
     Probe p;
-    if (const std::string e = parse_probe(t, circuit, p); !e.empty()) throw Usage{"--probe " + t + ": " + e};
+    if (const std::string e = parse_probe(t, circuit, p); !e.empty()) throw UsageError("--probe " + t + ": " + e);
     probes.push_back(p);
   }
   std::vector<MeasureRequest> requests;
@@ -161,11 +129,11 @@ int run(const AcOptions& o, std::ostream& out, std::ostream& err) {
     }
     MeasureRequest r;
     std::string probe_text;
-    if (const std::string e = parse_measure(m, probes, r, probe_text); !e.empty()) throw Usage{e};
+    if (const std::string e = parse_measure(m, probes, r, probe_text); !e.empty()) throw UsageError(e);
     if (!probe_text.empty()) {
       Probe p;
       if (const std::string e = parse_probe(probe_text, circuit, p); !e.empty()) {
-        throw Usage{"--measure " + m + ": " + e};
+        throw UsageError("--measure " + m + ": " + e);
       }
       r.probe = -1;
       for (std::size_t k = 0; k < probes.size(); ++k) {
@@ -204,21 +172,11 @@ int run(const AcOptions& o, std::ostream& out, std::ostream& err) {
     written = write_to(target, content, out, err);
   }
   if (!requests.empty()) out << measure_table(rows);
-  return written ? 0 : 1;
+  return written ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 }  // namespace
 
-int ac_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  try {
-    const AcOptions o = parse_options(args);
-    if (o.help) {
-      out << AC_HELP;
-      return 0;
-    }
-    return run(o, out, err);
-  } catch (const Usage& u) {
-    err << "cirqtool: " << u.text << " (see cirqtool ac --help)\n";
-    return 2;
-  }
+int ac_command(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+  return run(options_of(arguments), out, err);
 }

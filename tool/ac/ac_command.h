@@ -5,13 +5,14 @@
 #define CIRQ_TOOL_AC_AC_COMMAND_H
 
 #include <iosfwd>
-#include <string>
-#include <vector>
 
-// The arguments after the command word; status 0, 1 (the input refused, an output not
-// written) or 2 (a usage error, one line on err).
-int ac_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+#include "tool/command_line.h"
 
+// The arguments read by cirqtool's parser; status 0 or 1 (the input refused, an output not
+// written); throws UsageError for a value it refuses (a probe of a name that does not exist).
+int ac_command(const ParsedArguments& arguments, std::ostream& out, std::ostream& err);
+
+extern const char* const AC_USAGE;
 extern const char* const AC_HELP;
 
 #endif  // CIRQ_TOOL_AC_AC_COMMAND_H

@@ -1,9 +1,10 @@
 // cirqtool ac --help: the options, and a worked example of each probe and measure.
 #include "tool/ac/ac_command.h"
 
+const char* const AC_USAGE =
+    "INPUT [--sweep S] [--probe P]... [--measure M]... [-o OUT]";
+
 const char* const AC_HELP =
-    "usage: cirqtool ac INPUT [--sweep SPEC] [--probe P]... [--measure M]... [--ref DB] [-o OUT]\n"
-    "\n"
     "Solves a CIRQ circuit (.CQI) or a SPICE netlist at every frequency of the sweep, for every\n"
     "probe, in 64-bit reals, and finds each measure by solving again where a root search asks.\n"
     "Numbers are read as SPICE reads them (M is milli, meg mega).\n"

@@ -15,8 +15,9 @@
 #include "tool/import/netlist_import.h"
 #include "tool/input_file.h"
 
+const char* const IMPORT_USAGE = "NETLIST.cir [-o NAME.CQI]";
+
 const char* const IMPORT_HELP =
-    "Usage: cirqtool import NETLIST.cir [-o NAME.CQI]\n"
     "Reads a SPICE netlist and writes it as a new CIRQ circuit file: R, L, C, K (coupled\n"
     "inductors, as CIRQ's transformer), I and V with dc and ac parts, E, F, G and H.\n"
     "A resistor in series with an L or C through a node nothing else touches becomes a\n"
@@ -38,45 +39,20 @@ std::string default_import_name(const std::string& netlist) {
   return (path.parent_path() / (stem + ".CQI")).string();
 }
 
-int import_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string netlist;
-  std::string output;
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    if (args[k] == "--help" || args[k] == "-h") {
-      out << IMPORT_HELP;
-      return 0;
-    }
-    if (args[k] == "-o") {
-      if (k + 1 >= args.size()) {
-        err << "cirqtool import: -o needs a file name\n";
-        return 2;
-      }
-      output = args[++k];
-    } else if (!args[k].empty() && args[k][0] == '-') {
-      err << "cirqtool import: unknown option " << args[k] << "\n";
-      return 2;
-    } else if (netlist.empty()) {
-      netlist = args[k];
-    } else {
-      err << "cirqtool import: one netlist at a time\n";
-      return 2;
-    }
-  }
-  if (netlist.empty()) {
-    err << "cirqtool import: no netlist given (cirqtool import --help)\n";
-    return 2;
-  }
+int import_command(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+  const std::string& netlist = arguments.files.front();
+  std::string output = arguments.value("-o") != nullptr ? *arguments.value("-o") : std::string();
   std::string text;
   if (const std::string problem = read_input_file(netlist, text); !problem.empty()) {
     err << "cirqtool import: " << netlist << ": " << problem << "\n";
-    return 1;
+    return EXIT_PROBLEM;
   }
   NetlistImport result;
   if (const auto refused = import_netlist(text, result)) {
     err << netlist;
     if (refused->line > 0) err << ":" << refused->line;
     err << ": " << refused->reason << "; nothing written\n";
-    return 1;
+    return EXIT_PROBLEM;
   }
   for (const std::string& n : result.notes) err << netlist << ": note: " << n << "\n";
   for (const std::string& w : result.warnings) err << netlist << ": warning: " << w << "\n";
@@ -93,18 +69,18 @@ int import_command(const std::vector<std::string>& args, std::ostream& out, std:
   if (const auto bad = parse_circuit_file(content, check)) {
     err << "cirqtool import: the circuit came out unreadable (line " << bad->line << ": " << bad->reason
         << "); nothing written\n";
-    return 1;
+    return EXIT_PROBLEM;
   }
   if (output.empty()) output = default_import_name(netlist);
   SystemFileSystem files;
   const int e = write_whole_file(files, output, content, true);
   if (e == EEXIST) {
     err << "cirqtool import: " << output << " exists already; name another with -o\n";
-    return 1;
+    return EXIT_PROBLEM;
   }
   if (e != 0) {
     err << "cirqtool import: cannot write " << output << ": " << std::strerror(e) << "\n";
-    return 1;
+    return EXIT_PROBLEM;
   }
   out << escaped_text(netlist + ": " + std::to_string(c.branch_count) + " branches written to " + output) << "\n";
   out << "nodes:";
@@ -119,5 +95,5 @@ int import_command(const std::vector<std::string>& args, std::ostream& out, std:
     column += static_cast<int>(item.size());
   }
   out << "\n";
-  return 0;
+  return EXIT_DONE;
 }

@@ -326,11 +326,10 @@ TEST(ImportCommand, DefaultNameAndArguments) {
   EXPECT_EQ(default_import_name("dir/ladder.cir"), "dir/LADDER.CQI");
   EXPECT_EQ(default_import_name("a-very-long-name.cir"), "A_VERY_L.CQI");
   EXPECT_EQ(default_import_name("7seg.cir"), "C7SEG.CQI");
-  std::ostringstream out, err;
-  EXPECT_EQ(import_command({}, out, err), 2);
-  EXPECT_EQ(import_command({"a.cir", "-o"}, out, err), 2);
-  EXPECT_EQ(import_command({"a.cir", "--frobnicate"}, out, err), 2);
-  EXPECT_EQ(import_command({"--help"}, out, err), 0);
+  EXPECT_EQ(run_tool({"import"}).status, 2);
+  EXPECT_EQ(run_tool({"import", "a.cir", "b.cir"}).err,
+            "cirqtool: import takes one file, not 2 (see cirqtool import --help)\n");
+  EXPECT_EQ(run_tool({"import", "--help"}).status, 0);
 }
 
 TEST(ImportCommand, RealProgramWritesOnlyWhatItImports) {
