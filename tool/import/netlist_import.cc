@@ -301,9 +301,16 @@ std::optional<DeckError> import_netlist(std::string_view text, NetlistImport& ou
       in.p4 = 1.0f;
       MemberGroup members;
       lay_down_macromodel(in, count + 1, static_cast<float>(2.0 * std::numbers::pi), members);
+      // The members' values again in 64 bits, as lay_down_macromodel forms them in 32.
+      const double p1 = a.value;
+      const double p2 = std::sqrt(a.value / b.value);
+      const double p3 = std::fabs(e.value);
+      const double uncoupled = 1.0 - p3 * p3;
+      const double ls = p1 / (p2 * p2);
+      const double wide[4][2] = {{p1 * uncoupled, p1}, {ls * uncoupled, ls}, {p3 / p2, p3}, {p3 * p2, p2}};
       for (int m = 0; m < 4; ++m) {
         c.branch(++count) = members[m];
-        out.origins.push_back({m == 0 ? e.name : "", {}, false, members[m].value1, members[m].value2});
+        out.origins.push_back({m == 0 ? e.name : "", {}, false, wide[m][0], wide[m][1]});
       }
       continue;
     }
