@@ -2,13 +2,16 @@
 // current and impedance by impedance, and its measures against closed forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <map>
 #include <numbers>
 #include <sstream>
 
+#include "tests/session_fixture.h"
 #include "tests/support/tool_test_support.h"
+#include "tool/number_text.h"
 
 namespace {
 
@@ -198,6 +201,68 @@ TEST(AcCommand, CurrentsRatiosAndImpedancesAgreeWithNgspice) {
     EXPECT_TRUE(near(probe_value(ours, k, "zin(V1)", true), Cx(zin_v1[k][1], zin_v1[k][2]))) << f;
     EXPECT_TRUE(near(probe_value(ours, k, "zin(I1)", true), Cx(zin_i1[k][1], zin_i1[k][2]))) << f;
   }
+}
+
+// The example circuits: CIRQ's node of solution as sav stores it (32-bit level and phase), to
+// 1e-6 relative; the phase modulo a turn. cirqtool takes the values as the file's text gives
+// them, CIRQ rounds them (and 2 pi) to 32 bits: where the response is that sensitive to its
+// values (XFMR's coupling of 0.999, the twin-T's null, the tank's resonance) the two differ by
+// more, up to 3e-5, and the 64-bit result is the text's.
+TEST(AcCommand, CircuitFileGivesWhatCirqSaves) {
+  for (const char* name : {"LOWPASS", "SALLENKY", "XOVER", "CE_STAGE", "INVAMP", "QWSTUB"}) {
+    const std::string file = std::string(CIRQ_SOURCE_DIR) + "/examples/" + name + ".CQI";
+    auto s = fresh_session();
+    ASSERT_TRUE(solve_as_cirq(read_file(file), "10,100k,-41", *s)) << name;
+    const SolutionImage saved = saved_solution(*s);
+    std::string list = "list ";
+    for (int k = 1; k <= saved.sweepCount; ++k) {
+      list += (k > 1 ? "," : "") + shortest_text(saved.frequency[k]);
+    }
+    const Table t = run_ac({"ac", file, "--sweep", list});
+    ASSERT_EQ(static_cast<int>(t.rows.size()), saved.sweepCount) << name;
+    const std::string probe = t.names[1].substr(4, t.names[1].size() - 5);  // mag(P)
+    for (int k = 1; k <= saved.sweepCount; ++k) {
+      const std::size_t row = static_cast<std::size_t>(k - 1);
+      const double mag = saved.magnitude[k];
+      EXPECT_NEAR(t.at(row, "mag(" + probe + ")"), std::fabs(mag), 1e-6 * std::fabs(mag)) << name << k;
+      const double phase = saved.phase[k] * 180.0 / PI;
+      const double turns = std::remainder(t.at(row, "phase_deg(" + probe + ")") - phase, 360.0);
+      EXPECT_NEAR(turns, 0.0, 1e-6 * std::max(1.0, std::fabs(phase))) << name << k;
+    }
+  }
+}
+
+TEST(AcCommand, RefusesWhatDoesNotExist) {
+  TempFolder dir;
+  write_file(dir.path("n.cir"), std::string(NETLISTS[0].body) + ".end\n");
+  for (const std::vector<std::string>& extra :
+       std::vector<std::vector<std::string>>{{"--probe", "v(nowhere)"}, {"--probe", "i(R9)"},
+                                             {"--probe", "zin(R1)"}, {"--probe", "w(in)"},
+                                             {"--measure", "f4db"}, {"--sweep", "dec 0 1 10"}}) {
+    std::vector<std::string> args = {"ac", dir.path("n.cir"), "--sweep", "lin 3 10 1k"};
+    if (extra[0] == "--sweep") args.resize(2);
+    args.insert(args.end(), extra.begin(), extra.end());
+    const ToolRun r = run_tool(args);
+    EXPECT_EQ(r.status, 2) << extra[1];
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+// A node left floating (a DC source alone touches it) has no value: empty fields, a note; the
+// others are solved.
+TEST(AcCommand, FloatingNodeGivesEmptyFields) {
+  TempFolder dir;
+  write_file(dir.path("f.cir"), "float\nV1 1 0 ac 1\nR1 1 3 1k\nR3 3 0 1k\nI2 2 0 dc 1\n.end\n");
+  const ToolRun r = run_tool({"ac", dir.path("f.cir"), "--sweep", "list 1k", "--probe", "v(3)",
+                              "--probe", "v(2)"});
+  EXPECT_EQ(r.status, 0);
+  const Table t = csv_table(r.out);
+  EXPECT_NEAR(t.at(0, "re(v(3))"), 0.5, 1e-15);
+  for (const char* column : {"mag(v(2))", "db(v(2))", "phase_deg(v(2))", "re(v(2))", "im(v(2))",
+                             "delay_s(v(2))"}) {
+    EXPECT_TRUE(std::isnan(t.at(0, column))) << column;
+  }
+  EXPECT_NE(r.err.find("left empty"), std::string::npos) << r.err;
 }
 
 // The measures' rows on standard output: measure -> value.

@@ -58,6 +58,8 @@ AcEngine::Unknown AcEngine::between(int l, int a, int b) const {
 
 AcEngine::Unknown AcEngine::across(int l, int a, int b) const {
   const CircuitRecord& c = circuit_.session->circuit;
+  // A node beyond the highest the check pass found touches no branch that takes part.
+  if (a > c.max_node || b > c.max_node) return {false, 0.0, 0.0};
   return between(l, a == 0 ? 0 : working_node(c, a), b == 0 ? 0 : working_node(c, b));
 }
 
@@ -116,6 +118,7 @@ ProbeValue AcEngine::value(int l, double f, int probe) const {
     case ProbeKind::Current:
       return current(l, f, p);
     case ProbeKind::Impedance: {
+      if (p.a > circuit_.session->circuit.max_node) return {};
       const Cx z = eq.response(l, excitation_[static_cast<std::size_t>(probe)],
                                working_node(circuit_.session->circuit, p.a));
       return {finite(z), z, 0.0};
