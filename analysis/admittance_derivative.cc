@@ -12,6 +12,13 @@ using nodal_lanes::Formula;
 
 constexpr Cx J(0.0, 1.0);
 
+// 1 / z without the library's division, which guards against overflow at many times the cost;
+// the values here are admittances and gains of a circuit, far inside the range.
+Cx inverse(Cx z) {
+  const double norm = z.real() * z.real() + z.imag() * z.imag();
+  return {z.real() / norm, -z.imag() / norm};
+}
+
 Cx formula_derivative(Formula formula, double v1, double v2, double f) {
   const bool dc = f == 0.0;
   switch (formula) {
@@ -24,16 +31,16 @@ Cx formula_derivative(Formula formula, double v1, double v2, double f) {
     case Formula::CapacitorQ:  // (f v1, f v2)
       return {v1, v2};
     case Formula::SeriesRL: {  // 1 / (v1 - j f v2)
-      const Cx y = 1.0 / Cx(v1, -f * v2);
+      const Cx y = inverse(Cx(v1, -f * v2));
       return J * v2 * y * y;
     }
     case Formula::SeriesRC: {  // j b / (1 + j b v1)
       const Cx d(1.0, f * v2 * v1);
-      return J * v2 / (d * d);
+      return J * v2 * inverse(d * d);
     }
     case Formula::OpAmpGain: {  // v1 / (1 + j f |v2|)
       const Cx d(1.0, f * std::fabs(v2));
-      return -J * v1 * std::fabs(v2) / (d * d);
+      return -J * v1 * std::fabs(v2) * inverse(d * d);
     }
     case Formula::Constant:
     case Formula::LineMember:
@@ -75,8 +82,8 @@ Cx line_derivative(const CircuitRecord& c, const WorkingData& w, int j, double f
   const Cx sinh_gl(std::cos(theta) * sh, std::sin(theta) * ch);
   const Cx cosh_gl(std::cos(theta) * ch, std::sin(theta) * sh);
   if (std::fabs(zo) * std::abs(sinh_gl) < 1.0 / admittance::DC_SHORT_CONDUCTANCE) return {0.0, 0.0};
-  const Cx series = 1.0 / (zo * sinh_gl);
-  const Cx d_series = -J * v2 * cosh_gl * series / sinh_gl;
+  const Cx series = inverse(zo * sinh_gl);
+  const Cx d_series = -J * v2 * cosh_gl * series * inverse(sinh_gl);
   if (sc.position == 1) return d_series;
   return J * v2 * sinh_gl * series + (cosh_gl - 1.0) * d_series;
 }

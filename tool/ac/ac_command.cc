@@ -88,8 +88,8 @@ bool write_to(const std::string& path, const std::string& content, std::ostream&
 
 int run(const AcOptions& o, std::ostream& out, std::ostream& err) {
   const std::string kind = o.output.empty() ? ".csv" : (o.output == "-" ? ".csv" : extension(o.output));
-  if (kind != ".csv" && kind != ".json") {
-    throw UsageError("-o writes .csv or .json, not " + o.output);
+  if (kind != ".csv" && kind != ".json" && kind != ".svg") {
+    throw UsageError("-o writes .csv, .svg or .json, not " + o.output);
   }
   if (!o.output.empty() && kind_of_file(o.output) != CirqFileKind::Unknown) {
     throw UsageError("will not write over CIRQ's own file " + o.output);
@@ -163,7 +163,9 @@ int run(const AcOptions& o, std::ostream& out, std::ostream& err) {
   if (!target.empty()) {
     int open = 0;
     const std::string content =
-        kind == ".json" ? ac_json(probes, f, values, rows) : ac_csv(probes, f, values, open);
+        kind == ".json"  ? ac_json(probes, f, values, rows)
+        : kind == ".svg" ? ac_svg(probes, f, values, "AC response: " + file_stem(o.input))
+                         : ac_csv(probes, f, values, open);
     if (open > 0) {
       err << "cirqtool: note: " << open
           << " values the solve cannot determine (a node left floating, a failed solve) are left "

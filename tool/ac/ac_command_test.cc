@@ -265,6 +265,41 @@ TEST(AcCommand, FloatingNodeGivesEmptyFields) {
   EXPECT_NE(r.err.find("left empty"), std::string::npos) << r.err;
 }
 
+// The JSON's numbers read back (python's reader) as the same 64-bit values the CSV gives, the
+// measures beside them; the SVG has a curve per probe, impedances in their own panels.
+TEST(AcCommand, JsonAndSvgHoldEveryProbe) {
+  TempFolder dir;
+  write_file(dir.path("n.cir"), std::string(NETLISTS[0].body) + ".end\n");
+  const std::vector<std::string> args = {"ac", dir.path("n.cir"), "--sweep", "dec 3 10 10k", "--probe",
+                                         "v(b)", "--probe", "z(b)"};
+  const Table csv = run_ac(args);
+  std::vector<std::string> json_args = args;
+  json_args.insert(json_args.end(), {"--measure", "gain@1k", "-o", dir.path("out.json")});
+  const ToolRun json = run_tool(json_args);
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out.substr(0, 24), "measure,probe,value,unit");
+  if (program_available("/usr/bin/python3")) {
+    int status = 0;
+    const std::string got = run_command(
+        "/usr/bin/python3 -c \"import json; d = json.load(open('" + dir.path("out.json") +
+            "')); print(repr(d['probes']['v(B)']['delay_s'][5]), repr(d['probes']['z(B)']['im'][5]), "
+            "d['measures'][1]['measure'], len(d['frequencies_Hz']))\"",
+        status);
+    std::ostringstream want;
+    want.precision(17);
+    want << csv.at(5, "delay_s(v(B))") << " " << csv.at(5, "im_ohm(z(B))") << " phase@1k "
+         << csv.rows.size() << "\n";
+    EXPECT_EQ(got, want.str());
+  }
+  std::vector<std::string> svg_args = args;
+  svg_args.insert(svg_args.end(), {"-o", dir.path("out.svg")});
+  ASSERT_EQ(run_tool(svg_args).status, 0);
+  const std::string svg = read_file(dir.path("out.svg"));
+  for (const char* id : {"id=\"magnitude\"", "id=\"phase\"", "id=\"impedance\"", "id=\"impedance-phase\"", "v(B)", "z(B)"}) {
+    EXPECT_NE(svg.find(id), std::string::npos) << id;
+  }
+}
+
 // The measures' rows on standard output: measure -> value.
 std::map<std::string, double> measures(const TempFolder& dir, const std::string& netlist,
                                        std::vector<std::string> args) {

@@ -3,8 +3,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <numbers>
 
 #include "tool/ac/ac_response.h"
+#include "tool/svg_plot.h"
 
 namespace {
 
@@ -139,6 +141,35 @@ std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>&
   }
   out += "]}\n";
   return out;
+}
+
+std::string ac_svg(const std::vector<Probe>& probes, const std::vector<double>& f,
+                   const std::vector<ProbeValue>& values, const std::string& title) {
+  const std::size_t count = f.size();
+  bool logarithmic = count > 1 && f.front() > 0.0;
+  for (std::size_t k = 2; k < count && logarithmic; ++k) {
+    logarithmic = std::fabs(f[k] / f[k - 1] - f[1] / f[0]) <= 1e-9 * (f[1] / f[0]);
+  }
+  std::vector<PlotCurve> curves;
+  for (std::size_t p = 0; p < probes.size(); ++p) {
+    const ProbeValue* v = values.data() + p * count;
+    const std::vector<double> phases = unwrapped_phases(v, count);
+    PlotCurve c{probes[p].text, {}, probes[p].impedance()};
+    for (std::size_t k = 0; k < count; ++k) {
+      ResponsePoint r;
+      r.frequency = static_cast<float>(f[k]);
+      if (v[k].ok && std::abs(v[k].value) > 0.0) {
+        r.magnitude = static_cast<float>(std::abs(v[k].value));
+        r.level = static_cast<float>(level_db(v[k].value));
+        r.phase = static_cast<float>(std::arg(v[k].value) * 180.0 / std::numbers::pi);
+        r.unwrappedPhase = phases[k];
+        if (!c.impedance) r.groupDelay = static_cast<float>(group_delay(v[k]));
+      }
+      c.points.push_back(r);
+    }
+    curves.push_back(std::move(c));
+  }
+  return svg_curves_plot(curves, logarithmic, title);
 }
 
 std::string measure_table(const std::vector<MeasureRow>& rows) {

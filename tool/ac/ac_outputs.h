@@ -13,6 +13,10 @@ std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& 
                    const std::vector<ProbeValue>& values, int& open);
 std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
                     const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows);
+// A Bode plot of every probe, impedances in their own panels; on a logarithmic axis where the
+// frequencies are spaced by a constant ratio.
+std::string ac_svg(const std::vector<Probe>& probes, const std::vector<double>& f,
+                   const std::vector<ProbeValue>& values, const std::string& title);
 std::string measure_table(const std::vector<MeasureRow>& rows);
 
 #endif  // CIRQ_TOOL_AC_AC_OUTPUTS_H
