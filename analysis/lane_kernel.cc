@@ -78,8 +78,8 @@ struct NodalEquations::Pass {
 
 // The contributions: every item's value at the pass's frequencies.
 template <typename V, int L>
-LANE_INLINE void NodalEquations::work_out_values(Pass<V, L>& pass,
-                                                 const std::array<double, SOLVE_LANES>& frequencies) {
+LANE_INLINE void NodalEquations::work_out_values(
+    Pass<V, L>& pass, const std::array<double, SOLVE_LANES>& frequencies) {
   constexpr int W = Pass<V, L>::W;
   constexpr int K = Pass<V, L>::K;
   const int first = pass.first;

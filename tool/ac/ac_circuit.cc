@@ -124,8 +124,7 @@ std::string first_output_node(const std::string& text) {
   return "";
 }
 
-std::string load_netlist(const std::string& path, const std::set<std::string>& keep,
-                         AcCircuit& a) {
+std::string load_netlist(const std::string& path, const std::set<std::string>& keep, AcCircuit& a) {
   std::string text;
   if (std::string problem = read_input_file(path, text); !problem.empty()) return problem;
   std::set<std::string> kept;  // nodes lower case, elements upper case, as the import names them

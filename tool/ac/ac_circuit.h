@@ -21,7 +21,7 @@ struct AcElement {
 struct AcCircuit {
   std::unique_ptr<SessionRecord> session;  // the circuit record and the working data
   BranchValues values;
-  std::map<std::string, int> nodes;          // upper-cased name -> node number, ground "0"
+  std::map<std::string, int> nodes;           // upper-cased name -> node number, ground "0"
   std::map<std::string, AcElement> elements;  // upper-cased name -> branch
   std::string sweep;                          // the netlist's .ac card after ".ac", or ""
   std::string default_probe;                  // "v(NODE)"

@@ -87,7 +87,8 @@ bool write_to(const std::string& path, const std::string& content, std::ostream&
 }
 
 int run(const AcOptions& o, std::ostream& out, std::ostream& err) {
-  const std::string kind = o.output.empty() ? ".csv" : (o.output == "-" ? ".csv" : extension(o.output));
+  const std::string kind =
+      o.output.empty() ? ".csv" : (o.output == "-" ? ".csv" : extension(o.output));
   if (kind != ".csv" && kind != ".json" && kind != ".svg") {
     throw UsageError("-o writes .csv, .svg or .json, not " + o.output);
   }
@@ -112,13 +113,15 @@ int run(const AcOptions& o, std::ostream& out, std::ostream& err) {
   const std::string sweep_text = o.sweep.empty() ? circuit.sweep : o.sweep;
   if (sweep_text.empty()) throw UsageError(o.input + " has no .ac card: give --sweep");
   std::vector<double> f;
-  if (const std::string e = parse_ac_sweep(sweep_text, f); !e.empty()) throw UsageError("--sweep: " + e);
+  if (const std::string e = parse_ac_sweep(sweep_text, f); !e.empty())
+    throw UsageError("--sweep: " + e);
   std::vector<Probe> probes;
   std::vector<std::string> typed = o.probes;
   if (typed.empty()) typed.push_back(circuit.default_probe);
   for (const std::string& t : typed) {
     Probe p;
-    if (const std::string e = parse_probe(t, circuit, p); !e.empty()) throw UsageError("--probe " + t + ": " + e);
+    if (const std::string e = parse_probe(t, circuit, p); !e.empty())
+      throw UsageError("--probe " + t + ": " + e);
     probes.push_back(p);
   }
   std::vector<MeasureRequest> requests;
@@ -129,7 +132,8 @@ int run(const AcOptions& o, std::ostream& out, std::ostream& err) {
     }
     MeasureRequest r;
     std::string probe_text;
-    if (const std::string e = parse_measure(m, probes, r, probe_text); !e.empty()) throw UsageError(e);
+    if (const std::string e = parse_measure(m, probes, r, probe_text); !e.empty())
+      throw UsageError(e);
     if (!probe_text.empty()) {
       Probe p;
       if (const std::string e = parse_probe(probe_text, circuit, p); !e.empty()) {

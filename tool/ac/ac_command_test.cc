@@ -65,12 +65,13 @@ Table csv_table(const std::string& text) {
 // ngspice's wrdata of the vectors at the frequencies of its "ac" line: frequency, then the
 // real and imaginary part of each vector; empty where ngspice is not installed.
 std::vector<std::vector<double>> ngspice(const TempFolder& dir, const std::string& netlist,
-                                         const std::string& ac, const std::vector<std::string>& vectors) {
+                                         const std::string& ac,
+                                         const std::vector<std::string>& vectors) {
   std::string list;
   for (const std::string& v : vectors) list += " " + v;
   const std::string data = dir.path("ngspice.txt");
-  write_file(dir.path("run.cir"), netlist + ".control\nset wr_singlescale\nset numdgt=15\nac " + ac +
-                                      "\nwrdata " + data + list + "\n.endc\n.end\n");
+  write_file(dir.path("run.cir"), netlist + ".control\nset wr_singlescale\nset numdgt=15\nac " +
+                                      ac + "\nwrdata " + data + list + "\n.endc\n.end\n");
   int status = 0;
   run_command("cd " + dir.dir + " && ngspice -b run.cir 2>&1", status);
   std::vector<std::vector<double>> rows;
@@ -148,8 +149,8 @@ TEST(AcCommand, EveryNodeAgreesWithNgspice) {
         upper[0] = 'v';
         const Cx want(theirs[k][1 + 2 * v], theirs[k][2 + 2 * v]);
         EXPECT_LE(std::abs(probe_value(ours, k, upper) - want), 1e-9 * largest)
-            << c.name << " " << vectors[v] << " at " << theirs[k][0] << " Hz: "
-            << probe_value(ours, k, upper) << " " << want;
+            << c.name << " " << vectors[v] << " at " << theirs[k][0]
+            << " Hz: " << probe_value(ours, k, upper) << " " << want;
       }
     }
   }
@@ -164,10 +165,11 @@ TEST(AcCommand, CurrentsRatiosAndImpedancesAgreeWithNgspice) {
   const std::string body = NETLISTS[0].body;
   write_file(dir.path("n.cir"), body + ".end\n");
   const std::string sweep = "lin 5 100 100k";
-  const Table ours = run_ac({"ac", dir.path("n.cir"), "--sweep", sweep, "--probe", "i(V1)", "--probe",
-                             "i(R1)", "--probe", "i(L1)", "--probe", "i(I1)", "--probe", "v(a,b)",
-                             "--probe", "v(b)/v(in)", "--probe", "z(b)", "--probe", "zin(V1)",
-                             "--probe", "zin(I1)"});
+  const Table ours =
+      run_ac({"ac",      dir.path("n.cir"), "--sweep", sweep,        "--probe", "i(V1)",
+              "--probe", "i(R1)",           "--probe", "i(L1)",      "--probe", "i(I1)",
+              "--probe", "v(a,b)",          "--probe", "v(b)/v(in)", "--probe", "z(b)",
+              "--probe", "zin(V1)",         "--probe", "zin(I1)"});
   const auto nodes = ngspice(dir, body, sweep, {"v(in)", "v(a)", "v(b)", "i(v1)"});
   // Sources at zero, 1 A into b; V1 taken out, 1 A into in; I1 taken out, 1 A from b to 0
   // through it (into c from ground is the same as its own direction).
@@ -190,7 +192,8 @@ TEST(AcCommand, CurrentsRatiosAndImpedancesAgreeWithNgspice) {
     const Cx in(nodes[k][1], nodes[k][2]), a(nodes[k][3], nodes[k][4]), b(nodes[k][5], nodes[k][6]);
     const Cx i_v1(nodes[k][7], nodes[k][8]);
     const auto near = [](Cx got, Cx want) { return std::abs(got - want) <= 1e-9 * std::abs(want); };
-    EXPECT_TRUE(near(probe_value(ours, k, "i(V1)"), i_v1)) << f << " " << probe_value(ours, k, "i(V1)");
+    EXPECT_TRUE(near(probe_value(ours, k, "i(V1)"), i_v1))
+        << f << " " << probe_value(ours, k, "i(V1)");
     EXPECT_TRUE(near(probe_value(ours, k, "i(R1)"), (in - a) / 1e3)) << f;
     EXPECT_TRUE(near(probe_value(ours, k, "i(L1)"), (a - b) / Cx(0.0, 2 * PI * f * 10e-3))) << f;
     // SPICE's direction: from its first node through it to its second.
@@ -224,7 +227,8 @@ TEST(AcCommand, CircuitFileGivesWhatCirqSaves) {
     for (int k = 1; k <= saved.sweepCount; ++k) {
       const std::size_t row = static_cast<std::size_t>(k - 1);
       const double mag = saved.magnitude[k];
-      EXPECT_NEAR(t.at(row, "mag(" + probe + ")"), std::fabs(mag), 1e-6 * std::fabs(mag)) << name << k;
+      EXPECT_NEAR(t.at(row, "mag(" + probe + ")"), std::fabs(mag), 1e-6 * std::fabs(mag))
+          << name << k;
       const double phase = saved.phase[k] * 180.0 / PI;
       const double turns = std::remainder(t.at(row, "phase_deg(" + probe + ")") - phase, 360.0);
       EXPECT_NEAR(turns, 0.0, 1e-6 * std::max(1.0, std::fabs(phase))) << name << k;
@@ -236,9 +240,12 @@ TEST(AcCommand, RefusesWhatDoesNotExist) {
   TempFolder dir;
   write_file(dir.path("n.cir"), std::string(NETLISTS[0].body) + ".end\n");
   for (const std::vector<std::string>& extra :
-       std::vector<std::vector<std::string>>{{"--probe", "v(nowhere)"}, {"--probe", "i(R9)"},
-                                             {"--probe", "zin(R1)"}, {"--probe", "w(in)"},
-                                             {"--measure", "f4db"}, {"--sweep", "dec 0 1 10"}}) {
+       std::vector<std::vector<std::string>>{{"--probe", "v(nowhere)"},
+                                             {"--probe", "i(R9)"},
+                                             {"--probe", "zin(R1)"},
+                                             {"--probe", "w(in)"},
+                                             {"--measure", "f4db"},
+                                             {"--sweep", "dec 0 1 10"}}) {
     std::vector<std::string> args = {"ac", dir.path("n.cir"), "--sweep", "lin 3 10 1k"};
     if (extra[0] == "--sweep") args.resize(2);
     args.insert(args.end(), extra.begin(), extra.end());
@@ -253,13 +260,13 @@ TEST(AcCommand, RefusesWhatDoesNotExist) {
 TEST(AcCommand, FloatingNodeGivesEmptyFields) {
   TempFolder dir;
   write_file(dir.path("f.cir"), "float\nV1 1 0 ac 1\nR1 1 3 1k\nR3 3 0 1k\nI2 2 0 dc 1\n.end\n");
-  const ToolRun r = run_tool({"ac", dir.path("f.cir"), "--sweep", "list 1k", "--probe", "v(3)",
-                              "--probe", "v(2)"});
+  const ToolRun r = run_tool(
+      {"ac", dir.path("f.cir"), "--sweep", "list 1k", "--probe", "v(3)", "--probe", "v(2)"});
   EXPECT_EQ(r.status, 0);
   const Table t = csv_table(r.out);
   EXPECT_NEAR(t.at(0, "re(v(3))"), 0.5, 1e-15);
-  for (const char* column : {"mag(v(2))", "db(v(2))", "phase_deg(v(2))", "re(v(2))", "im(v(2))",
-                             "delay_s(v(2))"}) {
+  for (const char* column :
+       {"mag(v(2))", "db(v(2))", "phase_deg(v(2))", "re(v(2))", "im(v(2))", "delay_s(v(2))"}) {
     EXPECT_TRUE(std::isnan(t.at(0, column))) << column;
   }
   EXPECT_NE(r.err.find("left empty"), std::string::npos) << r.err;
@@ -270,8 +277,8 @@ TEST(AcCommand, FloatingNodeGivesEmptyFields) {
 TEST(AcCommand, JsonAndSvgHoldEveryProbe) {
   TempFolder dir;
   write_file(dir.path("n.cir"), std::string(NETLISTS[0].body) + ".end\n");
-  const std::vector<std::string> args = {"ac", dir.path("n.cir"), "--sweep", "dec 3 10 10k", "--probe",
-                                         "v(b)", "--probe", "z(b)"};
+  const std::vector<std::string> args = {
+      "ac", dir.path("n.cir"), "--sweep", "dec 3 10 10k", "--probe", "v(b)", "--probe", "z(b)"};
   const Table csv = run_ac(args);
   std::vector<std::string> json_args = args;
   json_args.insert(json_args.end(), {"--measure", "gain@1k", "-o", dir.path("out.json")});
@@ -295,7 +302,8 @@ TEST(AcCommand, JsonAndSvgHoldEveryProbe) {
   svg_args.insert(svg_args.end(), {"-o", dir.path("out.svg")});
   ASSERT_EQ(run_tool(svg_args).status, 0);
   const std::string svg = read_file(dir.path("out.svg"));
-  for (const char* id : {"id=\"magnitude\"", "id=\"phase\"", "id=\"impedance\"", "id=\"impedance-phase\"", "v(B)", "z(B)"}) {
+  for (const char* id : {"id=\"magnitude\"", "id=\"phase\"", "id=\"impedance\"",
+                         "id=\"impedance-phase\"", "v(B)", "z(B)"}) {
     EXPECT_NE(svg.find(id), std::string::npos) << id;
   }
 }
@@ -345,9 +353,9 @@ TEST(AcMeasures, ButterworthCornersAtTheirDesignFrequency) {
     // The level 3.0103 dB below that at 0 Hz: (f / fc)^2n = 10^0.30103 - 1, whatever sweep.
     const double fc = 1000.0;
     const double want = fc * std::pow(std::pow(10.0, 0.30103) - 1.0, 1.0 / (2 * n));
-    const auto m = measures(dir, butterworth(n, fc), {"--sweep", "dec 7 37 90k", "--probe",
-                                                      "v(" + std::to_string((n + 1) / 2) + ")",
-                                                      "--measure", "f3db"});
+    const auto m = measures(dir, butterworth(n, fc),
+                            {"--sweep", "dec 7 37 90k", "--probe",
+                             "v(" + std::to_string((n + 1) / 2) + ")", "--measure", "f3db"});
     EXPECT_NEAR(m.at("f3db_high"), want, 1e-7 * want) << n;
     EXPECT_EQ(m.count("f3db_low"), 0u) << n;
   }
@@ -374,19 +382,20 @@ TEST(AcMeasures, SeriesResonanceCentreBandwidthAndQ) {
 TEST(AcMeasures, IntegratorUnityGainAndThreePoleMargins) {
   TempFolder dir;
   // An inverting integrator round an amplifier of gain 1e12: |H| = 1 at 1 / (2 pi R C).
-  const auto ugf = measures(dir, "int\nV1 in 0 ac 1\nR1 in m 10k\nC1 m out 10n\nE1 out 0 0 m 1e12\n.end\n",
-                            {"--sweep", "dec 3 1 1meg", "--probe", "v(out)", "--measure", "ugf"});
+  const auto ugf =
+      measures(dir, "int\nV1 in 0 ac 1\nR1 in m 10k\nC1 m out 10n\nE1 out 0 0 m 1e12\n.end\n",
+               {"--sweep", "dec 3 1 1meg", "--probe", "v(out)", "--measure", "ugf"});
   const double f_unity = 1.0 / (2 * PI * 10e3 * 10e-9);
   EXPECT_NEAR(ugf.at("ugf"), f_unity, 1e-7 * f_unity);
   // K / (1 + j f / f1)^3 from three buffered RC sections, K = 5: |H| = 1 where
   // (1 + x^2)^1.5 = K; the phase -180 degrees at x = sqrt 3, where |H| = K / 8.
-  const auto loop = measures(
-      dir,
-      "loop\nV1 in 0 ac 5\nR1 in 1 1k\nC1 1 0 159.15494309189535n\nE1 2 0 1 0 1\n"
-      "R2 2 3 1k\nC2 3 0 159.15494309189535n\nE2 4 0 3 0 1\nR3 4 5 1k\n"
-      "C3 5 0 159.15494309189535n\n.end\n",
-      {"--sweep", "dec 4 10 100k", "--probe", "v(5)", "--measure", "ugf", "--measure", "pm",
-       "--measure", "gm"});
+  const auto loop =
+      measures(dir,
+               "loop\nV1 in 0 ac 5\nR1 in 1 1k\nC1 1 0 159.15494309189535n\nE1 2 0 1 0 1\n"
+               "R2 2 3 1k\nC2 3 0 159.15494309189535n\nE2 4 0 3 0 1\nR3 4 5 1k\n"
+               "C3 5 0 159.15494309189535n\n.end\n",
+               {"--sweep", "dec 4 10 100k", "--probe", "v(5)", "--measure", "ugf", "--measure",
+                "pm", "--measure", "gm"});
   const double f1 = 1.0 / (2 * PI * 1e3 * 159.15494309189535e-9);
   const double x = std::sqrt(std::pow(5.0, 2.0 / 3.0) - 1.0);
   EXPECT_NEAR(loop.at("ugf"), f1 * x, 1e-7 * f1 * x);
@@ -413,8 +422,9 @@ TEST(AcMeasures, AllPassGroupDelayIsExact) {
       EXPECT_NEAR(t.at(k, "mag(v(LP,HP))"), 1.0, 1e-12);
     }
   }
-  const auto m = measures(dir, read_file(dir.path("ap.cir")),
-                          {"--sweep", "list 100,20k", "--probe", "v(lp,hp)", "--measure", "delay@1k"});
+  const auto m =
+      measures(dir, read_file(dir.path("ap.cir")),
+               {"--sweep", "list 100,20k", "--probe", "v(lp,hp)", "--measure", "delay@1k"});
   const double w = 2 * PI * 1e3;
   EXPECT_NEAR(m.at("delay@1k"), 2 * rc / (1 + w * rc * w * rc), 1e-9 * 2 * rc);
 }

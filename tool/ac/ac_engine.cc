@@ -129,7 +129,8 @@ ProbeValue AcEngine::value(int l, double f, int probe) const {
       const WorkingData& w = circuit_.session->working;
       const auto at = [&](int k) { return k == 0 ? Cx(0.0, 0.0) : eq.response(l, e, k); };
       // A voltage source of 1 V: the current it drives out of its plus node is -u.
-      const Cx z = u != 0 ? -1.0 / eq.response(l, e, u) : at(w.plus[p.branch]) - at(w.minus[p.branch]);
+      const Cx z =
+          u != 0 ? -1.0 / eq.response(l, e, u) : at(w.plus[p.branch]) - at(w.minus[p.branch]);
       return {finite(z), z, 0.0};
     }
   }
@@ -144,12 +145,14 @@ void AcEngine::solve(const std::vector<double>& f, std::vector<ProbeValue>& valu
   for (std::size_t first = 0; first < count; first += SOLVE_LANES) {
     // A last, partial group repeats its last frequency in the lanes it does not need.
     const int used = static_cast<int>(std::min<std::size_t>(SOLVE_LANES, count - first));
-    for (int l = 0; l < SOLVE_LANES; ++l) lanes[l] = f[first + static_cast<std::size_t>(std::min(l, used - 1))];
+    for (int l = 0; l < SOLVE_LANES; ++l)
+      lanes[l] = f[first + static_cast<std::size_t>(std::min(l, used - 1))];
     equations_->solve(lanes, used, out);
     for (int l = 0; l < used; ++l) {
       if (!out[l].ok) continue;
       for (std::size_t p = 0; p < probes_.size(); ++p) {
-        values[p * count + first + static_cast<std::size_t>(l)] = value(l, lanes[l], static_cast<int>(p));
+        values[p * count + first + static_cast<std::size_t>(l)] =
+            value(l, lanes[l], static_cast<int>(p));
       }
     }
   }

@@ -1,8 +1,7 @@
 // cirqtool ac --help: the options, and a worked example of each probe and measure.
 #include "tool/ac/ac_command.h"
 
-const char* const AC_USAGE =
-    "INPUT [--sweep S] [--probe P]... [--measure M]... [-o OUT]";
+const char* const AC_USAGE = "INPUT [--sweep S] [--probe P]... [--measure M]... [-o OUT]";
 
 const char* const AC_HELP =
     "Solves a CIRQ circuit (.CQI) or a SPICE netlist at every frequency of the sweep, for every\n"
@@ -39,10 +38,10 @@ const char* const AC_HELP =
     "  ugf, pm, gm    0 dB crossing; 180 deg + phase there; -level where the phase is -180 deg\n"
     "                 --measure ugf --measure pm --measure gm\n"
     "\n"
-    "Example: cirqtool ac lowpass.cir --sweep 'dec 10 10 100k' --probe 'v(out)/v(in)' \\\n"
-    "           --measure f3db -o lowpass.csv\n"
+    "Example (an RC low-pass from in to lp, 1 kOhm and 159.155 nF):\n"
+    "  cirqtool ac bp.cir --sweep 'dec 10 100 100k' --probe 'v(lp)/v(in)' --measure f3db\n"
     "  measure,probe,value,unit\n"
-    "  f3db_high,v(OUT)/v(IN),1591.5494309189535,Hz\n"
+    "  f3db_high,v(LP)/v(IN),1000.000009984902,Hz\n"
     "\n"
     "CSV columns per probe: mag db phase_deg re im delay_s (impedances: mag_ohm phase_deg re_ohm\n"
     "im_ohm); the group delay is exact (-d phase/d w from the derivative of the solution).\n";

@@ -175,7 +175,8 @@ std::string parse_measure(const std::string& text, const std::vector<Probe>& pro
   const bool at_f = base == "gain" || base == "delay";
   const bool plain = base == "peak" || base == "min" || base == "f3db" || base == "bw" ||
                      base == "q" || base == "ugf" || base == "pm" || base == "gm";
-  if ((at_f && at == std::string::npos) || (!at_f && !plain) || (plain && at != std::string::npos)) {
+  if ((at_f && at == std::string::npos) || (!at_f && !plain) ||
+      (plain && at != std::string::npos)) {
     return "not a measure: " + text;
   }
   (void)probes;
@@ -201,7 +202,8 @@ std::vector<MeasureRow> take_measure(const MeasureRequest& m, AcEngine& engine,
   const std::string& probe = probes[static_cast<std::size_t>(m.probe)].text;
   const Context c{engine, m.probe, f, values.data() + static_cast<std::size_t>(m.probe) * f.size()};
   const std::string base = m.name.substr(0, m.name.find('@'));
-  const std::string at = m.name.find('@') == std::string::npos ? "" : m.name.substr(m.name.find('@'));
+  const std::string at =
+      m.name.find('@') == std::string::npos ? "" : m.name.substr(m.name.find('@'));
   std::vector<MeasureRow> rows;
   const auto row = [&](const std::string& name, std::optional<double> v, const char* unit) {
     if (!v) notes.push_back(name + " of " + probe + " does not exist in the sweep");
@@ -215,12 +217,14 @@ std::vector<MeasureRow> take_measure(const MeasureRequest& m, AcEngine& engine,
       row(m.name, ok ? std::optional<double>(group_delay(v)) : std::nullopt, "s");
     } else {
       row(m.name, ok ? std::optional<double>(level_db(v.value)) : std::nullopt, "dB");
-      row("phase" + at, ok ? std::optional<double>(unwrapped_at(c, phases, m.frequency)) : std::nullopt, "deg");
+      row("phase" + at,
+          ok ? std::optional<double>(unwrapped_at(c, phases, m.frequency)) : std::nullopt, "deg");
     }
   } else if (base == "peak" || base == "min") {
     const auto e = extreme(c, base == "peak");
     row(base, e ? std::optional<double>(e->first) : std::nullopt, "dB");
-    row(base == "peak" ? "fpeak" : "fmin", e ? std::optional<double>(e->second) : std::nullopt, "Hz");
+    row(base == "peak" ? "fpeak" : "fmin", e ? std::optional<double>(e->second) : std::nullopt,
+        "Hz");
   } else if (base == "f3db") {
     const Corners k = corners(c, reference_db);
     if (k.low) row("f3db_low", k.low, "Hz");

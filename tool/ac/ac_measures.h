@@ -17,7 +17,7 @@ struct MeasureRow {
 };
 
 struct MeasureRequest {
-  std::string name;  // gain@F, peak, min, f3db, bw, q, ugf, pm, gm, delay@F
+  std::string name;        // gain@F, peak, min, f3db, bw, q, ugf, pm, gm, delay@F
   double frequency = 0.0;  // gain@F, delay@F
   int probe = 0;
 };

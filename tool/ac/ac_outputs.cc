@@ -121,10 +121,11 @@ std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>&
       for (std::size_t k = 0; k < count; ++k) {
         if (k > 0) out += ", ";
         const ProbeValue& v = values[p * count + k];
-        const double x = !v.ok ? NAN
-                         : q == 0 ? v.value.real()
-                         : q == 1 ? v.value.imag()
-                         : std::abs(v.value) > 0.0 ? group_delay(v) : NAN;
+        const double x = !v.ok                     ? NAN
+                         : q == 0                  ? v.value.real()
+                         : q == 1                  ? v.value.imag()
+                         : std::abs(v.value) > 0.0 ? group_delay(v)
+                                                   : NAN;
         append_json(out, x);
       }
       out += "]";
@@ -134,8 +135,8 @@ std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>&
   out += "}, \"measures\": [";
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (r > 0) out += ", ";
-    out += "{\"measure\": " + json_string(rows[r].measure) + ", \"probe\": " +
-           json_string(rows[r].probe) + ", \"value\": ";
+    out += "{\"measure\": " + json_string(rows[r].measure) +
+           ", \"probe\": " + json_string(rows[r].probe) + ", \"value\": ";
     append_json(out, rows[r].value ? *rows[r].value : NAN);
     out += ", \"unit\": " + json_string(rows[r].unit) + "}";
   }

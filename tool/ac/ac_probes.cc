@@ -12,10 +12,10 @@ const char* const MEMBER_LABELS =
 namespace {
 
 const char* const MEMBERS[][6] = {
-    {"L1", "L2", "F1", "F2", nullptr, nullptr},         // transformer
+    {"L1", "L2", "F1", "F2", nullptr, nullptr},                 // transformer
     {"SHUNT1", "SERIES", "SHUNT2", nullptr, nullptr, nullptr},  // line
-    {"RPI", "CPI", "GM", "RO", nullptr, nullptr},       // transistor
-    {"RP", "RN", "RO", "G1", "G2", nullptr},            // op-amp
+    {"RPI", "CPI", "GM", "RO", nullptr, nullptr},               // transistor
+    {"RP", "RN", "RO", "G1", "G2", nullptr},                    // op-amp
 };
 
 // The text inside name( ... ), or false.
@@ -74,7 +74,8 @@ std::string element_of(const std::string& name, const AcCircuit& c, Probe& p) {
 std::string parse_probe(const std::string& typed, const AcCircuit& c, Probe& p) {
   std::string t;
   for (const char ch : typed) {
-    if (ch != ' ' && ch != '\t') t += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (ch != ' ' && ch != '\t')
+      t += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   }
   p = Probe{};
   p.text = t;

@@ -19,7 +19,7 @@ struct Probe {
   ProbeKind kind = ProbeKind::Voltage;
   // Node numbers: V(a) - V(b) (Voltage, Impedance: a), over V(c) - V(d) (Ratio).
   int a = 0, b = 0, c = 0, d = 0;
-  int branch = 0;  // Current, SourceImpedance
+  int branch = 0;       // Current, SourceImpedance
   bool turned = false;  // the element's first node is the branch's minus node
   bool impedance() const {
     return kind == ProbeKind::Impedance || kind == ProbeKind::SourceImpedance;

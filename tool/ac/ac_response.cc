@@ -19,7 +19,8 @@ std::vector<double> unwrapped_phases(const ProbeValue* values, std::size_t count
   bool any = false;
   for (std::size_t k = 0; k < count; ++k) {
     if (!values[k].ok) continue;
-    phase[k] = any ? phase_near(values[k].value, last) : std::arg(values[k].value) * 180.0 / std::numbers::pi;
+    phase[k] = any ? phase_near(values[k].value, last)
+                   : std::arg(values[k].value) * 180.0 / std::numbers::pi;
     last = phase[k];
     any = true;
   }
