@@ -6,7 +6,7 @@
 #include <complex>
 
 #include "analysis/nodal_equations.h"
-#include "analysis/working_data.h"
+#include "circuit/working_data.h"
 #include "circuit/circuit_record.h"
 
 // d/df of an item's value at f (Hz); 0 at 0 Hz for the branches that are constant there (an

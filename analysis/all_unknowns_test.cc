@@ -90,7 +90,7 @@ TEST(AllUnknowns, RandomCircuitsAgreeNodeByNode) {
       pivoted += eq->pivoted(l) ? 1 : 0;
       for (int k = 1; k <= top; ++k) {
         s->circuit.solution_node = static_cast<std::int16_t>(k);
-        rebuild_working_nodes(*s);
+        rebuild_working_nodes(s->circuit, s->working);
         const PivotedReference r = pivoted_reference(*s, f[l]);
         if (!r.solvable || r.condition > 1e8) continue;
         const int u = working_node(k, solution, top);
@@ -116,7 +116,7 @@ TEST(AllUnknowns, RandomCircuitsAgreeNodeByNode) {
         ++checked;
       }
       s->circuit.solution_node = static_cast<std::int16_t>(solution);
-      rebuild_working_nodes(*s);
+      rebuild_working_nodes(s->circuit, s->working);
     }
   }
   EXPECT_GT(checked, 1000);

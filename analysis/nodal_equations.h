@@ -23,13 +23,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/branch_admittance.h"
-#include "analysis/branch_values.h"
 #include "analysis/elimination_pattern.h"
 #include "analysis/pivoting_solve.h"
 #include "analysis/point_solution.h"
-#include "analysis/working_data.h"
+#include "circuit/branch_values.h"
 #include "circuit/circuit_record.h"
+#include "circuit/participation.h"
+#include "circuit/working_data.h"
 
 // Frequencies solved side by side.
 constexpr int SOLVE_LANES = 16;

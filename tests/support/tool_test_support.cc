@@ -91,8 +91,8 @@ bool solve_as_cirq(const std::string& circuit_file, const std::string& limits, S
   s.circuit = read;
   ScriptedConsole sc;
   FakePlatform platform;
-  circuit_check(s, sc.con, platform, EditMode::FileRead);
-  s.argumentText = FixedText<48>(limits);
+  check_after_edit(s, sc.con, platform, EditMode::FileRead);
+  s.command.argumentText = FixedText<48>(limits);
   enter_sweep(s, sc.con, true);
   if (!solve_sweep(s, sc.con)) {
     ADD_FAILURE() << "CIRQ could not solve the circuit";
@@ -123,7 +123,7 @@ std::string saved_solution_file(const SessionRecord& s) {
   stamp.day = 3;
   stamp.month = 3;
   stamp.year = 1994;
-  return format_solution_file(s, stamp);
+  return format_solution_file(const_cast<SessionRecord&>(s).file_records(), stamp);
 }
 
 SolutionImage saved_solution(const SessionRecord& s) {

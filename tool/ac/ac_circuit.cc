@@ -5,11 +5,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "analysis/branch_admittance.h"
 #include "circuit/circuit_check.h"
-#include "common/console.h"
-#include "common/platform.h"
-#include "common/system_file_system.h"
+#include "circuit/circuit_edit.h"
+#include "circuit/working_values.h"
 #include "tool/cirq_files.h"
 #include "tool/import/netlist_import.h"
 #include "tool/input_file.h"
@@ -27,33 +25,13 @@ std::string trim(const std::string& text) {
   return text.substr(a, text.find_last_not_of(" \t\r") - a + 1);
 }
 
-// The check pass keeps the stamp it read: the clock is never asked.
-class NoMachine : public Platform {
- public:
-  DateTime now() override { return {}; }
-  void run_command(const std::string&) override {}
-  void run_nested_shell() override {}
-  FileSystem& files() override { return files_; }
-
- private:
-  SystemFileSystem files_;
-};
-
-void check_silently(SessionRecord& s) {
-  std::istringstream no_input;
-  std::ostringstream no_screen;
-  Console silent(no_input, no_screen, false);
-  NoMachine machine;
-  circuit_check(s, silent, machine, EditMode::FileRead);
-}
-
 // The working values again from the 64-bit values, for every branch the check pass prepared.
 void prepare_64_bit(AcCircuit& a) {
-  const CircuitRecord& c = a.session->circuit;
+  const CircuitRecord& c = a.records->circuit;
   for (int j = 1; j <= c.branch_count; ++j) {
     const Branch& b = c.branch(j);
     if (b.value1 == 0.0f && b.value2 == 0.0f) continue;
-    prepare_working_values(c, a.values, j, a.session->working);
+    prepare_working_values(c, a.values, j, a.records->working);
   }
 }
 
@@ -81,11 +59,11 @@ void values_from_text(const std::string& content, const CircuitRecord& c, Branch
 }
 
 std::string load_cqi(const std::string& path, AcCircuit& a) {
-  a.session = tool_session();
-  if (std::string problem = load_circuit(path, *a.session); !problem.empty()) return problem;
+  a.records = tool_session();
+  if (std::string problem = load_circuit(path, *a.records); !problem.empty()) return problem;
   std::string content;
-  read_input_file(path, content);
-  const CircuitRecord& c = a.session->circuit;
+  read_input_file(path, content, CIRQ_FILE_LIMIT);
+  const CircuitRecord& c = a.records->circuit;
   values_from_text(content, c, a.values);
   prepare_64_bit(a);
   for (int k = 0; k <= c.max_node; ++k) a.nodes[std::to_string(k)] = k;
@@ -97,68 +75,49 @@ std::string load_cqi(const std::string& path, AcCircuit& a) {
   return "";
 }
 
-// The first card of the netlist that begins with word (".ac", ".print"), without the word.
-std::string card(const std::string& text, const std::string& word) {
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const std::string t = trim(line);
-    if (t.size() > word.size() && upper(t.substr(0, word.size())) == upper(word) &&
-        (t[word.size()] == ' ' || t[word.size()] == '\t')) {
-      return trim(t.substr(word.size()));
-    }
-  }
-  return "";
+std::string number_text(double x) {
+  std::ostringstream t;
+  t.precision(17);
+  t << x;
+  return t.str();
 }
 
-// The node of the first v(...) of the first output card.
-std::string first_output_node(const std::string& text) {
-  for (const char* word : {".print", ".plot", ".probe"}) {
-    const std::string rest = card(text, word);
-    const std::size_t v = upper(rest).find("V(");
-    if (v == std::string::npos) continue;
-    const std::size_t end = rest.find_first_of(",)", v);
-    if (end == std::string::npos) continue;
-    return trim(rest.substr(v + 2, end - v - 2));
-  }
-  return "";
-}
-
-std::string load_netlist(const std::string& path, const std::set<std::string>& keep, AcCircuit& a) {
+std::string load_netlist(const std::string& path, const std::set<std::string>& keep,
+                         AcCircuit& a) {
   std::string text;
   if (std::string problem = read_input_file(path, text); !problem.empty()) return problem;
-  std::set<std::string> kept;  // nodes lower case, elements upper case, as the import names them
-  for (const std::string& k : keep) {
-    kept.insert(k);
-    std::string low = k;
-    for (char& ch : low) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    kept.insert(low);
-  }
-  // The default probe's node too.
-  kept.insert(first_output_node(text));
-  NetlistImport in;
-  if (const auto e = import_netlist(text, in, kept)) {
+  ImportOptions options;
+  options.keep_nodes.assign(keep.begin(), keep.end());
+  const NetlistImport in = import_netlist(text, path, options);
+  if (const auto& e = in.refusal) {
     return (e->line > 0 ? "line " + std::to_string(e->line) + ": " : "") + e->reason;
   }
+  a.notes = in.notes;
+  a.notes.insert(a.notes.end(), in.warnings.begin(), in.warnings.end());
   a.netlist = true;
-  a.session = tool_session();
-  SessionRecord& s = *a.session;
-  s.circuit = in.circuit;
-  for (int j = 1; j <= s.circuit.branch_count; ++j) {
-    const ImportedBranch& o = in.origins[static_cast<std::size_t>(j - 1)];
-    a.values.value1[j] = o.value1;
-    a.values.value2[j] = o.value2;
-    if (!o.element.empty()) a.elements[upper(o.element)] = {j, o.turned};
-    for (const std::string& m : o.merged) a.elements[upper(m)] = {j, o.turned};
+  a.records = tool_session();
+  ToolRecords& r = *a.records;
+  r.circuit = in.circuit;
+  for (int j = 1; j <= r.circuit.branch_count; ++j) {
+    a.values.value1[j] = in.branches[static_cast<std::size_t>(j - 1)].value1;
+    a.values.value2[j] = in.branches[static_cast<std::size_t>(j - 1)].value2;
   }
-  check_silently(s);
+  for (const ImportedElement& e : in.elements) {
+    if (!e.branches.empty()) a.elements[upper(e.name)] = {e.branches.front(), e.turned_round};
+  }
+  ChangeState change;
+  CommandLineFields command;
+  circuit_check({r.circuit, r.working, change, command, r.config}, EditMode::FileRead);
   prepare_64_bit(a);
-  for (const auto& [name, number] : in.nodes) a.nodes[upper(name)] = number;
+  for (const ImportedNode& n : in.nodes) a.nodes[upper(n.name)] = n.number;
   a.nodes["GND"] = 0;
-  a.sweep = card(text, ".ac");
-  std::string node = first_output_node(text);
-  for (const auto& [name, number] : in.nodes) {
-    if (node.empty() && number == s.circuit.solution_node) node = name;
+  if (in.ac) {
+    a.sweep = in.ac->variation + " " + std::to_string(in.ac->points) + " " +
+              number_text(in.ac->start) + " " + number_text(in.ac->stop);
+  }
+  std::string node = in.output_nodes.empty() ? "" : in.output_nodes.front();
+  for (const ImportedNode& n : in.nodes) {
+    if (node.empty() && n.number == r.circuit.solution_node) node = n.name;
   }
   a.default_probe = "v(" + upper(node) + ")";
   return "";

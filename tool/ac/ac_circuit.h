@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/branch_values.h"
-#include "session/session_record.h"
+#include "circuit/branch_values.h"
+#include "tool/cirq_files.h"
 
 struct AcElement {
   int branch = 0;       // 1..branch_count
@@ -19,17 +19,18 @@ struct AcElement {
 };
 
 struct AcCircuit {
-  std::unique_ptr<SessionRecord> session;  // the circuit record and the working data
+  std::unique_ptr<ToolRecords> records;  // the circuit record and the working data
   BranchValues values;
   std::map<std::string, int> nodes;           // upper-cased name -> node number, ground "0"
   std::map<std::string, AcElement> elements;  // upper-cased name -> branch
   std::string sweep;                          // the netlist's .ac card after ".ac", or ""
+  std::vector<std::string> notes;             // the import's notes and warnings
   std::string default_probe;                  // "v(NODE)"
   bool netlist = false;
 };
 
-// Reads a .CQI (by its extension) or a SPICE netlist; keep: nodes and elements (upper-cased) a
-// netlist's import must not merge away. An empty text on success, else the problem.
+// Reads a .CQI (by its extension) or a SPICE netlist; keep: nodes a netlist's import must not
+// fold away where it has to fold to fit. An empty text on success, else the problem.
 std::string load_ac_circuit(const std::string& path, const std::set<std::string>& keep,
                             AcCircuit& out);
 

@@ -11,7 +11,7 @@
 #include "tool/ac/ac_outputs.h"
 #include "tool/ac/ac_sweep.h"
 #include "tool/cirq_files.h"
-#include "tool/import/spice_cards.h"
+#include "tool/import/spice_number.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ int run(const AcOptions& o, std::ostream& out, std::ostream& err) {
     err << "cirqtool: " << o.input << ": " << problem << "\n";
     return EXIT_PROBLEM;
   }
-  if (circuit.session->circuit.max_node < 1) {
+  if (circuit.records->circuit.max_node < 1) {
     err << "cirqtool: " << o.input << ": the circuit has no node to solve for\n";
     return 1;
   }

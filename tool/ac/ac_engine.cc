@@ -18,7 +18,7 @@ AcEngine::AcEngine(const AcCircuit& circuit, const std::vector<Probe>& probes)
 }
 
 void AcEngine::prepare() {
-  const SessionRecord& s = *circuit_.session;
+  const ToolRecords& s = *circuit_.records;
   NodalEquations& eq = *equations_;
   eq.prepare(s.circuit, s.working, &circuit_.values);
   eq.want_unknowns(true);
@@ -57,7 +57,7 @@ AcEngine::Unknown AcEngine::between(int l, int a, int b) const {
 }
 
 AcEngine::Unknown AcEngine::across(int l, int a, int b) const {
-  const CircuitRecord& c = circuit_.session->circuit;
+  const CircuitRecord& c = circuit_.records->circuit;
   // A node beyond the highest the check pass found touches no branch that takes part.
   if (a > c.max_node || b > c.max_node) return {false, 0.0, 0.0};
   return between(l, a == 0 ? 0 : working_node(c, a), b == 0 ? 0 : working_node(c, b));
@@ -66,7 +66,7 @@ AcEngine::Unknown AcEngine::across(int l, int a, int b) const {
 // The current through the branch from its plus to its minus node, by how it takes part.
 ProbeValue AcEngine::current(int l, double f, const Probe& p) const {
   const NodalEquations& eq = *equations_;
-  const WorkingData& w = circuit_.session->working;
+  const WorkingData& w = circuit_.records->working;
   const int j = p.branch;
   Unknown i{true, 0.0, 0.0};
   switch (eq.branch_kind(j)) {
@@ -85,7 +85,7 @@ ProbeValue AcEngine::current(int l, double f, const Probe& p) const {
       const int k = eq.branch_controller(j);
       const int sensed = eq.current_unknown(k);
       const bool by_current =
-          senses_current(split_type_code(circuit_.session->circuit.branch(j).type_code).base) &&
+          senses_current(split_type_code(circuit_.records->circuit.branch(j).type_code).base) &&
           sensed != 0;
       const Unknown c = by_current ? unknown(l, sensed) : between(l, w.plus[k], w.minus[k]);
       const Cx g = eq.branch_value(l, j);
@@ -118,15 +118,15 @@ ProbeValue AcEngine::value(int l, double f, int probe) const {
     case ProbeKind::Current:
       return current(l, f, p);
     case ProbeKind::Impedance: {
-      if (p.a > circuit_.session->circuit.max_node) return {};
+      if (p.a > circuit_.records->circuit.max_node) return {};
       const Cx z = eq.response(l, excitation_[static_cast<std::size_t>(probe)],
-                               working_node(circuit_.session->circuit, p.a));
+                               working_node(circuit_.records->circuit, p.a));
       return {finite(z), z, 0.0};
     }
     case ProbeKind::SourceImpedance: {
       const int e = excitation_[static_cast<std::size_t>(probe)];
       const int u = eq.current_unknown(p.branch);
-      const WorkingData& w = circuit_.session->working;
+      const WorkingData& w = circuit_.records->working;
       const auto at = [&](int k) { return k == 0 ? Cx(0.0, 0.0) : eq.response(l, e, k); };
       // A voltage source of 1 V: the current it drives out of its plus node is -u.
       const Cx z =

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "tool/ac/ac_response.h"
-#include "tool/import/spice_cards.h"
+#include "tool/import/spice_number.h"
 
 namespace {
 

@@ -53,7 +53,7 @@ std::string element_of(const std::string& name, const AcCircuit& c, Probe& p) {
   if (found == c.elements.end()) return "no element " + name.substr(0, dot) + " in the circuit";
   p.branch = found->second.branch;
   p.turned = found->second.turned;
-  const SplitCode sc = split_type_code(c.session->circuit.branch(p.branch).type_code);
+  const SplitCode sc = split_type_code(c.records->circuit.branch(p.branch).type_code);
   if (dot == std::string::npos) {
     if (sc.kind != 0) return name + " is a macromodel: name a member (" + MEMBER_LABELS + ")";
     return "";
@@ -85,7 +85,7 @@ std::string parse_probe(const std::string& typed, const AcCircuit& c, Probe& p) 
     p.kind = ProbeKind::SourceImpedance;
     p.text = "zin(" + content + ")";
     if (std::string e = element_of(content, c, p); !e.empty()) return e;
-    const int base = split_type_code(c.session->circuit.branch(p.branch).type_code).base;
+    const int base = split_type_code(c.records->circuit.branch(p.branch).type_code).base;
     if (base != AcCurrentSource && base != DcCurrentSource && base != AcVoltageSource &&
         base != DcVoltageSource) {
       return content + " is not an independent source";

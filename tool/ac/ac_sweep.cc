@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "tool/import/spice_cards.h"
+#include "tool/import/spice_number.h"
 
 namespace {
 

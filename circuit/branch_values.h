@@ -1,8 +1,8 @@
 // The values of the branches in 64-bit reals, as a netlist or a file's text gives them: the
 // description the working values are prepared from where the circuit record's 32-bit values
 // would round them.
-#ifndef CIRQ_ANALYSIS_BRANCH_VALUES_H
-#define CIRQ_ANALYSIS_BRANCH_VALUES_H
+#ifndef CIRQ_CIRCUIT_BRANCH_VALUES_H
+#define CIRQ_CIRCUIT_BRANCH_VALUES_H
 
 #include <array>
 
@@ -14,4 +14,4 @@ struct BranchValues {
   std::array<double, MAX_BRANCHES + 1> value2{};
 };
 
-#endif  // CIRQ_ANALYSIS_BRANCH_VALUES_H
+#endif  // CIRQ_CIRCUIT_BRANCH_VALUES_H
