@@ -25,16 +25,6 @@ std::string trim(const std::string& text) {
   return text.substr(a, text.find_last_not_of(" \t\r") - a + 1);
 }
 
-// The working values again from the 64-bit values, for every branch the check pass prepared.
-void prepare_64_bit(AcCircuit& a) {
-  const CircuitRecord& c = a.records->circuit;
-  for (int j = 1; j <= c.branch_count; ++j) {
-    const Branch& b = c.branch(j);
-    if (b.value1 == 0.0f && b.value2 == 0.0f) continue;
-    prepare_working_values(c, a.values, j, a.records->working);
-  }
-}
-
 // A circuit file's values as its text gives them: columns 22-36 and 37-51 of each branch line;
 // the record's value where the text does not read as a number.
 void values_from_text(const std::string& content, const CircuitRecord& c, BranchValues& v) {
@@ -65,7 +55,7 @@ std::string load_cqi(const std::string& path, AcCircuit& a) {
   read_input_file(path, content, CIRQ_FILE_LIMIT);
   const CircuitRecord& c = a.records->circuit;
   values_from_text(content, c, a.values);
-  prepare_64_bit(a);
+  prepare_values(a);
   for (int k = 0; k <= c.max_node; ++k) a.nodes[std::to_string(k)] = k;
   for (int j = 1; j <= c.branch_count; ++j) {
     const std::string name = trim(std::string(c.branch(j).nomenclature.view()));
@@ -108,7 +98,7 @@ std::string load_netlist(const std::string& path, const std::set<std::string>& k
   ChangeState change;
   CommandLineFields command;
   circuit_check({r.circuit, r.working, change, command, r.config}, EditMode::FileRead);
-  prepare_64_bit(a);
+  prepare_values(a);
   for (const ImportedNode& n : in.nodes) a.nodes[upper(n.name)] = n.number;
   a.nodes["GND"] = 0;
   if (in.ac) {
@@ -124,6 +114,15 @@ std::string load_netlist(const std::string& path, const std::set<std::string>& k
 }
 
 }  // namespace
+
+void prepare_values(AcCircuit& a) {
+  const CircuitRecord& c = a.records->circuit;
+  for (int j = 1; j <= c.branch_count; ++j) {
+    const Branch& b = c.branch(j);
+    if (b.value1 == 0.0f && b.value2 == 0.0f) continue;
+    prepare_working_values(c, a.values, j, a.records->working);
+  }
+}
 
 int working_node(const CircuitRecord& c, int k) {
   const int last = c.max_node;

@@ -34,6 +34,10 @@ struct AcCircuit {
 std::string load_ac_circuit(const std::string& path, const std::set<std::string>& keep,
                             AcCircuit& out);
 
+// The working values again from circuit.values, after a caller changed them (a study's next
+// set of values); AcEngine::prepare() then takes them up.
+void prepare_values(AcCircuit& circuit);
+
 // The working node of node k.
 int working_node(const CircuitRecord& c, int k);
 

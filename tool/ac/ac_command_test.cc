@@ -9,7 +9,9 @@
 #include <numbers>
 #include <sstream>
 
+#include "files/circuit_file.h"
 #include "tests/session_fixture.h"
+#include "tests/support/test_circuit.h"
 #include "tests/support/tool_test_support.h"
 #include "tool/number_text.h"
 
@@ -232,6 +234,69 @@ TEST(AcCommand, CircuitFileGivesWhatCirqSaves) {
       const double phase = saved.phase[k] * 180.0 / PI;
       const double turns = std::remainder(t.at(row, "phase_deg(" + probe + ")") - phase, 360.0);
       EXPECT_NEAR(turns, 0.0, 1e-6 * std::max(1.0, std::fabs(phase))) << name << k;
+    }
+  }
+}
+
+// CIRQ's own types (the Q forms, the pairs, every macromodel) in the example circuits, through
+// the netlist cirqtool spice writes for ngspice: every node within 1e-6 of the largest. XFMR's
+// coupling of 0.999 makes its response a thousand times as sensitive to the last digits of its
+// members' values (written with 8 digits in the file, 9 in the netlist): a transformer of
+// coupling 0.9 into a transistor into an op-amp stage stands in for it.
+TEST(AcCommand, CirqTypesAgreeWithNgspiceThroughTheExportedNetlist) {
+  if (!program_available("ngspice")) GTEST_SKIP() << "ngspice is not installed";
+  TempFolder own;
+  {
+    auto built = fresh_session();
+    TestCircuit t(*built);
+    t.add(AcVoltageSource, 1, 0, 1.0f, 0.0f);
+    t.add(Resistor, 1, 2, 50.0f);
+    t.transformer(2, 0, 3, 0, 10e-3f, 2.0f, 0.9f);
+    t.add(Resistor, 3, 0, 1000.0f);
+    t.transistor(3, 0, 4, 100.0f, 1e6f, 1e-3f, 1e-5f);
+    t.add(Resistor, 4, 0, 2000.0f);
+    t.op_amp(4, 5, 6, 0, 100.0f, 10.0f, 1e6f, 75.0f);
+    t.add(Resistor, 6, 5, 10000.0f);
+    t.add(Resistor, 5, 0, 1000.0f);
+    name_members_after_groups(built->circuit);
+    write_file(own.path("MACROS.CQI"), format_circuit_file(built->circuit));
+  }
+  for (const char* name : {"LOWPASS", "SALLENKY", "TWIN_T", "XOVER", "LCTANK", "CE_STAGE", "INVAMP",
+                           "QWSTUB", "MACROS"}) {
+    TempFolder dir;
+    const std::string file = std::string(name) == "MACROS"
+                                 ? own.path("MACROS.CQI")
+                                 : std::string(CIRQ_SOURCE_DIR) + "/examples/" + name + ".CQI";
+    const ToolRun exported = run_tool({"spice", file, "-o", "-"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    std::string netlist;
+    std::istringstream lines(exported.out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind(".ac", 0) != 0 && line.rfind(".print", 0) != 0 && line.rfind(".end", 0) != 0) {
+        netlist += line + "\n";
+      }
+    }
+    auto s = fresh_session();
+    ASSERT_TRUE(solve_as_cirq(read_file(file), "10,100k,-3", *s)) << name;
+    std::vector<std::string> args = {"ac", file, "--sweep", "lin 5 100 100k"};
+    std::vector<std::string> vectors;
+    for (int k = 1; k <= s->circuit.max_node; ++k) {
+      args.insert(args.end(), {"--probe", "v(" + std::to_string(k) + ")"});
+      vectors.push_back("v(" + std::to_string(k) + ")");
+    }
+    const Table ours = run_ac(args);
+    const auto theirs = ngspice(dir, netlist, "lin 5 100 100k", vectors);
+    ASSERT_EQ(theirs.size(), 5u) << name;
+    for (std::size_t k = 0; k < 5; ++k) {
+      double largest = 0.0;
+      for (std::size_t v = 0; v < vectors.size(); ++v) {
+        largest = std::max(largest, std::abs(Cx(theirs[k][1 + 2 * v], theirs[k][2 + 2 * v])));
+      }
+      for (std::size_t v = 0; v < vectors.size(); ++v) {
+        const Cx want(theirs[k][1 + 2 * v], theirs[k][2 + 2 * v]);
+        EXPECT_LE(std::abs(probe_value(ours, k, vectors[v]) - want), 1e-6 * largest)
+            << name << " " << vectors[v] << " at " << theirs[k][0] << " Hz";
+      }
     }
   }
 }
