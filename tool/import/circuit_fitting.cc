@@ -1,6 +1,7 @@
 // Folding pairs to fit.
 #include "tool/import/circuit_fitting.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -69,6 +70,7 @@ class Folder {
     for (int k = 0; k < static_cast<int>(d_.size()); ++k) {
       if (plain(d_[k], Resistor)) resistors[key(d_[k])].push_back(k);
     }
+    for (auto& [nodes, list] : resistors) std::reverse(list.begin(), list.end());  // the first at the back
     for (Draft& x : d_) {
       if (branches <= limit) return;
       if (!reactive(x)) continue;

@@ -378,3 +378,35 @@ TEST(ImportCommand, RealProgramWritesOnlyWhatItImports) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImportCommand, StandardOutputNamesAndTheOutputNode) {
+  TempFolder folder;
+  write_file(folder.path("rc.cir"), "rc\nV1 in 0 ac 1\nR1 in out 1k\nC1 out 0 1u\nR2 out x 1k\nC2 x 0 1u\n"
+                                    ".print ac v(out)\n");
+  // -o -: the circuit on standard output, the summary and the node list with the messages.
+  const ToolRun piped = run_tool({"import", folder.path("rc.cir"), "-o", "-"});
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  CircuitRecord c;
+  EXPECT_FALSE(parse_circuit_file(piped.out, c).has_value());
+  EXPECT_EQ(c.branch_count, 5);
+  const std::string name = folder.path("rc.cir");
+  EXPECT_EQ(piped.err, name + ": note: line 7: .print skipped (set the sweep and the output in CIRQ)\n" + name +
+                           ": 5 branches written to standard output\nnodes: 0=0 in=1 out=2 x=3\n"
+                           "output node out is node 2: type nod 2 after rea\n");
+  // The last part of -o upper-cased, .CQI added where it has none; the name written printed.
+  const ToolRun named = run_tool({"import", name, "-o", folder.path("imfb")});
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out.substr(0, named.out.find('\n')), name + ": 5 branches written to " + folder.path("IMFB.CQI"));
+  EXPECT_TRUE(std::filesystem::exists(folder.path("IMFB.CQI")));
+  EXPECT_EQ(run_tool({"import", name, "-o", folder.path("lp.cqi")}).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder.path("LP.CQI")));
+  // --keep may repeat; -o may not.
+  EXPECT_EQ(run_tool({"import", name, "--keep", "x", "--keep", "in", "-o", "-"}).status, 0);
+  const ToolRun twice = run_tool({"import", name, "-o", "A.CQI", "-o", "B.CQI"});
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_EQ(twice.err, "cirqtool: option -o given twice (see cirqtool import --help)\n");
+}
+
+}  // namespace

@@ -162,7 +162,7 @@ class DeckReader {
     const std::string name = unquoted(card.fields[1]);
     const std::string path = std::filesystem::path(name).is_absolute() || including.parent_path().empty()
                                  ? name
-                                 : (including.parent_path() / name).string();
+                                 : (including.parent_path() / name).lexically_normal().string();
     if (std::find(chain.begin(), chain.end(), path) != chain.end() && !library) {
       std::string loop;
       for (const std::string& f : chain) loop += f + " -> ";
