@@ -1,12 +1,9 @@
-// The frequency sweep: fre, imp and dc, the frequency list, and the sweep lines of set.
+// The frequency sweep of fre, imp and dc: its limits checked and its frequency list.
 #ifndef CIRQ_ANALYSIS_FREQUENCY_SWEEP_H
 #define CIRQ_ANALYSIS_FREQUENCY_SWEEP_H
 
 #include <array>
 #include <cstdint>
-
-class Console;
-struct SessionRecord;
 
 constexpr int MAX_FREQUENCIES = 200;
 
@@ -16,14 +13,16 @@ struct FrequencySweep {
   double sweepStep = 0.0;  // > 0 linear step; < 0 minus the log ratio; 0 the DC point
   std::int16_t sweepCount = 0;
   std::array<float, MAX_FREQUENCIES + 1> frequencyList{};  // 1..sweepCount
+  float zeroDbReference = 1.0f;  // the voltage that reads 0 dB (dbr)
 };
 
-// fre and imp: the limits come from the argument text when limits_on_line, else they are
-// prompted for; an accepted sweep sets sweepPending.
-void enter_sweep(SessionRecord& s, Console& con, bool limits_on_line);
+// Why limits were refused; None when they were taken.
+enum class SweepRefusal { None, Limits, DcStartWithLog, LogCount, TooMany };
+
+// Limits typed as min, max and delta (> 0 linear step, < 0 minus the number of log points, 0
+// the DC point): on None the sweep holds them and its list, otherwise it is left as it was.
+SweepRefusal accept_sweep(float min, float max, float delta, FrequencySweep& sw);
 // dc, and fre followed by dc: the single DC point.
-void set_dc_point(SessionRecord& s);
-// The sweep lines of set (the zero-dB reference line included).
-void write_sweep_summary(SessionRecord& s, Console& con);
+void set_dc_point(FrequencySweep& sw);
 
 #endif  // CIRQ_ANALYSIS_FREQUENCY_SWEEP_H

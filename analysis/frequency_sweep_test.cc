@@ -25,7 +25,7 @@ void set_earlier_sweep(SessionRecord& s) {
   ScriptedConsole sc("100,500,100\n");
   enter_sweep(s, sc.con, false);
   ASSERT_EQ(s.sweep.sweepCount, 5);
-  s.sweepPending = 0;
+  s.change.sweepPending = 0;
 }
 
 TEST(FrequencySweep, AcceptedSweeps) {
@@ -59,13 +59,13 @@ TEST(FrequencySweep, AcceptedSweeps) {
       EXPECT_NEAR(list_of(s->sweep)[k], c.list[k], 1e-6 * c.list[k]) << c.typed << " entry " << k + 1;
     }
     EXPECT_NEAR(s->sweep.sweepStep, c.step, 1e-7 * std::fabs(c.step)) << c.typed;
-    EXPECT_NE(s->sweepPending, 0) << c.typed;
+    EXPECT_NE(s->change.sweepPending, 0) << c.typed;
   }
 }
 
 TEST(FrequencySweep, LimitsAsTypedAreKept) {
   auto s = fresh_session();
-  s->argumentText = "10, 100, 20";
+  s->command.argumentText = "10, 100, 20";
   ScriptedConsole sc;
   enter_sweep(*s, sc.con, true);
   EXPECT_TRUE(sc.records().empty());
@@ -77,7 +77,7 @@ TEST(FrequencySweep, LimitsAsTypedAreKept) {
 
 TEST(FrequencySweep, LogSweepOfTwoHundredPoints) {
   auto s = fresh_session();
-  s->argumentText = "1,1000,-200";
+  s->command.argumentText = "1,1000,-200";
   ScriptedConsole sc;
   enter_sweep(*s, sc.con, true);
   ASSERT_EQ(s->sweep.sweepCount, 200);
@@ -93,7 +93,7 @@ TEST(FrequencySweep, LogSweepOfTwoHundredPoints) {
 TEST(FrequencySweep, NonIntegerLogCountSetsTheExponent) {
   // 3.4 points: three frequencies, each interval 10^(3 / 2.4), so max is missed.
   auto s = fresh_session();
-  s->argumentText = "1,1000,-3.4";
+  s->command.argumentText = "1,1000,-3.4";
   ScriptedConsole sc;
   enter_sweep(*s, sc.con, true);
   ASSERT_EQ(s->sweep.sweepCount, 3);
@@ -112,7 +112,7 @@ TEST(FrequencySweep, DcPoint) {
     EXPECT_EQ(s->sweep.sweepStart, 0.0) << typed;
     EXPECT_EQ(s->sweep.sweepStop, 0.0) << typed;
     EXPECT_EQ(s->sweep.sweepStep, 0.0) << typed;
-    EXPECT_NE(s->sweepPending, 0) << typed;
+    EXPECT_NE(s->change.sweepPending, 0) << typed;
   }
   auto s = fresh_session();
   set_earlier_sweep(*s);
@@ -120,7 +120,7 @@ TEST(FrequencySweep, DcPoint) {
   EXPECT_EQ(s->sweep.sweepCount, 1);
   EXPECT_EQ(s->sweep.frequencyList[1], 0.0f);
   EXPECT_EQ(s->sweep.sweepStep, 0.0);
-  EXPECT_NE(s->sweepPending, 0);
+  EXPECT_NE(s->change.sweepPending, 0);
 }
 
 TEST(FrequencySweep, RefusalsKeepTheEarlierSweep) {
@@ -157,13 +157,13 @@ TEST(FrequencySweep, RefusalsKeepTheEarlierSweep) {
     EXPECT_EQ(s->sweep.sweepStop, before.sweepStop) << c.typed;
     EXPECT_EQ(s->sweep.sweepStep, before.sweepStep) << c.typed;
     EXPECT_EQ(s->sweep.frequencyList, before.frequencyList) << c.typed;
-    EXPECT_EQ(s->sweepPending, 0) << c.typed;
+    EXPECT_EQ(s->change.sweepPending, 0) << c.typed;
   }
 }
 
 TEST(FrequencySweep, TwoHundredLinearPointsAreAccepted) {
   auto s = fresh_session();
-  s->argumentText = "1,200,1";
+  s->command.argumentText = "1,200,1";
   ScriptedConsole sc;
   enter_sweep(*s, sc.con, true);
   ASSERT_EQ(s->sweep.sweepCount, 200);
@@ -183,7 +183,7 @@ TEST(SweepSummary, Lines) {
   for (const auto& c : cases) {
     auto s = fresh_session();
     if (c.typed != nullptr) {
-      s->argumentText = c.typed;
+      s->command.argumentText = c.typed;
       ScriptedConsole entry;
       enter_sweep(*s, entry.con, true);
     }
@@ -193,7 +193,7 @@ TEST(SweepSummary, Lines) {
         << (c.typed ? c.typed : "none");
   }
   auto s = fresh_session();
-  s->zeroDbReference = 0.775f;
+  s->sweep.zeroDbReference = 0.775f;
   ScriptedConsole sc;
   write_sweep_summary(*s, sc.con);
   EXPECT_EQ(sc.records().back(), "0 Zero-db reference voltage:   775.00 mV  ");

@@ -20,7 +20,7 @@
 #include "analysis/elimination_pattern.h"
 #include "analysis/pivoting_solve.h"
 #include "analysis/point_solution.h"
-#include "analysis/working_data.h"
+#include "circuit/working_data.h"
 #include "circuit/circuit_record.h"
 
 // Frequencies solved side by side.

@@ -24,7 +24,7 @@ Records solve(SessionRecord& s, bool& ok) {
 }
 
 void sweep(SessionRecord& s, const char* limits) {
-  s.argumentText = limits;
+  s.command.argumentText = limits;
   ScriptedConsole sc;
   enter_sweep(s, sc.con, true);
   ASSERT_TRUE(sc.records().empty()) << limits;
@@ -91,7 +91,7 @@ TEST(PivotingSolve, SingularEquationsNameTheFrequency) {
                               lit(R"( \e[31mError in Analysis...may be due to non-contiguous Nodes resulting from Open)"),
                               "  Branches interrupting contiguity...please check circuit",
                               "  The circuit has no unique solution at  1.00000 kHz "}));
-  EXPECT_NE(s->circuitPending, 0);
+  EXPECT_NE(s->change.circuitPending, 0);
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ class Both {
 };
 
 void sweep(SessionRecord& s, const char* limits) {
-  s.argumentText = limits;
+  s.command.argumentText = limits;
   ScriptedConsole sc;
   enter_sweep(s, sc.con, true);
   ASSERT_TRUE(sc.records().empty()) << limits;
@@ -264,8 +264,8 @@ void expect_agreement(SessionRecord& s, const Reference& ref, double tolerance, 
   std::vector<Cx> v(count + 1), z(count + 1);
   for (int k = 1; k <= count; ++k) std::tie(v[k], z[k]) = ref.solve(s.sweep.frequencyList[k], node);
 
-  s.quantityCode = 1;
-  compute_display_arrays(s);
+  s.output.quantityCode = 1;
+  compute_display_arrays(s.solution, s.sweep, s.config, s.output.quantityCode, s.display);
   for (int k = 1; k <= count; ++k) {
     const double f = s.sweep.frequencyList[k];
     const std::string at = name + " at " + std::to_string(f) + " Hz";
@@ -277,7 +277,7 @@ void expect_agreement(SessionRecord& s, const Reference& ref, double tolerance, 
     // A node at exactly 0 V has no level.
     EXPECT_EQ(s.display.present(1, k), mag != 0.0f) << at;
     if (mag != 0.0f) {
-      const double level = std::round(20.0 * std::log10(std::abs(v[k]) / s.zeroDbReference) * 100.0) / 100.0;
+      const double level = std::round(20.0 * std::log10(std::abs(v[k]) / s.sweep.zeroDbReference) * 100.0) / 100.0;
       EXPECT_NEAR(s.display.array1[k], level, 0.0051) << at;
     }
     if (f != 0.0) {
@@ -295,8 +295,8 @@ void expect_agreement(SessionRecord& s, const Reference& ref, double tolerance, 
       EXPECT_NEAR(s.display.array3[k], delay, tolerance * std::fabs(delay) + 2.0 * tolerance / df) << at;
     }
   }
-  s.quantityCode = 2;
-  compute_display_arrays(s);
+  s.output.quantityCode = 2;
+  compute_display_arrays(s.solution, s.sweep, s.config, s.output.quantityCode, s.display);
   for (int k = 1; k <= count; ++k) {
     const std::string at = name + " at " + std::to_string(s.sweep.frequencyList[k]) + " Hz";
     const Cx got(s.display.array3[k], s.display.array4[k]);
@@ -454,8 +454,8 @@ TEST(ReferenceAgreement, OpenLoopOpAmpAtItsCorner) {
     s->circuit.solution_node = 3;
     sweep(*s, "1,10,9");
     expect_agreement(*s, b.ref, 1e-5, "open loop input " + std::to_string(input));
-    s->quantityCode = 1;
-    compute_display_arrays(*s);
+    s->output.quantityCode = 1;
+    compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
     EXPECT_FLOAT_EQ(s->display.array1[2], 96.99f) << input;
     EXPECT_NEAR(s->display.array2[2], input == 1 ? -45.0f : 135.0f, 1e-3f) << input;
   }

@@ -1,29 +1,11 @@
-// Solution quantities: the zero-dB reference, and the display arrays of the two views.
+// Solution quantities: the display arrays of the two views.
 #include "analysis/solution_quantities.h"
 
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "analysis/saturating_real.h"
-#include "common/argument_fetch.h"
-#include "common/console.h"
-#include "common/number_entry.h"
-#include "session/session_record.h"
-
-void set_zero_db_reference(SessionRecord& s, Console& con) {
-  fetch_argument(command_argument(s), con);
-  const NumberReading typed = read_number(s.argumentText, s.config.suffixes);
-  if (!number_accepted(con, typed.letters, typed.note)) return;
-  const float reference = typed.value;
-  if (reference > 0.0f) {
-    s.zeroDbReference = reference;
-    return;
-  }
-  con.say(" \x1b[31m Zero reference voltage unacceptible" + std::string(s.config.messageSuffix.view()));
-  con.say(" \x1b[40m");
-  con.say(" ");
-}
+#include "common/config_image.h"
 
 namespace {
 
@@ -61,16 +43,14 @@ float group_delay(float phase, float previous_phase, float f, float previous_f, 
 
 }  // namespace
 
-void compute_display_arrays(SessionRecord& s) {
-  const Solution& sol = s.solution;
-  const ConfigData& config = s.config;
-  const auto& f = s.sweep.frequencyList;
-  DisplayArrays& d = s.display;
-  const int count = s.sweep.sweepCount;
+void compute_display_arrays(const Solution& sol, const FrequencySweep& sweep, const ConfigData& config,
+                            int quantity, DisplayArrays& d) {
+  const auto& f = sweep.frequencyList;
+  const int count = sweep.sweepCount;
   d.overflow = false;
   for (int k = 1; k <= count && k <= MAX_FREQUENCIES; ++k) {
     d.absent[k] = 0;
-    if (s.quantityCode == 2) {
+    if (quantity == 2) {
       // At 0 Hz the impedance is real: its sign rides on the magnitude and the phase is 0, as
       // for the voltage.
       d.array1[k] = sol.drivingPointMagnitude[k];
@@ -87,7 +67,7 @@ void compute_display_arrays(SessionRecord& s) {
       continue;
     }
     const float v = sol.outputMagnitude[k];
-    d.array1[k] = level_db(v, s.zeroDbReference);
+    d.array1[k] = level_db(v, sweep.zeroDbReference);
     d.array2[k] = f[k] == 0.0f ? 0.0f : saturate_to_float(static_cast<double>(sol.outputPhase[k]) * config.degreesPerRadian);
     d.array4[k] = saturate_to_float(v);
     if (v == 0.0f) {

@@ -1,4 +1,4 @@
-// The solution at the node of solution, the quantities shown from it, nod's sibling dbr.
+// The solution at the node of solution and the quantities shown from it.
 #ifndef CIRQ_ANALYSIS_SOLUTION_QUANTITIES_H
 #define CIRQ_ANALYSIS_SOLUTION_QUANTITIES_H
 
@@ -6,10 +6,8 @@
 #include <cstdint>
 
 #include "analysis/frequency_sweep.h"
+#include "common/config_image.h"
 
-class Console;
-class Platform;
-struct SessionRecord;
 
 // Entry k belongs to entry k of the frequency list; valid after a successful solve.
 struct Solution {
@@ -40,9 +38,9 @@ struct DisplayArrays {
   bool present(int array, int k) const { return (absent[k] & (1u << (array - 1))) == 0; }
 };
 
-// dbr: the zero-dB reference voltage.
-void set_zero_db_reference(SessionRecord& s, Console& con);
-// Fills s.display for s.quantityCode (1 or 2).
-void compute_display_arrays(SessionRecord& s);
+// Fills the display arrays from the solution for the quantity code (1 or 2), levels against
+// the sweep's zero-dB reference.
+void compute_display_arrays(const Solution& sol, const FrequencySweep& sweep, const ConfigData& config,
+                            int quantity, DisplayArrays& d);
 
 #endif  // CIRQ_ANALYSIS_SOLUTION_QUANTITIES_H

@@ -31,8 +31,8 @@ std::unique_ptr<SessionRecord> with_solution(const std::vector<Point>& points, s
     s->solution.drivingPointReal[i + 1] = points[i].magnitude * std::cos(points[i].phase);
     s->solution.drivingPointImaginary[i + 1] = points[i].magnitude * std::sin(points[i].phase);
   }
-  s->quantityCode = quantity;
-  compute_display_arrays(*s);
+  s->output.quantityCode = quantity;
+  compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
   return s;
 }
 
@@ -47,12 +47,12 @@ TEST(SolutionQuantities, Levels) {
   };
   for (const auto& c : cases) {
     auto s = fresh_session();
-    s->zeroDbReference = c.reference;
+    s->sweep.zeroDbReference = c.reference;
     s->sweep.sweepCount = 1;
     s->sweep.frequencyList[1] = 100.0f;
     s->solution.outputMagnitude[1] = c.magnitude;
-    s->quantityCode = 1;
-    compute_display_arrays(*s);
+    s->output.quantityCode = 1;
+    compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
     EXPECT_FLOAT_EQ(s->display.array1[1], c.level) << c.magnitude << " / " << c.reference;
     EXPECT_EQ(s->display.array4[1], c.magnitude);
     EXPECT_TRUE(s->display.present(1, 1)) << c.magnitude;
@@ -122,15 +122,15 @@ TEST(SolutionQuantities, GroupDelay) {
 
 TEST(SolutionQuantities, NothingInfiniteReachesTheDisplay) {
   auto s = fresh_session();
-  s->zeroDbReference = std::numeric_limits<float>::denorm_min();
+  s->sweep.zeroDbReference = std::numeric_limits<float>::denorm_min();
   s->sweep.sweepCount = 2;
   s->sweep.frequencyList[1] = 0.0f;
   s->sweep.frequencyList[2] = std::numeric_limits<float>::denorm_min();
   s->solution.outputMagnitude[1] = 1e38f;
   s->solution.outputMagnitude[2] = 1e38f;
   s->solution.outputPhase[2] = -PI_F / 2.0f;
-  s->quantityCode = 1;
-  compute_display_arrays(*s);
+  s->output.quantityCode = 1;
+  compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
   for (int k = 1; k <= 2; ++k) {
     for (float v : {s->display.array1[k], s->display.array2[k], s->display.array3[k], s->display.array4[k]}) {
       EXPECT_TRUE(std::isfinite(v)) << k;
@@ -159,7 +159,7 @@ TEST(SolutionQuantities, ImpedanceForms) {
     auto s = with_solution({{c.f, c.magnitude, c.phase}}, 2);
     s->solution.drivingPointReal[1] = 12.5f;
     s->solution.drivingPointImaginary[1] = -7.25f;
-    compute_display_arrays(*s);
+    compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
     EXPECT_EQ(s->display.array1[1], c.magnitude);
     EXPECT_NEAR(s->display.array2[1], c.degrees, 1e-4f) << c.magnitude;
     // The rectangular parts are the solve's own, not rebuilt from the 32-bit phase.
@@ -192,16 +192,16 @@ TEST(ZeroDbReferenceValue, KeptWhenRefused) {
   } cases[] = {{"0.5", 0.5f}, {"775m", 0.775f}, {"1k", 1000.0f}, {"-1", 2.0f}, {"0", 2.0f}, {"", 2.0f}};
   for (const auto& c : cases) {
     auto s = fresh_session();
-    s->zeroDbReference = 2.0f;
-    s->circuitPending = 0;
-    s->sweepPending = 0;
-    s->commandIndex = cmd::DBR;
-    s->secondWordPresent = false;
+    s->sweep.zeroDbReference = 2.0f;
+    s->change.circuitPending = 0;
+    s->change.sweepPending = 0;
+    s->command.commandIndex = cmd::DBR;
+    s->command.secondWordPresent = false;
     ScriptedConsole sc(std::string(c.typed) + "\n");
     set_zero_db_reference(*s, sc.con);
-    EXPECT_FLOAT_EQ(s->zeroDbReference, c.reference) << c.typed;
-    EXPECT_EQ(s->circuitPending, 0) << c.typed;  // decibels are worked out at output time
-    EXPECT_EQ(s->sweepPending, 0) << c.typed;
+    EXPECT_FLOAT_EQ(s->sweep.zeroDbReference, c.reference) << c.typed;
+    EXPECT_EQ(s->change.circuitPending, 0) << c.typed;  // decibels are worked out at output time
+    EXPECT_EQ(s->change.sweepPending, 0) << c.typed;
   }
 }
 

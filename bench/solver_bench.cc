@@ -111,7 +111,7 @@ std::unique_ptr<SessionRecord> circuit(void (*lay)(TestCircuit&)) {
   TestCircuit t(*s);
   lay(t);
   prepare_for_solve(*s);
-  s->argumentText = SWEEP;
+  s->command.argumentText = SWEEP;
   std::istringstream in;
   std::ostringstream out;
   Console con(in, out, false);
@@ -179,8 +179,8 @@ void table(benchmark::State& state, void (*lay)(TestCircuit&), bool with_printf)
   std::istringstream in;
   Console con(in, out, false);
   if (!solve_sweep(*s, con)) state.SkipWithError("the solve failed");
-  s->quantityCode = 1;
-  compute_display_arrays(*s);
+  s->output.quantityCode = 1;
+  compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
   for (int i = 1; i <= s->sweep.sweepCount; ++i) {
     if (table_row(*s, 1, i) != printf_table_row(*s, 1, i)) {
       state.SkipWithError("the two formattings differ");

@@ -9,13 +9,14 @@
 #include "circuit/circuit_texts.h"
 #include "circuit/entry_dialogue.h"
 #include "circuit/find_branch.h"
+#include "circuit/circuit_edit.h"
 #include "common/argument_fetch.h"
+#include "common/command_table.h"
 #include "common/console.h"
 #include "common/number_entry.h"
 #include "common/platform.h"
 #include "common/shared_texts.h"
 #include "common/text_format.h"
-#include "session/session_record.h"
 
 namespace {
 
@@ -36,11 +37,14 @@ Group group_of(const CircuitRecord& c, int j) {
 // The branch the command's argument names, 0 when none (reported).
 // The branch an editing command names (0 for none). Every one of them writes on the screen;
 // mod, ins and del show the entry colours before the reference is fetched, ope and clo do not.
-int referenced_branch(SessionRecord& s, Console& con, bool entry_colours) {
-  make_screen_only(s);
+int referenced_branch(const CircuitEdit& e, Console& con, bool entry_colours) {
   if (entry_colours) con.say(circuit_texts::ENTRY_COLOURS);
-  fetch_argument(command_argument(s), con);
-  return find_branch(s, con, s.argumentText);
+  fetch_argument(command_argument(e.command), con);
+  ScreenLines report;
+  const int j = find_branch(e.circuit, e.config, e.command.commandIndex == cmd::ADD || e.command.commandIndex == cmd::NEW,
+                            report, e.command.argumentText);
+  report.write_to(con);
+  return j;
 }
 
 // Follows a group of size branches inserted at p (shift > 0) or removed from p (shift < 0) in
@@ -66,10 +70,10 @@ void renumber_references(CircuitRecord& c, int p, int size, int shift, int old_c
 
 }  // namespace
 
-void modify_branch(SessionRecord& s, Console& con, Platform& sys) {
-  const int j = referenced_branch(s, con, true);
+void modify_branch(const CircuitEdit& e, Console& con, Platform& sys) {
+  const int j = referenced_branch(e, con, true);
   if (j == 0) return;
-  Branch& b = s.circuit.branch(j);
+  Branch& b = e.circuit.branch(j);
   if (!is_single_type(b.type_code)) {
     con.say(circuit_texts::CANNOT_MODIFY_MACROMODEL);
     con.say(texts::COMMAND_DISREGARDED);
@@ -77,21 +81,21 @@ void modify_branch(SessionRecord& s, Console& con, Platform& sys) {
   }
   Branch changed = b;
   // Backing up at the value prompt leaves the branch as it was.
-  if (!enter_values(s, con, b.type_code, nullptr, changed)) return;
+  if (!enter_values(e.config, con, b.type_code, nullptr, changed)) return;
   b = changed;
-  circuit_check(s, con, sys, EditMode::Modify);
+  check_after_edit(e, con, sys, EditMode::Modify);
 }
 
-void insert_branch(SessionRecord& s, Console& con, Platform& sys) {
-  CircuitRecord& c = s.circuit;
-  const int j = referenced_branch(s, con, true);
+void insert_branch(const CircuitEdit& e, Console& con, Platform& sys) {
+  CircuitRecord& c = e.circuit;
+  const int j = referenced_branch(e, con, true);
   if (j == 0) return;
   int p = group_of(c, j).first;
   EntryLine line;
   MemberGroup members;
   int size = 0;
   for (;;) {
-    line = read_entry_line(s, con, sys.files(), p);
+    line = read_entry_line(e.config, con, sys.files(), p);
     if (line.word == entry_word::END) {
       // Nothing inserted, nothing changed: the node of solution and the time stamp stay.
       con.say(" \x1b[32mList entry ended, Number of Branches =" + format_int(c.branch_count, 3));
@@ -109,7 +113,7 @@ void insert_branch(SessionRecord& s, Console& con, Platform& sys) {
       return;
     }
     // Backing up at a value prompt abandons this element; the insertion point stays.
-    if (enter_element(s, con, line, p, true, members)) break;
+    if (enter_element(e.config, con, line, p, true, members)) break;
   }
 
   const int old_count = c.branch_count;
@@ -121,17 +125,17 @@ void insert_branch(SessionRecord& s, Console& con, Platform& sys) {
   for (int i = 0; i < size; ++i) {
     Branch& m = members[static_cast<std::size_t>(i)];
     if (!is_dependent_type(m.type_code) || m.dep_ref != PENDING_REF) continue;
-    const int n = text_to_integer(FixedText<48>(m.dep_nomenclature.view()), s.config.suffixes);
+    const int n = text_to_integer(FixedText<48>(m.dep_nomenclature.view()), e.config.suffixes);
     if (n < 1 || n > old_count) continue;
     m.dep_ref = static_cast<std::int16_t>(n >= p ? n + size : n);
   }
   std::copy_n(members.begin(), size, c.branches.begin() + p);
-  circuit_check(s, con, sys, EditMode::InsertDelete);
+  check_after_edit(e, con, sys, EditMode::InsertDelete);
 }
 
-void delete_branch(SessionRecord& s, Console& con, Platform& sys) {
-  CircuitRecord& c = s.circuit;
-  const int j = referenced_branch(s, con, true);
+void delete_branch(const CircuitEdit& e, Console& con, Platform& sys) {
+  CircuitRecord& c = e.circuit;
+  const int j = referenced_branch(e, con, true);
   if (j == 0) return;
   const Group g = group_of(c, j);
   // Nothing may empty the circuit: not the last branch, nor a macromodel that is all of it.
@@ -143,12 +147,12 @@ void delete_branch(SessionRecord& s, Console& con, Platform& sys) {
   c.branch_count = static_cast<std::int16_t>(old_count - g.size);
   for (int k = g.first + g.size; k <= old_count; ++k) c.branch(k - g.size) = c.branch(k);
   renumber_references(c, g.first, g.size, -g.size, old_count);
-  circuit_check(s, con, sys, EditMode::InsertDelete);
+  check_after_edit(e, con, sys, EditMode::InsertDelete);
 }
 
-void open_close_branch(SessionRecord& s, Console& con, Platform& sys, bool close) {
-  CircuitRecord& c = s.circuit;
-  const int j = referenced_branch(s, con, false);
+void open_close_branch(const CircuitEdit& e, Console& con, Platform& sys, bool close) {
+  CircuitRecord& c = e.circuit;
+  const int j = referenced_branch(e, con, false);
   if (j == 0) return;
   const Group g = group_of(c, j);
   for (int k = g.first; k < g.first + g.size; ++k) {
@@ -159,19 +163,18 @@ void open_close_branch(SessionRecord& s, Console& con, Platform& sys, bool close
     if (is_dependent_type(code.base) && magnitude > 205) continue;
     b.dep_ref = static_cast<std::int16_t>(close ? magnitude : -magnitude);
   }
-  circuit_check(s, con, sys, EditMode::OpenClose);
+  check_after_edit(e, con, sys, EditMode::OpenClose);
 }
 
-void set_solution_node(SessionRecord& s, Console& con, Platform& sys) {
-  make_screen_only(s);
-  CircuitRecord& c = s.circuit;
-  fetch_argument(command_argument(s), con);
-  const int n = text_to_integer(s.argumentText, s.config.suffixes);
+void set_solution_node(const CircuitEdit& e, Console& con, Platform& sys) {
+  CircuitRecord& c = e.circuit;
+  fetch_argument(command_argument(e.command), con);
+  const int n = text_to_integer(e.command.argumentText, e.config.suffixes);
   if (n < 1 || n > c.max_node) {
     con.say(" \x1b[31m Node Number must be in range 1 to" + format_int(c.max_node, 3) +
-            message_suffix(s));
+            message_suffix(e.config));
     return;
   }
   c.solution_node = static_cast<std::int16_t>(n);
-  circuit_check(s, con, sys, EditMode::SolutionNode);
+  check_after_edit(e, con, sys, EditMode::SolutionNode);
 }

@@ -4,12 +4,12 @@
 
 class Console;
 class Platform;
-struct SessionRecord;
+struct CircuitEdit;
 
-void modify_branch(SessionRecord& s, Console& con, Platform& sys);                 // mod
-void insert_branch(SessionRecord& s, Console& con, Platform& sys);                 // ins
-void delete_branch(SessionRecord& s, Console& con, Platform& sys);                 // del
-void open_close_branch(SessionRecord& s, Console& con, Platform& sys, bool close);  // ope, clo
-void set_solution_node(SessionRecord& s, Console& con, Platform& sys);             // nod
+void modify_branch(const CircuitEdit& e, Console& con, Platform& sys);                 // mod
+void insert_branch(const CircuitEdit& e, Console& con, Platform& sys);                 // ins
+void delete_branch(const CircuitEdit& e, Console& con, Platform& sys);                 // del
+void open_close_branch(const CircuitEdit& e, Console& con, Platform& sys, bool close);  // ope, clo
+void set_solution_node(const CircuitEdit& e, Console& con, Platform& sys);             // nod
 
 #endif  // CIRQ_CIRCUIT_BRANCH_EDITING_H

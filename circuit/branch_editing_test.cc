@@ -55,8 +55,12 @@ TEST(FindBranch, ByNumberOrByNomenclature) {
   };
   for (const auto& c : cases) {
     ScriptedConsole sc;
-    bench.s.commandIndex = c.command;
-    EXPECT_EQ(find_branch(bench.s, sc.con, FixedText<48>(c.typed)), c.found) << '"' << c.typed << '"';
+    bench.s.command.commandIndex = c.command;
+    ScreenLines report;
+    const bool entering = c.command == cmd::ADD || c.command == cmd::NEW;
+    EXPECT_EQ(find_branch(bench.s.circuit, bench.s.config, entering, report, FixedText<48>(c.typed)), c.found)
+        << '"' << c.typed << '"';
+    report.write_to(sc.con);
     EXPECT_EQ(sc.records(), c.written) << '"' << c.typed << '"';
   }
 }

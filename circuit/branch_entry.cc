@@ -5,12 +5,12 @@
 #include <string>
 
 #include "circuit/circuit_check.h"
+#include "circuit/circuit_edit.h"
 #include "circuit/circuit_texts.h"
 #include "circuit/entry_dialogue.h"
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/text_format.h"
-#include "session/session_record.h"
 
 namespace {
 
@@ -29,14 +29,13 @@ bool splits_a_group(const CircuitRecord& c, int existing, int first, int size) {
 
 }  // namespace
 
-void list_entry(SessionRecord& s, Console& con, Platform& sys, int first_branch) {
-  make_screen_only(s);
-  CircuitRecord& c = s.circuit;
+void list_entry(const CircuitEdit& e, Console& con, Platform& sys, int first_branch) {
+  CircuitRecord& c = e.circuit;
   const int count_before = c.branch_count;
   int highest = 0;  // the highest branch completed by this command
   int b = std::max(first_branch, 1);
   while (b <= MAX_BRANCHES) {
-    const EntryLine line = read_entry_line(s, con, sys.files(), b);
+    const EntryLine line = read_entry_line(e.config, con, sys.files(), b);
     if (line.word == entry_word::END) break;
     if (line.word == entry_word::BACK_UP) {
       b = std::max(b - 1, 1);
@@ -53,7 +52,7 @@ void list_entry(SessionRecord& s, Console& con, Platform& sys, int first_branch)
     }
     MemberGroup members;
     // Backing up at a value prompt abandons this element: its entry line is asked again.
-    if (!enter_element(s, con, line, b, false, members)) continue;
+    if (!enter_element(e.config, con, line, b, false, members)) continue;
     std::copy_n(members.begin(), size, c.branches.begin() + b);
     highest = std::max(highest, b + size - 1);
     // Every branch up to the count is always a complete one.
@@ -62,16 +61,15 @@ void list_entry(SessionRecord& s, Console& con, Platform& sys, int first_branch)
   }
   c.branch_count = static_cast<std::int16_t>(std::max(count_before, highest));
   con.say(" \x1b[32mList entry ended, Number of Branches =" + format_int(c.branch_count, 3));
-  circuit_check(s, con, sys, EditMode::ListEntry);
+  check_after_edit(e, con, sys, EditMode::ListEntry);
 }
 
-void add_branches(SessionRecord& s, Console& con, Platform& sys) {
-  make_screen_only(s);
-  const int count = s.circuit.branch_count;
+void add_branches(const CircuitEdit& e, Console& con, Platform& sys) {
+  const int count = e.circuit.branch_count;
   if (count + 1 > MAX_GROWTH_BRANCHES) {
     con.say(" \x1b[35mCannot increase this circuit of " + format_int(count, 3) + " branches \x1b[36m");
     con.say(" \x1b[35mMaximum number of branches allowed is 200 \x1b[36m");
     return;
   }
-  list_entry(s, con, sys, count + 1);
+  list_entry(e, con, sys, count + 1);
 }

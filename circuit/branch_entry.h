@@ -4,12 +4,12 @@
 
 class Console;
 class Platform;
-struct SessionRecord;
+struct CircuitEdit;
 
 // Prompts branches from first_branch on until an end word or past branch 204, then runs the
 // check pass.
-void list_entry(SessionRecord& s, Console& con, Platform& sys, int first_branch);
+void list_entry(const CircuitEdit& e, Console& con, Platform& sys, int first_branch);
 // add: list entry after the last branch, refused on 200 or more branches.
-void add_branches(SessionRecord& s, Console& con, Platform& sys);
+void add_branches(const CircuitEdit& e, Console& con, Platform& sys);
 
 #endif  // CIRQ_CIRCUIT_BRANCH_ENTRY_H

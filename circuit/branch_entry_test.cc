@@ -5,6 +5,7 @@
 
 #include "circuit/entry_dialogue.h"
 #include "common/command_table.h"
+#include "session/command_loop.h"
 #include "tests/support/circuit_bench.h"
 
 namespace {
@@ -245,12 +246,13 @@ TEST(ListEntry, BackingUpNeverSplitsAMacromodel) {
 
 TEST(ListEntry, WritesOnTheScreenEvenWithThePrinterSelected) {
   CircuitBench bench;
-  bench.s.selectedOutput = Unit::Printer;
-  bench.s.currentOutput = Unit::Printer;
+  bench.s.output.selectedOutput = Unit::Printer;
+  bench.s.output.currentOutput = Unit::Printer;
   ScriptedConsole sc("R1,1,0,1\nend\n");
-  bench.s.commandIndex = cmd::ADD;
-  add_branches(bench.s, sc.con, bench.sys);
-  EXPECT_EQ(bench.s.currentOutput, Unit::Screen);
+  // The command loop sends the screen-only commands to the screen before their handler runs.
+  bench.s.command.commandLine = "add";
+  carry_out_command(bench.s, sc.con, bench.sys);
+  EXPECT_EQ(bench.s.output.currentOutput, Unit::Screen);
   for (const auto& e : sc.con.log()) EXPECT_EQ(e.unit, Unit::Screen) << e.text;
 }
 

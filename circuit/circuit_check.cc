@@ -6,15 +6,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "analysis/branch_admittance.h"
 #include "circuit/circuit_texts.h"
+#include "common/command_table.h"
 #include "circuit/find_branch.h"
 #include "circuit/source_faults.h"
+#include "circuit/working_values.h"
 #include "common/console.h"
 #include "common/platform.h"
-#include "common/text_format.h"
+#include "common/screen_lines.h"
 #include "common/time_stamp.h"
-#include "session/session_record.h"
+#include "common/text_format.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ std::string_view without_trailing_blanks(std::string_view text) {
   return text;
 }
 
-void write_report_line(SessionRecord& s, Console& con, int kind, int j, std::string_view reference) {
-  const CircuitRecord& c = s.circuit;
-  const std::string warning = " " + std::string(s.config.warningWord.view());
+void write_report_line(const CircuitRecord& c, const ConfigData& config, ScreenLines& con, int kind, int j,
+                       std::string_view reference) {
+  const std::string warning = " " + std::string(config.warningWord.view());
   const std::string nine(9, ' ');
   std::string text;
   switch (kind) {
@@ -45,11 +46,11 @@ void write_report_line(SessionRecord& s, Console& con, int kind, int j, std::str
     case 8: text = warning + " Zero Values in" + branch_part(c, j, false); break;
     default:
       text = "  Branch nomenclature \"" + std::string(without_trailing_blanks(reference)) + "\" not in list" +
-             message_suffix(s);
+             message_suffix(config);
       break;
   }
-  con.write_open(Unit::Screen, " \x1b[31m");
-  con.write(Unit::Screen, text);
+  con.write_open(" \x1b[31m");
+  con.say(text);
   con.say(" \x1b[36m");
 }
 
@@ -58,8 +59,7 @@ bool recounts(EditMode mode) {
          mode == EditMode::Modify;
 }
 
-void recount_nodes(SessionRecord& s, Console& con, EditMode mode) {
-  CircuitRecord& c = s.circuit;
+void recount_nodes(CircuitRecord& c, const ConfigData& config, ScreenLines& con, EditMode mode) {
   std::array<bool, MAX_NODES + 1> used{};
   int highest = 0;
   for (int j = 1; j <= c.branch_count; ++j) {
@@ -73,27 +73,26 @@ void recount_nodes(SessionRecord& s, Console& con, EditMode mode) {
   if (mode != EditMode::Modify) c.solution_node = c.max_node;
   for (int n = 1; n <= highest; ++n) {
     if (used[n]) continue;
-    con.say("  \x1b[31m" + std::string(s.config.warningWord.view()) + "... Node" + format_int(n, 3) + " missing in..." +
+    con.say("  \x1b[31m" + std::string(config.warningWord.view()) + "... Node" + format_int(n, 3) + " missing in..." +
             format_int(highest, 3) + "-node-maximum circuit");
     con.say(circuit_texts::ENTRY_COLOURS);
   }
 }
 
 // A dependent branch across the same two nodes as its controlling branch is reported.
-void test_same_nodes(SessionRecord& s, Console& con, int j, int r) {
-  const Branch& d = s.circuit.branch(j);
-  const Branch& k = s.circuit.branch(r);
+void test_same_nodes(const CircuitRecord& c, const ConfigData& config, ScreenLines& con, int j, int r) {
+  const Branch& d = c.branch(j);
+  const Branch& k = c.branch(r);
   const int score = (d.plus_node == k.plus_node || d.plus_node == k.minus_node ? 1 : 0) +
                     (d.minus_node == k.plus_node || d.minus_node == k.minus_node ? 1 : 0);
   if (score != 2) return;
   con.say("  ");
-  report_pair(s, con, 5, j, r);
+  report_pair(c, config, con, 5, j, r);
 }
 
 // Resolves and validates the reference of a dependent branch entered by the user. False when
 // the branch was opened here or its reference stays pending (it then needs no working values).
-bool check_dependent_branch(SessionRecord& s, Console& con, int j) {
-  CircuitRecord& c = s.circuit;
+bool check_dependent_branch(CircuitRecord& c, const ConfigData& config, bool entering, ScreenLines& con, int j) {
   Branch& d = c.branch(j);
   int r = std::abs(d.dep_ref);
   if (r < 1 || r > c.branch_count) {
@@ -108,7 +107,7 @@ bool check_dependent_branch(SessionRecord& s, Console& con, int j) {
     // a number still beyond the list (typed during add or new for a branch to come) is
     // reported here. Either stays pending, never used as a branch number, and the branch
     // counts as open.
-    const int found = find_branch(s, con, FixedText<48>(d.dep_nomenclature.view()));
+    const int found = find_branch(c, config, entering, con, FixedText<48>(d.dep_nomenclature.view()));
     if (found < 1) return true;
     if (found > c.branch_count) {
       con.say(" \x1b[31mError:  " + d.nomenclature.str() + " branch" + format_int(j, 4) + " has dependent branch at \"" +
@@ -127,11 +126,11 @@ bool check_dependent_branch(SessionRecord& s, Console& con, int j) {
   d.dep_nomenclature = k.nomenclature;
   bool opened = false;
   if (k.dep_ref < 0) {
-    report_pair(s, con, 3, j, r);
+    report_pair(c, config, con, 3, j, r);
     opened = true;
   }
   if (!can_control(k.type_code)) {
-    report_pair(s, con, 2, j, r);
+    report_pair(c, config, con, 2, j, r);
     opened = true;
   }
   if (opened) {
@@ -140,15 +139,14 @@ bool check_dependent_branch(SessionRecord& s, Console& con, int j) {
     d.dep_ref = static_cast<std::int16_t>(-r);
     return false;
   }
-  test_same_nodes(s, con, j, r);
+  test_same_nodes(c, config, con, j, r);
   return true;
 }
 
 // A controlled voltage source may control in its turn. Where it was opened (by its own
 // controller, which the list may name after it), what it controls is opened too, until nothing
 // closed is left on an open controller.
-void open_dependents_of_open_sources(SessionRecord& s, Console& con) {
-  CircuitRecord& c = s.circuit;
+void open_dependents_of_open_sources(CircuitRecord& c, const ConfigData& config, ScreenLines& con) {
   for (bool changed = true; changed;) {
     changed = false;
     for (int j = 1; j <= c.branch_count; ++j) {
@@ -156,7 +154,7 @@ void open_dependents_of_open_sources(SessionRecord& s, Console& con) {
       if (d.type_code >= 100 || !is_dependent_type(split_type_code(d.type_code).base)) continue;
       const int r = d.dep_ref;
       if (r < 1 || r > c.branch_count || c.branch(r).dep_ref >= 0) continue;
-      report_pair(s, con, 3, j, r);
+      report_pair(c, config, con, 3, j, r);
       con.say("     Branch" + format_int(j, 3) + " remains in list but is NOT solved");
       con.say("  ");
       d.dep_ref = static_cast<std::int16_t>(-r);
@@ -171,25 +169,30 @@ bool transmission_line_member_1_or_2(const SplitCode& code) {
 
 }  // namespace
 
-void report_pair(SessionRecord& s, Console& con, int k, int first, int second, std::string_view reference) {
+void report_pair(const CircuitRecord& c, const ConfigData& config, ScreenLines& con, int k, int first, int second,
+                 std::string_view reference) {
   // Both values zero is one line that names the branch.
   static constexpr int FIRST_KIND[6] = {0, 8, 3, 3, 7, 1};
   static constexpr int SECOND_KIND[6] = {0, 0, 4, 5, 0, 2};
   if (k < 1 || k > 5) return;
-  write_report_line(s, con, FIRST_KIND[k], first, reference);
-  if (SECOND_KIND[k] != 0) write_report_line(s, con, SECOND_KIND[k], second, reference);
+  write_report_line(c, config, con, FIRST_KIND[k], first, reference);
+  if (SECOND_KIND[k] != 0) write_report_line(c, config, con, SECOND_KIND[k], second, reference);
 }
 
-void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode) {
-  CircuitRecord& c = s.circuit;
-  s.editMode = mode;
+ScreenLines circuit_check(const CircuitEdit& e, EditMode mode) {
+  ScreenLines con;
+  CircuitRecord& c = e.circuit;
+  const ConfigData& config = e.config;
+  WorkingData& w = e.working;
+  const bool entering = e.command.commandIndex == cmd::ADD || e.command.commandIndex == cmd::NEW;
+  e.change.editMode = mode;
   // Every change of what a circuit file holds ends here; the node of solution is not stored.
-  if (mode != EditMode::FileRead && mode != EditMode::SolutionNode) s.circuitChanged = true;
-  if (recounts(mode)) recount_nodes(s, con, mode);
+  if (mode != EditMode::FileRead && mode != EditMode::SolutionNode) e.change.circuitChanged = true;
+  if (recounts(mode)) recount_nodes(c, config, con, mode);
 
   // Nothing of an earlier circuit may linger in the working values.
-  s.working.workingValue1.fill(0.0);
-  s.working.workingValue2.fill(0.0);
+  w.workingValue1.fill(0.0);
+  w.workingValue2.fill(0.0);
   c.open_count = 0;
   for (int j = 1; j <= c.branch_count; ++j) {
     Branch& b = c.branch(j);
@@ -197,54 +200,61 @@ void circuit_check(SessionRecord& s, Console& con, Platform& sys, EditMode mode)
     const bool controlled = is_dependent_type(code.base);
     bool needs_values = true;
     if (controlled && b.type_code < 100) {
-      needs_values = check_dependent_branch(s, con, j);
+      needs_values = check_dependent_branch(c, config, entering, con, j);
     } else if (controlled) {
       // A controlled member refers to a member of its own macromodel: an op-amp follower has
       // In- on the output node, as a follower is built, and members are not compared.
       const int r = std::abs(b.dep_ref);
       const int first = j - code.position;
       const bool own_group = r >= first && r < first + group_size(code.kind);
-      if (r >= 1 && r <= c.branch_count && !own_group) test_same_nodes(s, con, j, r);
+      if (r >= 1 && r <= c.branch_count && !own_group) test_same_nodes(c, config, con, j, r);
     } else {
       b.dep_nomenclature.clear();
     }
     if (needs_values) {
       if (b.value1 == 0.0f && b.value2 == 0.0f && !is_voltage_source(code.base)) {
-        report_pair(s, con, 1, j, j);
+        report_pair(c, config, con, 1, j, j);
         // A branch without values contributes nothing, except the members of a line whose
         // share member 0 prepares.
         if (!transmission_line_member_1_or_2(code)) {
-          s.working.workingValue1[j] = 0.0;
-          s.working.workingValue2[j] = 0.0;
+          w.workingValue1[j] = 0.0;
+          w.workingValue2[j] = 0.0;
         }
       } else {
-        prepare_working_values(c, j, s.config, s.working);
+        prepare_working_values(c, j, config, w);
       }
     }
   }
-  open_dependents_of_open_sources(s, con);
+  open_dependents_of_open_sources(c, config, con);
   for (int j = 1; j <= c.branch_count; ++j) {
     if (counts_as_open(c, c.branch(j))) ++c.open_count;
   }
 
-  s.working.sourceFaults = report_source_faults(s, con);
-  rebuild_working_nodes(s);
-  s.circuitPending = -99;
-  if (mode == EditMode::ListEntry || mode == EditMode::InsertDelete || mode == EditMode::Modify) {
-    c.circuit_stamp = take_time_stamp(sys);
-  }
+  w.sourceFaults = report_source_faults(c, config, con);
+  rebuild_working_nodes(c, w);
+  e.change.circuitPending = -99;
   if (mode == EditMode::ListEntry || mode == EditMode::InsertDelete || mode == EditMode::FileRead ||
       mode == EditMode::SolutionNode) {
-    write_solution_node_line(s, con);
+    con.say(solution_node_line(c));
   }
+  return con;
 }
 
-void write_solution_node_line(const SessionRecord& s, Console& con) {
-  con.say(" \x1b[42m\x1b[37m Node of Solution set at" + format_int(s.circuit.solution_node, 3) + " \x1b[40m");
+void check_after_edit(const CircuitEdit& e, Console& con, Platform& sys, EditMode mode) {
+  const ScreenLines report = circuit_check(e, mode);
+  if (stamps_the_circuit(mode)) e.circuit.circuit_stamp = take_time_stamp(sys);
+  report.write_to(con);
 }
 
-void rebuild_working_nodes(SessionRecord& s) {
-  const CircuitRecord& c = s.circuit;
+std::string solution_node_line(const CircuitRecord& c) {
+  return " \x1b[42m\x1b[37m Node of Solution set at" + format_int(c.solution_node, 3) + " \x1b[40m";
+}
+
+bool stamps_the_circuit(EditMode mode) {
+  return mode == EditMode::ListEntry || mode == EditMode::InsertDelete || mode == EditMode::Modify;
+}
+
+void rebuild_working_nodes(const CircuitRecord& c, WorkingData& w) {
   const std::int16_t last = c.max_node;
   const std::int16_t solved = c.solution_node >= 1 && c.solution_node <= last ? c.solution_node : last;
   // The solve always takes the highest node for the node of solution.
@@ -255,7 +265,7 @@ void rebuild_working_nodes(SessionRecord& s) {
   };
   const int count = std::clamp<int>(c.branch_count, 0, MAX_BRANCHES);
   for (int j = 1; j <= MAX_BRANCHES; ++j) {
-    s.working.plus[j] = j <= count ? exchanged(c.branch(j).plus_node) : 0;
-    s.working.minus[j] = j <= count ? exchanged(c.branch(j).minus_node) : 0;
+    w.plus[j] = j <= count ? exchanged(c.branch(j).plus_node) : 0;
+    w.minus[j] = j <= count ? exchanged(c.branch(j).minus_node) : 0;
   }
 }

@@ -39,11 +39,15 @@ TEST(ReportPair, LinesOfEveryKind) {
   };
   for (const auto& kase : cases) {
     ScriptedConsole sc;
-    report_pair(bench.s, sc.con, kase.k, 123, kase.second);
+    ScreenLines report;
+    report_pair(bench.s.circuit, bench.s.config, report, kase.k, 123, kase.second);
+    report.write_to(sc.con);
     EXPECT_EQ(sc.records(), kase.lines) << kase.k;
   }
   ScriptedConsole sc;
-  report_pair(bench.s, sc.con, 4, 0, 0, "R9      ");
+  ScreenLines report;
+  report_pair(bench.s.circuit, bench.s.config, report, 4, 0, 0, "R9      ");
+  report.write_to(sc.con);
   EXPECT_EQ(sc.records(), (Records{RED, "  Branch nomenclature \"R9\" not in list...check and retry", CYAN}));
 }
 
@@ -192,7 +196,7 @@ TEST(CircuitCheck, BranchesWithoutValuesAreReportedAndContributeNothing) {
   bench.s.working.workingValue1[2] = 7.0;  // left by an earlier circuit
   bench.s.working.workingValue2[2] = 7.0;
   ScriptedConsole sc;
-  circuit_check(bench.s, sc.con, bench.sys, EditMode::FileRead);
+  check_after_edit(bench.s, sc.con, bench.sys, EditMode::FileRead);
   EXPECT_EQ(sc.records(),
             (Records{RED, " WARNING! Zero Values in Branch  2, \"C2\"                         ", CYAN,
                      RED, " WARNING! Zero Values in Branch  5, \"T3\"                         ", CYAN,
@@ -223,9 +227,9 @@ TEST(CircuitCheck, WhatEachKindOfChangeRecountsStampsAndReports) {
     r.max_node = 3;
     r.solution_node = 2;
     r.branch(1).plus_node = 4;  // changed since the last recount
-    bench.s.circuitPending = 0;
+    bench.s.change.circuitPending = 0;
     ScriptedConsole sc;
-    circuit_check(bench.s, sc.con, bench.sys, c.mode);
+    check_after_edit(bench.s, sc.con, bench.sys, c.mode);
     const int mode = static_cast<int>(c.mode);
     EXPECT_EQ(r.max_node, c.recount ? 4 : 3) << mode;
     EXPECT_EQ(r.solution_node, c.node_to_max ? 4 : 2) << mode;
@@ -235,8 +239,8 @@ TEST(CircuitCheck, WhatEachKindOfChangeRecountsStampsAndReports) {
       EXPECT_EQ(r.circuit_stamp.minute, 5) << mode;
       EXPECT_EQ(r.circuit_stamp.year, 1994) << mode;
     }
-    EXPECT_NE(bench.s.circuitPending, 0) << mode;
-    EXPECT_EQ(bench.s.editMode, c.mode) << mode;
+    EXPECT_NE(bench.s.change.circuitPending, 0) << mode;
+    EXPECT_EQ(bench.s.change.editMode, c.mode) << mode;
     Records expected;
     if (c.node_line) expected.push_back(solution_node_line(r.solution_node));
     EXPECT_EQ(sc.records(), expected) << mode;
@@ -258,7 +262,7 @@ TEST(CircuitCheck, WorkingNodesExchangeTheNodeOfSolutionWithTheHighest) {
   EXPECT_EQ(w.plus[4], 0);  // nothing beyond the list
   // A node of solution outside the circuit (a solution read back) is taken as the highest.
   bench.s.circuit.solution_node = 9;
-  rebuild_working_nodes(bench.s);
+  rebuild_working_nodes(bench.s.circuit, bench.s.working);
   EXPECT_EQ(w.plus[1], 1);
   EXPECT_EQ(w.minus[2], 3);
   EXPECT_EQ(bench.s.circuit.solution_node, 9);

@@ -1,4 +1,4 @@
-// The circuit listing and summary header.
+// The listing lines of the branches.
 #include "circuit/circuit_listing.h"
 
 #include <cstdlib>
@@ -6,31 +6,24 @@
 #include <string_view>
 
 #include "circuit/circuit_record.h"
-#include "common/console.h"
-#include "common/platform.h"
+#include "common/config_image.h"
 #include "common/text_format.h"
-#include "common/time_stamp.h"
 #include "common/value_display.h"
-#include "output/output_job.h"
-#include "session/session_record.h"
 
 namespace {
 
-constexpr std::string_view CYAN_BOLD = " \x1b[40m\x1b[36m\x1b[1m";
-
-bool on_screen(const SessionRecord& s) { return s.currentOutput == Unit::Screen; }
-
-// Listed as closed only with a reference to a branch of the list: markers count as open.
-bool listed_closed(const CircuitRecord& c, const Branch& b) {
-  return b.dep_ref > 0 && b.dep_ref <= c.branch_count;
-}
+// What a listing line is made of.
+struct Listed {
+  const CircuitRecord& circuit;
+  const ConfigData& config;
+};
 
 // The editor's unit texts: 1 resistance, 2 capacitance, 3 inductance, 4 source, 5 phase,
 // 6 the unit of the voltage-controlled source.
-std::string unit_text(const SessionRecord& s, int k) { return std::string(s.config.unitText(k)); }
+std::string unit_text(const Listed& s, int k) { return std::string(s.config.unitText(k)); }
 
 // The unit after value1, by base type.
-std::string first_unit(const SessionRecord& s, int base) {
+std::string first_unit(const Listed& s, int base) {
   switch (base) {
     case Resistor:
     case SeriesRL:
@@ -60,7 +53,7 @@ std::string first_unit(const SessionRecord& s, int base) {
 }
 
 // The unit after value2 of the two-value types 4 to 9.
-std::string second_unit(const SessionRecord& s, int base) {
+std::string second_unit(const Listed& s, int base) {
   switch (base) {
     case InductorWithQ:
     case CapacitorWithQ:
@@ -74,16 +67,16 @@ std::string second_unit(const SessionRecord& s, int base) {
 }
 
 // Members outside the list (only in a damaged circuit) read as empty branches.
-const Branch& member(const SessionRecord& s, int j) {
+const Branch& member(const Listed& s, int j) {
   static const Branch NONE;
   return j >= 1 && j <= s.circuit.branch_count ? s.circuit.branch(j) : NONE;
 }
 
-std::string medium(const SessionRecord& s, float v) {
+std::string medium(const Listed& s, float v) {
   return format_value(v, Width::Medium, s.config.suffixes);
 }
 
-std::string ordinary_line(const SessionRecord& s, int j, const std::string& m) {
+std::string ordinary_line(const Listed& s, int j, const std::string& m) {
   const Branch& b = s.circuit.branch(j);
   const std::string m1 = m.substr(0, 1);
   const std::string m2 = m.substr(0, 2);
@@ -101,7 +94,7 @@ std::string ordinary_line(const SessionRecord& s, int j, const std::string& m) {
   return line;
 }
 
-std::string member_line(const SessionRecord& s, int j, const std::string& m) {
+std::string member_line(const Listed& s, int j, const std::string& m) {
   const Branch& b = s.circuit.branch(j);
   const SplitCode code = split_type_code(b.type_code);
   const int first = j - code.position;  // the group's first member
@@ -156,62 +149,9 @@ std::string member_line(const SessionRecord& s, int j, const std::string& m) {
 
 }  // namespace
 
-std::string branch_line(const SessionRecord& s, int j) {
+std::string branch_line(const CircuitRecord& c, const ConfigData& config, int j) {
+  const Listed s{c, config};
   const Branch& b = s.circuit.branch(j);
   const std::string m = listed_closed(s.circuit, b) ? "   " : "***";
   return b.type_code < 100 ? ordinary_line(s, j, m) : member_line(s, j, m);
-}
-
-void write_summary_header(SessionRecord& s, Console& con, Platform& sys) {
-  const Unit u = s.currentOutput;
-  const CircuitRecord& c = s.circuit;
-
-  startLine(s, con);
-  con.write_open(u, "Circuit filename: " + std::string(c.circuit_name.trimmed()) + ", ");
-  write_stored_stamp(con, u, c.circuit_stamp);
-
-  startLine(s, con);
-  con.write(u, "Remarks: " + c.remarks.str());
-
-  startLine(s, con);
-  con.write_open(u, "Node of Solution =" + format_int(c.solution_node, 3) + ",  Current");
-  write_present_time(con, u, sys);
-
-  startLine(s, con);
-  if (c.open_count == 0) {
-    con.write(u, "No Branches Open");
-  } else {
-    std::string line = format_int(c.open_count, 3) + " Open Branches: ";
-    for (int j = 1; j <= c.branch_count; ++j) {
-      if (counts_as_open(c, c.branch(j))) line += format_int(j, 3) + " ";
-    }
-    con.write(u, line + "  ");
-  }
-
-  con.write(u, " ");
-}
-
-void list_circuit(SessionRecord& s, Console& con, Platform& sys) {
-  const Unit u = s.currentOutput;
-  const CircuitRecord& c = s.circuit;
-  OutputJob job = start_job(s, con, c.branch_count);
-  if (on_screen(s)) con.write_open(u, CYAN_BOLD);
-  // The summary header heads the first page only.
-  bool first_page = true;
-  auto heading = [&] {
-    if (first_page) write_summary_header(s, con, sys);
-    first_page = false;
-    skipLines(s, con, 2);
-    startLine(s, con);
-    if (on_screen(s)) con.write_open(u, CYAN_BOLD);
-    con.write(u, " Br#  Descr.   +Node -Node " + std::string(13, ' ') + "Values");
-    startLine(s, con);
-    if (on_screen(s)) con.write_open(u, " ");
-    con.write(u,
-              " ===  ========   ++   -- " + std::string("   =============") + "   =============");
-  };
-  write_pages(job, s, con, sys, PageClose::Listing, heading, [&](std::string& line, int j) {
-    if (on_screen(s)) line += listed_closed(c, c.branch(j)) ? CYAN_BOLD : " \x1b[0m";
-    line += branch_line(s, j);
-  });
 }

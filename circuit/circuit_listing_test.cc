@@ -24,10 +24,10 @@ TEST(BranchLine, ClosedAndOpenResistor) {
   add(s->circuit, Resistor, "R1", 1, 2, 4700.0f, 0.0f);
   const std::string closed = "   1  R1          1    2     4.7000 kOhm   ";
   ASSERT_EQ(closed.size(), 43u);
-  EXPECT_EQ(branch_line(*s, 1), closed);
+  EXPECT_EQ(branch_line(s->circuit, s->config, 1), closed);
   for (int dep_ref : {-1, int{PENDING_REF}, -PENDING_REF, int{DELETED_REF}, -DELETED_REF, 2, 0}) {
     s->circuit.branch(1).dep_ref = static_cast<std::int16_t>(dep_ref);
-    EXPECT_EQ(branch_line(*s, 1), "*  1**R1      **  1 *  2 **  4.7000 kOhm **") << dep_ref;
+    EXPECT_EQ(branch_line(s->circuit, s->config, 1), "*  1**R1      **  1 *  2 **  4.7000 kOhm **") << dep_ref;
   }
 }
 
@@ -75,7 +75,7 @@ TEST(BranchLine, EveryOrdinaryType) {
   for (const auto& c : cases) {
     auto s = fresh_session();
     add(s->circuit, c.type, "X", 1, 2, c.v1, c.v2, c.dep_ref, c.dep_name);
-    EXPECT_EQ(branch_line(*s, 1), c.line) << "type " << c.type << ", dep_ref " << c.dep_ref;
+    EXPECT_EQ(branch_line(s->circuit, s->config, 1), c.line) << "type " << c.type << ", dep_ref " << c.dep_ref;
   }
 }
 
@@ -126,15 +126,15 @@ TEST(BranchLine, EveryMacromodelMember) {
       "  15  U1          0  Com     10.000 kOhm  R-output",
       "  16  U1         ",
   };
-  for (int j = 1; j <= 16; ++j) EXPECT_EQ(branch_line(*s, j), expected[j - 1]) << "branch " << j;
+  for (int j = 1; j <= 16; ++j) EXPECT_EQ(branch_line(s->circuit, s->config, j), expected[j - 1]) << "branch " << j;
 
   // An open group carries the markers on every member line.
   for (int j = 12; j <= 16; ++j)
     s->circuit.branch(j).dep_ref = static_cast<std::int16_t>(-s->circuit.branch(j).dep_ref);
-  EXPECT_EQ(branch_line(*s, 12), "* 12**U1      ** 10 *In+    100.0 db open-loop Gain");
-  EXPECT_EQ(branch_line(*s, 16), "* 16**U1      ***");
+  EXPECT_EQ(branch_line(s->circuit, s->config, 12), "* 12**U1      ** 10 *In+    100.0 db open-loop Gain");
+  EXPECT_EQ(branch_line(s->circuit, s->config, 16), "* 16**U1      ***");
   s->circuit.branch(11).dep_ref = -1;
-  EXPECT_EQ(branch_line(*s, 11), "* 11**Q1      ***            10.000 umho Hoe");
+  EXPECT_EQ(branch_line(s->circuit, s->config, 11), "* 11**Q1      ***            10.000 umho Hoe");
 }
 
 TEST(SummaryHeader, NameStampNodeAndOpenBranches) {

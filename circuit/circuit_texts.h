@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "session/session_record.h"
+#include "common/config_image.h"
 
 namespace circuit_texts {
 
@@ -18,6 +18,6 @@ constexpr std::string_view NODE_ABOVE_56 = " \x1b[31m Node number cannot exceed 
 }  // namespace circuit_texts
 
 // The configured text written after many of the editor's messages.
-inline std::string message_suffix(const SessionRecord& s) { return std::string(s.config.messageSuffix.view()); }
+inline std::string message_suffix(const ConfigData& config) { return std::string(config.messageSuffix.view()); }
 
 #endif  // CIRQ_CIRCUIT_CIRCUIT_TEXTS_H

@@ -8,7 +8,6 @@
 #include "common/console.h"
 #include "common/help_viewer.h"
 #include "common/text_format.h"
-#include "session/session_record.h"
 
 FixedText<64> blanks_as_separators(const FixedText<64>& line) {
   const std::string_view text = line.trimmed();
@@ -63,22 +62,22 @@ int recognise_type(const ConfigData& config, const FixedText<8>& nomenclature) {
   return 0;
 }
 
-EntryLine read_entry_line(SessionRecord& s, Console& con, FileSystem& files, int b) {
+EntryLine read_entry_line(const ConfigData& config, Console& con, FileSystem& files, int b) {
   for (;;) {
     con.prompt(" \x1b[36m Branch" + format_int(b, 3) + " Type, Plus-node, Minus-node: ");
     EntryLine line;
     line.fields = split_fields(blanks_as_separators(con.read_line<64>()));
     line.nomenclature = typed_nomenclature(line.fields[1].view());
-    const int word = recognise_type(s.config, line.nomenclature);
+    const int word = recognise_type(config, line.nomenclature);
     if (word == 0) {
-      con.say(" \x1b[35m Branch type unrecognized" + message_suffix(s) + " \x1b[36m");
+      con.say(" \x1b[35m Branch type unrecognized" + message_suffix(config) + " \x1b[36m");
       continue;
     }
     // A branch called 8 would be taken for branch number 8 wherever branches are named (del,
     // mod, a controlling branch): names begin with a letter.
     const bool names_a_type = word < entry_word::BACK_UP || word >= entry_word::FIRST_VOLTAGE_SOURCE;
     if (names_a_type && !begins_with_letter(line.nomenclature)) {
-      con.say(" \x1b[35m Branch name must begin with a letter" + message_suffix(s) + " \x1b[36m");
+      con.say(" \x1b[35m Branch name must begin with a letter" + message_suffix(config) + " \x1b[36m");
       continue;
     }
     if (word == entry_word::HELP) {
@@ -93,12 +92,12 @@ EntryLine read_entry_line(SessionRecord& s, Console& con, FileSystem& files, int
 
 int element_size(int type) { return is_macromodel(type) ? group_size(static_cast<std::int16_t>(type - 13)) : 1; }
 
-bool is_back_up_word(const SessionRecord& s, const FixedText<48>& field) {
-  return recognise_type(s.config, typed_nomenclature(field.view())) == entry_word::BACK_UP;
+bool is_back_up_word(const ConfigData& config, const FixedText<48>& field) {
+  return recognise_type(config, typed_nomenclature(field.view())) == entry_word::BACK_UP;
 }
 
-std::string value_prompt(const SessionRecord& s, const FixedText<8>& nomenclature, int entry) {
-  return value_prompt(nomenclature, s.config.promptTable[static_cast<std::size_t>(entry)]);
+std::string value_prompt(const ConfigData& config, const FixedText<8>& nomenclature, int entry) {
+  return value_prompt(nomenclature, config.promptTable[static_cast<std::size_t>(entry)]);
 }
 
 std::string value_prompt(const FixedText<8>& nomenclature, const FixedText<48>& text) {
@@ -106,11 +105,11 @@ std::string value_prompt(const FixedText<8>& nomenclature, const FixedText<48>& 
   return " " + std::string(nomenclature.trimmed()) + std::string(text.trimmed()) + " ";
 }
 
-bool enter_element(SessionRecord& s, Console& con, const EntryLine& line, int b, bool inserting,
+bool enter_element(const ConfigData& config, Console& con, const EntryLine& line, int b, bool inserting,
                    MemberGroup& members) {
   const auto t = static_cast<std::int16_t>(line.word);
   if (is_macromodel(t)) {
-    return enter_macromodel(s, con, t, line.nomenclature, line.fields, b, members);
+    return enter_macromodel(config, con, t, line.nomenclature, line.fields, b, members);
   }
   Branch& branch = members[0];
   branch.type_code = t;
@@ -133,24 +132,24 @@ bool enter_element(SessionRecord& s, Console& con, const EntryLine& line, int b,
       first_node_field = 1;
     }
     from_entry_line = false;
-    const int plus = typed_node((*nodes)[first_node_field], s.config.suffixes);
-    const int minus = typed_node((*nodes)[first_node_field + 1], s.config.suffixes);
+    const int plus = typed_node((*nodes)[first_node_field], config.suffixes);
+    const int minus = typed_node((*nodes)[first_node_field + 1], config.suffixes);
     if (plus > MAX_NODES || minus > MAX_NODES) {
-      con.say(std::string(circuit_texts::NODE_ABOVE_56) + message_suffix(s) + " \x1b[36m");
+      con.say(std::string(circuit_texts::NODE_ABOVE_56) + message_suffix(config) + " \x1b[36m");
       continue;
     }
     if (plus == minus && !inserting) {
-      con.say(" \x1b[31m Entered Nodes may not be equal" + message_suffix(s) + " \x1b[36m");
+      con.say(" \x1b[31m Entered Nodes may not be equal" + message_suffix(config) + " \x1b[36m");
       continue;
     }
     branch.plus_node = static_cast<std::int16_t>(plus);
     branch.minus_node = static_cast<std::int16_t>(minus);
     break;
   }
-  return enter_values(s, con, t, nodes, branch);
+  return enter_values(config, con, t, nodes, branch);
 }
 
-bool enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Branch& branch) {
+bool enter_values(const ConfigData& config, Console& con, int t, const Fields* given, Branch& branch) {
   bool from_given = given != nullptr && !(*given)[4].blank();
   for (;;) {
     FixedText<48> first, second;
@@ -159,32 +158,32 @@ bool enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Br
       second = (*given)[5];
     } else {
       con.say(circuit_texts::ENTRY_COLOURS);
-      con.prompt(value_prompt(branch.nomenclature, s.config.valuePrompt(t)));
+      con.prompt(value_prompt(branch.nomenclature, config.valuePrompt(t)));
       const Fields f = split_fields(con.read_line<64>());
       // The back-up word is the way out of a value prompt.
-      if (is_back_up_word(s, f[1])) return false;
+      if (is_back_up_word(config, f[1])) return false;
       first = f[1];
       second = f[2];
     }
     from_given = false;
-    const NumberReading reading1 = read_number(first, s.config.suffixes);
+    const NumberReading reading1 = read_number(first, config.suffixes);
     // For a dependent branch the second field is the controlling branch's reference: its
     // letters are a name, but its value as a number still counts in the zero test (a name
     // without digits reads as zero).
-    const NumberReading reading2 = read_number(second, s.config.suffixes);
+    const NumberReading reading2 = read_number(second, config.suffixes);
     if (!number_accepted(con, reading1.letters, reading1.note)) continue;
     if (!is_dependent_type(t) && !number_accepted(con, reading2.letters, reading2.note)) continue;
     const float value1 = reading1.value;
     const float value2 = reading2.value;
     if (is_dependent_type(t) && second.blank()) {
-      con.say(" \x1b[31mNo dependent branch entry" + message_suffix(s));
+      con.say(" \x1b[31mNo dependent branch entry" + message_suffix(config));
       continue;
     }
     // A voltage source of 0 V is a short that carries a current to sense: it may be zero.
     const bool may_be_zero = t == AcVoltageSource || t == DcVoltageSource;
     if ((value1 == 0.0f && value2 == 0.0f && !may_be_zero) ||
         (needs_both_values(t) && (value1 == 0.0f || value2 == 0.0f))) {
-      con.say(std::string(circuit_texts::CAUTION_ZERO_VALUES) + message_suffix(s));
+      con.say(std::string(circuit_texts::CAUTION_ZERO_VALUES) + message_suffix(config));
       continue;
     }
     branch.value1 = value1;

@@ -12,7 +12,6 @@
 
 class Console;
 class FileSystem;
-struct SessionRecord;
 
 // TypeWordTable entries with an action of their own (1..17 and 22..25 name the branch types).
 namespace entry_word {
@@ -49,15 +48,15 @@ struct EntryLine {
 // Prompts " Branch nnn Type, Plus-node, Minus-node: " for branch b until the answer names a type,
 // a back-up or an end. An unrecognised word is answered and asked again; help is shown (the
 // circuit-entry help) and asked again.
-EntryLine read_entry_line(SessionRecord& s, Console& con, FileSystem& files, int b);
+EntryLine read_entry_line(const ConfigData& config, Console& con, FileSystem& files, int b);
 
 // Members of an element of a branch type: 1 for a branch, the group size for a macromodel.
 int element_size(int type);
 
 // True when a typed field is the back-up word of the type-word table.
-bool is_back_up_word(const SessionRecord& s, const FixedText<48>& field);
+bool is_back_up_word(const ConfigData& config, const FixedText<48>& field);
 // A value prompt (PromptTable entry) headed by the branch's name: " RLOAD Resistance, Ohm: ".
-std::string value_prompt(const SessionRecord& s, const FixedText<8>& nomenclature, int entry);
+std::string value_prompt(const ConfigData& config, const FixedText<8>& nomenclature, int entry);
 // The same for a prompt text of its own (the voltage sources' prompts).
 std::string value_prompt(const FixedText<8>& nomenclature, const FixedText<48>& text);
 
@@ -65,13 +64,13 @@ std::string value_prompt(const FixedText<8>& nomenclature, const FixedText<48>& 
 // values of a branch of type 1..13 or 22..25, or the macromodel dialogue. inserting skips the test for
 // equal nodes. The members are left in members[0..element_size - 1]; the record is not touched.
 // False when the back-up word was typed at a value prompt: the element is abandoned.
-bool enter_element(SessionRecord& s, Console& con, const EntryLine& line, int b, bool inserting,
+bool enter_element(const ConfigData& config, Console& con, const EntryLine& line, int b, bool inserting,
                    MemberGroup& members);
 
 // The value prompt of base type t (1..13, 22..25) and its answer, asked until it is acceptable,
 // into value1, value2 and, for the dependent types 12, 13, 24 and 25, the typed reference (dep_nomenclature,
 // dep_ref pending). The values come from fields 4 and 5 of the given line when its field 4 is
 // not blank; given may be null. False when the back-up word was typed at the value prompt.
-bool enter_values(SessionRecord& s, Console& con, int t, const Fields* given, Branch& branch);
+bool enter_values(const ConfigData& config, Console& con, int t, const Fields* given, Branch& branch);
 
 #endif  // CIRQ_CIRCUIT_ENTRY_DIALOGUE_H

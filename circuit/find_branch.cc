@@ -5,20 +5,17 @@
 
 #include "circuit/circuit_check.h"
 #include "circuit/circuit_texts.h"
-#include "common/command_table.h"
-#include "common/console.h"
 #include "common/number_entry.h"
 #include "common/text_format.h"
-#include "session/session_record.h"
 
-int find_branch(SessionRecord& s, Console& con, const FixedText<48>& reference) {
-  const CircuitRecord& c = s.circuit;
+int find_branch(const CircuitRecord& c, const ConfigData& config, bool beyond_list, ScreenLines& out,
+                const FixedText<48>& reference) {
   const FixedText<8> name = typed_nomenclature(reference.view());
-  const int n = text_to_integer(reference, s.config.suffixes);
+  const int n = text_to_integer(reference, config.suffixes);
   if (n >= 1 && n <= MAX_BRANCHES) {
-    if (s.commandIndex == cmd::ADD || s.commandIndex == cmd::NEW) return n;
+    if (beyond_list) return n;
     if (n > c.branch_count) {
-      con.say(" \x1b[31mBranch Number" + format_int(n, 3) + " not in circuit" + message_suffix(s));
+      out.say(" \x1b[31mBranch Number" + format_int(n, 3) + " not in circuit" + message_suffix(config));
       return 0;
     }
     return n;
@@ -29,6 +26,6 @@ int find_branch(SessionRecord& s, Console& con, const FixedText<48>& reference) 
       if (c.branch(j).nomenclature == name) found = j;
     }
   }
-  if (found == 0) report_pair(s, con, 4, 0, 0, name.view());
+  if (found == 0) report_pair(c, config, out, 4, 0, 0, name.view());
   return found;
 }

@@ -7,7 +7,6 @@
 #include "circuit/circuit_texts.h"
 #include "circuit/entry_dialogue.h"
 #include "common/console.h"
-#include "session/session_record.h"
 
 namespace {
 
@@ -27,27 +26,27 @@ void set_member(Branch& m, std::int16_t plus, std::int16_t minus, float value1, 
 // The first and second parameter of a value prompt (PromptTable entry), asked until neither is
 // zero; the transformer's second prompt asks the coupling alone, within 0.001 and 0.999999.
 // False when the back-up word is typed.
-bool ask_parameters(SessionRecord& s, Console& con, const FixedText<8>& nomenclature, int entry, bool coupling_only,
+bool ask_parameters(const ConfigData& config, Console& con, const FixedText<8>& nomenclature, int entry, bool coupling_only,
                     float& a, float& b) {
   for (;;) {
     con.say(circuit_texts::ENTRY_COLOURS);
     // The prompt text ends in its colon: the answer follows it directly.
-    std::string prompt = value_prompt(s, nomenclature, entry);
+    std::string prompt = value_prompt(config, nomenclature, entry);
     prompt.pop_back();
     con.prompt(prompt);
     const FixedText<48> answer = con.read_line<48>();
-    if (is_back_up_word(s, answer)) return false;
-    const ThreeNumbers n = read_three_numbers(answer, s.config.suffixes);
+    if (is_back_up_word(config, answer)) return false;
+    const ThreeNumbers n = read_three_numbers(answer, config.suffixes);
     if (!number_accepted(con, n.letters, n.note)) continue;
     a = n.first;
     b = coupling_only ? 1.0f : n.second;
     if (a == 0.0f || b == 0.0f) {
-      con.say(std::string(circuit_texts::CAUTION_ZERO_VALUES) + message_suffix(s));
+      con.say(std::string(circuit_texts::CAUTION_ZERO_VALUES) + message_suffix(config));
       continue;
     }
     // Compared as 32-bit reals: 0.001 and 0.999999 typed are themselves refused.
     if (coupling_only && !(a > 0.001f && a < 0.999999f)) {
-      con.say(" \x1b[31mCoefficient of Coupling must be within 0.001 and 0.999" + message_suffix(s));
+      con.say(" \x1b[31mCoefficient of Coupling must be within 0.001 and 0.999" + message_suffix(config));
       continue;
     }
     return true;
@@ -121,7 +120,7 @@ void lay_down_macromodel(const MacromodelInput& in, int first, float full_turn, 
   }
 }
 
-bool enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const FixedText<8>& nomenclature,
+bool enter_macromodel(const ConfigData& config, Console& con, std::int16_t type, const FixedText<8>& nomenclature,
                       const Fields& entry_line, int first, MemberGroup& members) {
   MacromodelInput in;
   in.type = type;
@@ -134,7 +133,7 @@ bool enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const F
     if (from_entry_line) {
       for (int k = 1; k <= 4; ++k) typed[k] = entry_line[k + 1];
     } else {
-      con.prompt(std::string(s.config.promptTable[type].trimmed()) + " ");
+      con.prompt(std::string(config.promptTable[type].trimmed()) + " ");
       const Fields f = split_fields(blanks_as_separators(con.read_line<64>()));
       for (int k = 1; k <= 4; ++k) typed[k] = f[k];
     }
@@ -142,17 +141,17 @@ bool enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const F
     int above_ground = 0;
     bool too_high = false;
     for (int k = 1; k <= 4; ++k) {
-      const int n = typed_node(typed[k], s.config.suffixes);
+      const int n = typed_node(typed[k], config.suffixes);
       if (n > MAX_NODES) too_high = true;
       if (n > 0) ++above_ground;
       in.nodes[k] = to_node(n);
     }
     if (too_high) {
-      con.say(std::string(circuit_texts::NODE_ABOVE_56) + message_suffix(s) + " \x1b[36m");
+      con.say(std::string(circuit_texts::NODE_ABOVE_56) + message_suffix(config) + " \x1b[36m");
       continue;
     }
     if (above_ground < 2) {
-      con.say(" \x1b[31m At least 2 Nodes must be non-zero" + message_suffix(s) + " \x1b[36m");
+      con.say(" \x1b[31m At least 2 Nodes must be non-zero" + message_suffix(config) + " \x1b[36m");
       continue;
     }
     break;
@@ -160,9 +159,9 @@ bool enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const F
 
   const int entry = 2 * (type - 5);
   for (;;) {
-    if (!ask_parameters(s, con, nomenclature, entry, false, in.p1, in.p2)) return false;
-    if (!ask_parameters(s, con, nomenclature, entry + 1, type == Transformer, in.p3, in.p4)) return false;
-    lay_down_macromodel(in, first, s.config.fullTurn, members);
+    if (!ask_parameters(config, con, nomenclature, entry, false, in.p1, in.p2)) return false;
+    if (!ask_parameters(config, con, nomenclature, entry + 1, type == Transformer, in.p3, in.p4)) return false;
+    lay_down_macromodel(in, first, config.fullTurn, members);
     // Parameters such as a gain of 1e12 dB or a collector current of 1e-40 A would store
     // infinite member values: they are refused and asked again.
     bool finite = true;
@@ -170,6 +169,6 @@ bool enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const F
       finite = finite && std::isfinite(members[i].value1) && std::isfinite(members[i].value2);
     }
     if (finite) return true;
-    con.say(" \x1b[31m Values out of range for this Macromodel" + message_suffix(s));
+    con.say(" \x1b[31m Values out of range for this Macromodel" + message_suffix(config));
   }
 }

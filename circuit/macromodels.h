@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "circuit/circuit_record.h"
+#include "common/config_image.h"
 #include "common/number_entry.h"
 
 class Console;
-struct SessionRecord;
 
 // The members of one element, position 0 first (an ordinary branch uses slot 0 alone).
 using MemberGroup = std::array<Branch, 5>;
@@ -33,7 +33,7 @@ void lay_down_macromodel(const MacromodelInput& in, int first, float full_turn, 
 // of the entry line when its fields 2 and 3 are both given, otherwise prompted), then the two
 // value prompts, each repeated until its answer is acceptable. Writes on the screen. False
 // when the back-up word is typed at a value prompt.
-bool enter_macromodel(SessionRecord& s, Console& con, std::int16_t type, const FixedText<8>& nomenclature,
+bool enter_macromodel(const ConfigData& config, Console& con, std::int16_t type, const FixedText<8>& nomenclature,
                       const Fields& entry_line, int first, MemberGroup& members);
 
 #endif  // CIRQ_CIRCUIT_MACROMODELS_H

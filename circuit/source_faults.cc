@@ -4,11 +4,9 @@
 #include <array>
 #include <string>
 
-#include "analysis/branch_admittance.h"
 #include "circuit/circuit_texts.h"
-#include "common/console.h"
+#include "circuit/participation.h"
 #include "common/text_format.h"
-#include "session/session_record.h"
 
 namespace {
 
@@ -71,19 +69,19 @@ std::vector<SourceFault> find_source_faults(const CircuitRecord& c) {
   return faults;
 }
 
-bool report_source_faults(SessionRecord& s, Console& con) {
-  const std::vector<SourceFault> faults = find_source_faults(s.circuit);
-  const std::string warning = "  \x1b[31m" + std::string(s.config.warningWord.view());
+bool report_source_faults(const CircuitRecord& c, const ConfigData& config, ScreenLines& con) {
+  const std::vector<SourceFault> faults = find_source_faults(c);
+  const std::string warning = "  \x1b[31m" + std::string(config.warningWord.view());
   for (const SourceFault& f : faults) {
     con.say(warning + (f.shorted ? " Voltage source shorted, both nodes the same:" : " Voltage sources in a loop:"));
     for (const int j : f.branches) {
       con.say(" \x1b[31m         Branch" + format_int(j, 3) + ", \"" +
-              std::string(s.circuit.branch(j).nomenclature.trimmed()) + "\"");
+              std::string(c.branch(j).nomenclature.trimmed()) + "\"");
     }
     con.say(circuit_texts::ENTRY_COLOURS);
   }
   if (!faults.empty()) {
-    con.say(" \x1b[31m     Circuit remains in list but is NOT solved" + message_suffix(s));
+    con.say(" \x1b[31m     Circuit remains in list but is NOT solved" + message_suffix(config));
     con.say(circuit_texts::ENTRY_COLOURS);
   }
   return !faults.empty();

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "circuit/circuit_record.h"
-
-class Console;
-struct SessionRecord;
+#include "common/config_image.h"
+#include "common/screen_lines.h"
 
 struct SourceFault {
   bool shorted = false;       // one source across a single node; else a loop
@@ -21,6 +20,6 @@ struct SourceFault {
 std::vector<SourceFault> find_source_faults(const CircuitRecord& c);
 
 // Reports the faults in the manner of the check pass; true when there was one.
-bool report_source_faults(SessionRecord& s, Console& con);
+bool report_source_faults(const CircuitRecord& c, const ConfigData& config, ScreenLines& con);
 
 #endif  // CIRQ_CIRCUIT_SOURCE_FAULTS_H

@@ -17,6 +17,22 @@ struct CommandArgument {
   FixedText<48>& text;
 };
 
+// The command line as the command loop splits it: the typed line, its first word and the
+// command it names, and the second word (or the rest of the line) taken as the argument.
+struct CommandLineFields {
+  FixedText<64> commandLine;
+  FixedText<48> firstWord;
+  FixedText<48> argumentText;
+  std::int16_t commandIndex = 0;
+  std::int16_t secondWordIndex = 0;
+  bool secondWordPresent = false;
+};
+
+// The command line's argument fields, for the argument fetch.
+inline CommandArgument command_argument(CommandLineFields& f) {
+  return {f.commandIndex, f.secondWordPresent, f.secondWordIndex, f.argumentText};
+}
+
 // For the command a.command, leaves its argument in a.text, prompting when the command line
 // carried none:
 //   mod cha ins del ope clo  "  Modify branch: " and the like (no second word)

@@ -8,7 +8,7 @@
 #include "common/console.h"
 #include "common/platform.h"
 #include "files/file_dialogue.h"
-#include "session/session_record.h"
+#include "files/file_records.h"
 
 namespace {
 
@@ -179,8 +179,18 @@ std::optional<LayoutError> parse_circuit_file(std::string_view content, CircuitR
   return std::nullopt;
 }
 
-void read_circuit_file(SessionRecord& s, Console& con, Platform& sys) {
-  make_screen_only(s);
+std::optional<LayoutError> read_checked_circuit(std::string_view content, const ConfigData& config,
+                                                CircuitRecord& c, WorkingData& w) {
+  CircuitRecord read = c;
+  if (auto error = parse_circuit_file(content, read)) return error;
+  c = read;
+  ChangeState change;
+  CommandLineFields command;
+  circuit_check({c, w, change, command, config}, EditMode::FileRead);
+  return std::nullopt;
+}
+
+void read_circuit_file(const FileRecords& s, Console& con, Platform& sys) {
   std::string content;
   if (!read_through_dialogue(s, con, sys.files(), FileKind::Circuit, content)) return;
   CircuitRecord read = s.circuit;
@@ -188,17 +198,17 @@ void read_circuit_file(SessionRecord& s, Console& con, Platform& sys) {
     report_layout_error(s, con, FileKind::Circuit, *error);
     return;
   }
-  read.circuit_name = s.fileStem;
+  read.circuit_name = s.files.fileStem;
   s.circuit = read;
   con.say(" \x1b[36m New " + s.config.fileKindWord[1].str() + " read in, displaces old one...");
-  circuit_check(s, con, sys, EditMode::FileRead);
-  s.circuitChanged = false;
+  circuit_check(s.editing(), EditMode::FileRead).write_to(con);
+  s.change.circuitChanged = false;
 }
 
-void write_circuit_file(SessionRecord& s, Console& con, Platform& sys) {
+void write_circuit_file(const FileRecords& s, Console& con, Platform& sys) {
   AtomicFile file(sys.files());
   if (!open_through_dialogue(s, con, FileKind::Circuit, file)) return;
   if (!finish_writing(s, con, file, format_circuit_file(s.circuit))) return;
-  s.circuit.circuit_name = s.fileStem;
-  s.circuitChanged = false;
+  s.circuit.circuit_name = s.files.fileStem;
+  s.change.circuitChanged = false;
 }

@@ -138,8 +138,8 @@ void expect_same_circuit(const CircuitRecord& expected, const CircuitRecord& act
 using CircuitFileTest = SessionTest;
 
 void name_on_command_line(SessionRecord& s, const char* name) {
-  s.secondWordPresent = true;
-  s.argumentText = name;
+  s.command.secondWordPresent = true;
+  s.command.argumentText = name;
 }
 
 TEST(CircuitFileLayout, GoldenLines) {
@@ -344,7 +344,7 @@ TEST_F(CircuitFileTest, DamagedFilesAreRefusedAndTheCircuitKept) {
     s->circuit.circuit_name = "OLD";
     s->circuit.max_node = 12;
     s->circuit.solution_node = 3;
-    s->circuitPending = 0;
+    s->change.circuitPending = 0;
     const CircuitRecord before = s->circuit;
     ScriptedConsole sc;
     name_on_command_line(*s, "bad");
@@ -357,7 +357,7 @@ TEST_F(CircuitFileTest, DamagedFilesAreRefusedAndTheCircuitKept) {
     EXPECT_GT(reply[0].size(), start.size()) << c.what;
     EXPECT_EQ(reply[1], "   Disk Operation cancelled") << c.what;
     expect_same_circuit(before, s->circuit);
-    EXPECT_EQ(s->circuitPending, 0) << c.what;  // no check pass ran
+    EXPECT_EQ(s->change.circuitPending, 0) << c.what;  // no check pass ran
   }
 }
 

@@ -24,11 +24,11 @@ TEST(DataDirectory, SeparatorAddedOnlyWhenMissing) {
   for (const auto& c : cases) {
     auto s = fresh_session();
     ScriptedConsole sc;
-    s->dataDirectory = c.typed;
+    s->files.dataDirectory = c.typed;
     show_data_directory(*s, sc.con);
-    EXPECT_EQ(s->dataDirectory, FixedText<48>(c.stored)) << c.typed;
+    EXPECT_EQ(s->files.dataDirectory, FixedText<48>(c.stored)) << c.typed;
     EXPECT_EQ(sc.records(), (Records{lit(" \\e[42m"), " Total Path: ", c.shown, lit(" \\e[40m")})) << c.typed;
-    s->fileStem = "NAME";
+    s->files.fileStem = "NAME";
     EXPECT_EQ(file_system_path(*s, FileKind::Circuit), c.path) << c.typed;
   }
 }
@@ -37,9 +37,9 @@ TEST(DataDirectory, BlankMeansTheCurrentFolder) {
   auto s = fresh_session();
   ScriptedConsole sc;
   show_data_directory(*s, sc.con);
-  EXPECT_TRUE(s->dataDirectory.blank());
+  EXPECT_TRUE(s->files.dataDirectory.blank());
   EXPECT_EQ(sc.records(), Records{lit(R"( \e[42m No Drive:\Directory entered, defaults to CIRQ path \e[40m)")});
-  s->fileStem = "ABC";
+  s->files.fileStem = "ABC";
   EXPECT_EQ(file_system_path(*s, FileKind::Solution), "ABC.CQA");
 }
 
@@ -49,27 +49,27 @@ TEST(DataDirectory, FullFieldKeepsEveryCharacter) {
   const std::string full = std::string(47, 'd') + "e";
   auto s = fresh_session();
   ScriptedConsole sc;
-  s->dataDirectory = full;
+  s->files.dataDirectory = full;
   show_data_directory(*s, sc.con);
-  EXPECT_EQ(s->dataDirectory.str(), full);
+  EXPECT_EQ(s->files.dataDirectory.str(), full);
   EXPECT_EQ(sc.records(), (Records{lit(" \\e[42m"), " Total Path: ", full + "/", lit(" \\e[40m")}));
-  s->fileStem = "ABCDEFGH";
+  s->files.fileStem = "ABCDEFGH";
   EXPECT_EQ(file_system_path(*s, FileKind::Circuit), full + "/ABCDEFGH.CQI");
 
   // The settings line shows it in the same way, and does not change it.
   ScriptedConsole settings;
   write_data_directory_setting(*s, settings.con);
   EXPECT_EQ(settings.records(), sc.records());
-  EXPECT_EQ(s->dataDirectory.str(), full);
+  EXPECT_EQ(s->files.dataDirectory.str(), full);
 }
 
 TEST(DataDirectory, SettingsLineAddsTheSeparatorOfAStartUpDirectory) {
   auto s = fresh_session();
-  s->dataDirectory = "c:\\cirq";  // as an installation may configure it
+  s->files.dataDirectory = "c:\\cirq";  // as an installation may configure it
   ScriptedConsole sc;
   write_data_directory_setting(*s, sc.con);
   EXPECT_EQ(sc.records(), (Records{lit(" \\e[42m"), " Total Path: ", "c:\\cirq/", lit(" \\e[40m")}));
-  EXPECT_EQ(s->dataDirectory, FixedText<48>("c:\\cirq"));
+  EXPECT_EQ(s->files.dataDirectory, FixedText<48>("c:\\cirq"));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "common/console.h"
 #include "common/file_system.h"
 #include "common/text_format.h"
-#include "session/session_record.h"
+#include "files/file_records.h"
 
 namespace {
 
@@ -19,23 +19,23 @@ constexpr std::size_t READ_LIMIT = 1 << 16;
 
 constexpr std::string_view CANCELLED = "   Disk Operation cancelled";
 
-std::string kind_word(const SessionRecord& s, FileKind kind) {
+std::string kind_word(const FileRecords& s, FileKind kind) {
   return s.config.fileKindWord[static_cast<int>(kind)].str();
 }
 
 std::string_view extension(FileKind kind) { return kind == FileKind::Circuit ? ".CQI" : ".CQA"; }
 
 // Letters are upper-cased in place; a digit or "_" is proper after the first position.
-bool check_name(SessionRecord& s, Console& con) {
-  const std::size_t n = s.fileStem.length();
+bool check_name(const FileRecords& s, Console& con) {
+  const std::size_t n = s.files.fileStem.length();
   if (n == 0) {
     con.say("0 No filename entered...cancelled");
-    s.fileStatus = -1;
+    s.files.fileStatus = -1;
     return false;
   }
   bool proper = true;
   for (std::size_t i = 0; i < n; ++i) {
-    char& c = s.fileStem[i];
+    char& c = s.files.fileStem[i];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     const bool letter = c >= 'A' && c <= 'Z';
     const bool later = i > 0 && ((c >= '0' && c <= '9') || c == '_');
@@ -43,17 +43,17 @@ bool check_name(SessionRecord& s, Console& con) {
   }
   if (!proper) {
     con.say("0 Improper character in name...cancelled");
-    s.fileStatus = -1;
+    s.files.fileStatus = -1;
     return false;
   }
   return true;
 }
 
 // The name from the command line, the offered circuit name or the answer to the question.
-bool choose_name(SessionRecord& s, Console& con, FileKind kind, Direction direction) {
+bool choose_name(const FileRecords& s, Console& con, FileKind kind, Direction direction) {
   const std::string word = kind_word(s, kind);
-  if (s.secondWordPresent) {
-    s.fileStem = s.argumentText.columns(1, 8);
+  if (s.command.secondWordPresent) {
+    s.files.fileStem = s.command.argumentText.columns(1, 8);
     return check_name(s, con);
   }
   if (kind == FileKind::Circuit && !s.circuit.circuit_name.blank()) {
@@ -63,7 +63,7 @@ bool choose_name(SessionRecord& s, Console& con, FileKind kind, Direction direct
     const int answer = con.read_answer_letter();
     con.say("  ");
     if (answer != 'N') {
-      s.fileStem = s.circuit.circuit_name;
+      s.files.fileStem = s.circuit.circuit_name;
       return check_name(s, con);
     }
   }
@@ -73,7 +73,7 @@ bool choose_name(SessionRecord& s, Console& con, FileKind kind, Direction direct
   } else {
     con.prompt(" Filename for Writing " + word + " to disk: ");
   }
-  s.fileStem = con.read_line<48>().columns(1, 8);
+  s.files.fileStem = con.read_line<48>().columns(1, 8);
   return check_name(s, con);
 }
 
@@ -83,11 +83,11 @@ void report_disk_error(Console& con, int code) {
   con.say(CANCELLED);
 }
 
-void report_open_failure(SessionRecord& s, Console& con, FileKind kind, int code) {
-  s.fileStatus = static_cast<std::int16_t>(code);
+void report_open_failure(const FileRecords& s, Console& con, FileKind kind, int code) {
+  s.files.fileStatus = static_cast<std::int16_t>(code);
   // A plain file where a folder of the path belongs: that folder does not exist either.
   if (code == ENOENT || code == ENOTDIR) {
-    con.prompt(" " + kind_word(s, kind) + " Filename \"" + std::string(s.fileStem.trimmed()) +
+    con.prompt(" " + kind_word(s, kind) + " Filename \"" + std::string(s.files.fileStem.trimmed()) +
                "\" or directory does not exist");
     con.say(" ");
     con.say(CANCELLED);
@@ -104,11 +104,11 @@ std::string directory_text(const FixedText<48>& directory) {
   return text;
 }
 
-std::string file_name_shown(const SessionRecord& s, FileKind kind) {
-  return directory_text(s.dataDirectory) + std::string(s.fileStem.trimmed()) + std::string(extension(kind));
+std::string file_name_shown(const FileRecords& s, FileKind kind) {
+  return directory_text(s.files.dataDirectory) + std::string(s.files.fileStem.trimmed()) + std::string(extension(kind));
 }
 
-std::string file_system_path(const SessionRecord& s, FileKind kind) {
+std::string file_system_path(const FileRecords& s, FileKind kind) {
   std::string path = file_name_shown(s, kind);
   for (char& c : path) {
     if (c == '\\') c = '/';
@@ -116,61 +116,61 @@ std::string file_system_path(const SessionRecord& s, FileKind kind) {
   return path;
 }
 
-bool read_through_dialogue(SessionRecord& s, Console& con, FileSystem& files, FileKind kind, std::string& content) {
+bool read_through_dialogue(const FileRecords& s, Console& con, FileSystem& files, FileKind kind, std::string& content) {
   if (!choose_name(s, con, kind, Direction::Read)) return false;
   bool opened = false;
   // A named pipe or a device is opened without waiting and then refused, as a folder is.
   const int code = read_regular_file(files, file_system_path(s, kind), READ_LIMIT, content, &opened);
   if (code == 0) {
-    s.fileStatus = 0;
+    s.files.fileStatus = 0;
     return true;
   }
   if (!opened) {
     report_open_failure(s, con, kind, code);
     return false;
   }
-  s.fileStatus = static_cast<std::int16_t>(code);
+  s.files.fileStatus = static_cast<std::int16_t>(code);
   report_disk_error(con, code);
   return false;
 }
 
-bool open_through_dialogue(SessionRecord& s, Console& con, FileKind kind, AtomicFile& file) {
+bool open_through_dialogue(const FileRecords& s, Console& con, FileKind kind, AtomicFile& file) {
   if (!choose_name(s, con, kind, Direction::Write)) return false;
   const std::string path = file_system_path(s, kind);
   int code = file.open(path, true);
   while (code == EEXIST) {
-    s.fileStatus = static_cast<std::int16_t>(code);
+    s.files.fileStatus = static_cast<std::int16_t>(code);
     con.prompt(" " + kind_word(s, kind) + " Filename \"");
-    con.prompt(std::string(s.fileStem.trimmed()) + "\" already exists; Over-Write? [y/N]");
+    con.prompt(std::string(s.files.fileStem.trimmed()) + "\" already exists; Over-Write? [y/N]");
     if (con.read_answer_letter() != 'Y') {
       con.say(" ");
       con.say(CANCELLED);
       return false;
     }
-    s.fileStatus = 0;
+    s.files.fileStatus = 0;
     code = file.open(path, false);
   }
   if (code != 0) {
     report_open_failure(s, con, kind, code);
     return false;
   }
-  s.fileStatus = 0;
+  s.files.fileStatus = 0;
   return true;
 }
 
-bool finish_writing(SessionRecord& s, Console& con, AtomicFile& file, std::string_view content) {
+bool finish_writing(const FileRecords& s, Console& con, AtomicFile& file, std::string_view content) {
   file.write(content);
   const AtomicFile::Outcome outcome = file.commit();
   if (outcome.written) {
     if (outcome.error != 0) con.say(" \x1b[35m " + unconfirmed_write_warning(outcome.error));
     return true;
   }
-  s.fileStatus = static_cast<std::int16_t>(outcome.error);
+  s.files.fileStatus = static_cast<std::int16_t>(outcome.error);
   report_disk_error(con, outcome.error);
   return false;
 }
 
-void report_layout_error(const SessionRecord& s, Console& con, FileKind kind, const LayoutError& error) {
+void report_layout_error(const FileRecords& s, Console& con, FileKind kind, const LayoutError& error) {
   con.say(" \x1b[31m " + std::string(s.config.fileKindWord[static_cast<int>(kind)].trimmed()) +
           " file \"" + file_name_shown(s, kind) + "\" not read, line " + std::to_string(error.line) +
           ": " + error.reason);

@@ -13,7 +13,7 @@
 class AtomicFile;
 class Console;
 class FileSystem;
-struct SessionRecord;
+struct FileRecords;
 
 enum class FileKind : int { Circuit = 1, Solution = 2 };
 
@@ -23,23 +23,23 @@ enum class FileKind : int { Circuit = 1, Solution = 2 };
 std::string directory_text(const FixedText<48>& directory);
 // The file of fileStem and the kind as the user knows it (the directory as typed) and as the
 // file system is handed it (every "\" turned into "/").
-std::string file_name_shown(const SessionRecord& s, FileKind kind);
-std::string file_system_path(const SessionRecord& s, FileKind kind);
+std::string file_name_shown(const FileRecords& s, FileKind kind);
+std::string file_system_path(const FileRecords& s, FileKind kind);
 
 // Read direction (rea, bri): the dialogue, then the whole file read into content and closed.
 // False, with everything reported, when the dialogue was cancelled or the file could not be
-// opened or read or is not a plain file; s.fileStatus tells which (negative: cancelled; positive: the error number).
-bool read_through_dialogue(SessionRecord& s, Console& con, FileSystem& files, FileKind kind, std::string& content);
+// opened or read or is not a plain file; s.files.fileStatus tells which (negative: cancelled; positive: the error number).
+bool read_through_dialogue(const FileRecords& s, Console& con, FileSystem& files, FileKind kind, std::string& content);
 
 // Write direction (wri, sav): the dialogue, with the overwrite question for an existing file,
 // leaving file open on success. Nothing on disk changes before finish_writing.
-bool open_through_dialogue(SessionRecord& s, Console& con, FileKind kind, AtomicFile& file);
+bool open_through_dialogue(const FileRecords& s, Console& con, FileKind kind, AtomicFile& file);
 // Writes the whole content and puts the file in place; a failure is reported and leaves the
 // old file as it was. A file in place whose folder could not be synced counts as written, with
 // a warning.
-bool finish_writing(SessionRecord& s, Console& con, AtomicFile& file, std::string_view content);
+bool finish_writing(const FileRecords& s, Console& con, AtomicFile& file, std::string_view content);
 
 // A file read in full that does not follow its layout: refused with the file and the line named.
-void report_layout_error(const SessionRecord& s, Console& con, FileKind kind, const LayoutError& error);
+void report_layout_error(const FileRecords& s, Console& con, FileKind kind, const LayoutError& error);
 
 #endif  // CIRQ_FILES_FILE_DIALOGUE_H

@@ -171,6 +171,26 @@ TEST_F(DialogueTest, MissingFileOrDirectory) {
   EXPECT_EQ(exchange("sav x"), missing("Solution", "X"));
 }
 
+// A symbolic link stays one: the file it leads to is written. A link into a missing folder is
+// reported in words, as any missing folder is.
+TEST_F(DialogueTest, SymbolicLinksStayLinks) {
+  fs::create_directory(fs::path(dir) / "kept");
+  fs::create_symlink("nowhere/X.CQI", fs::path(dir) / "LOST.CQI");
+  fs::create_symlink("kept/NEW.CQI", fs::path(dir) / "NEW.CQI");
+  write_file("kept/OLD.CQI", "old\r\n");
+  fs::create_symlink(fs::path(dir) / "kept" / "OLD.CQI", fs::path(dir) / "OLD.CQI");
+  run("wri lost\nwri new\nwri old\ny\nexi\n");
+  EXPECT_EQ(exchange("wri lost"),
+            (Records{"  ", " Circuit  Filename \"LOST\" or directory does not exist", " ", CANCELLED}));
+  EXPECT_EQ(exchange("wri new"), Records{"  "});
+  const std::string empty_circuit = "     0     0     0     0     0     0" + std::string(48, ' ') + "\r\n";
+  for (const char* name : {"NEW.CQI", "OLD.CQI"}) {
+    EXPECT_TRUE(fs::is_symlink(fs::path(dir) / name)) << name;
+    EXPECT_EQ(file(std::string("kept/") + name), empty_circuit) << name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(dir) / "kept"), fs::directory_iterator()), 2);
+}
+
 TEST_F(DialogueTest, FilesGoToTheDataDirectory) {
   fs::create_directories(fs::path(dir) / "data" / "sub");
   // 48 characters: a folder name that fills the whole field, with no room for its separator.
@@ -201,7 +221,7 @@ class DiskFailureTest : public SessionTest {
     SessionTest::SetUp();
     s = fresh_session();
     s->circuit.circuit_name = "KEEP";
-    s->solutionName = "KEPT";
+    s->files.solutionName = "KEPT";
     s->circuit.branch_count = 1;
     Branch& r = s->circuit.branch(1);
     r.type_code = 1;
@@ -211,10 +231,10 @@ class DiskFailureTest : public SessionTest {
     r.dep_ref = 1;
   }
   // Runs wri or sav on the name, answering the overwrite question with "y".
-  Records write(void (*handler)(SessionRecord&, Console&, Platform&), const char* name) {
+  Records write(void (*handler)(const FileRecords&, Console&, Platform&), const char* name) {
     ScriptedConsole sc("y\n");
-    s->secondWordPresent = true;
-    s->argumentText = name;
+    s->command.secondWordPresent = true;
+    s->command.argumentText = name;
     handler(*s, sc.con, platform);
     return sc.records();
   }
@@ -233,7 +253,7 @@ TEST_F(DiskFailureTest, ReplacingSomethingThatIsNoFile) {
   EXPECT_EQ(reply, expected);
   EXPECT_TRUE(fs::is_directory(fs::path(dir) / "D.CQI" / "inside"));
   EXPECT_EQ(s->circuit.circuit_name, FixedText<8>("KEEP"));
-  EXPECT_EQ(s->fileStatus, EISDIR);
+  EXPECT_EQ(s->files.fileStatus, EISDIR);
   // Nothing half-written is left beside it.
   for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().filename().string().rfind(".cirq_", 0), 0u);
 }
@@ -264,14 +284,14 @@ TEST_F(DiskFailureTest, FullDiskKeepsTheOldFile) {
   EXPECT_EQ(file("OLD.CQA"), old_solution);
   EXPECT_FALSE(fs::exists(fs::path(dir) / "NEW.CQI"));
   EXPECT_EQ(s->circuit.circuit_name, FixedText<8>("KEEP"));
-  EXPECT_EQ(s->solutionName, FixedText<8>("KEPT"));
-  EXPECT_EQ(s->solutionTimeStamp.month, 0);  // no save took place
+  EXPECT_EQ(s->files.solutionName, FixedText<8>("KEPT"));
+  EXPECT_EQ(s->files.solutionTimeStamp.month, 0);  // no save took place
 }
 
 TEST_F(DiskFailureTest, FolderThatRefusesFiles) {
   // Even root may not create files in /sys; where it may, there is nothing to provoke.
   if (!fs::is_directory("/sys")) GTEST_SKIP() << "no /sys here";
-  s->dataDirectory = "/sys";
+  s->files.dataDirectory = "/sys";
   const Records reply = write(write_circuit_file, "x");
   if (reply.empty()) GTEST_SKIP() << "/sys accepts files here";
   EXPECT_EQ(reply.size(), 3u);
@@ -283,8 +303,8 @@ TEST_F(DiskFailureTest, FolderThatRefusesFiles) {
 TEST_F(DiskFailureTest, ReadingAFolderIsReported) {
   fs::create_directories(fs::path(dir) / "F.CQI");
   ScriptedConsole sc;
-  s->secondWordPresent = true;
-  s->argumentText = "f";
+  s->command.secondWordPresent = true;
+  s->command.argumentText = "f";
   const CircuitRecord before = s->circuit;
   read_circuit_file(*s, sc.con, platform);
   EXPECT_EQ(sc.records(), disk_error(EISDIR));

@@ -12,7 +12,7 @@
 #include "common/platform.h"
 #include "common/shared_texts.h"
 #include "files/file_dialogue.h"
-#include "session/session_record.h"
+#include "files/file_records.h"
 
 namespace {
 
@@ -48,16 +48,18 @@ const float HALF_TURN = static_cast<float>(std::numbers::pi);
 
 // What no solve gives: a frequency below the one before it in a linear or logarithmic sweep, a
 // frequency other than 0 Hz at the DC point, a negative magnitude (a DC result) away from 0 Hz,
-// a phase outside -pi..pi.
+// a phase outside -pi..pi. The voltages of a stale file were solved for another sweep: only
+// what holds of any sweep and any solve is checked there.
 void check_solution_point(const SolutionImage& image, int k, FieldReader& line) {
   const float f = image.frequency[k];
+  const bool current = !solution_is_stale(image);
   if (f < 0.0f) {
     line.fail("the frequency is negative");
-  } else if (image.sweepStep == 0.0 && f != 0.0f) {
+  } else if (current && image.sweepStep == 0.0 && f != 0.0f) {
     line.fail("the DC point lies at a frequency other than 0 Hz");
-  } else if (k > 1 && f < image.frequency[k - 1]) {
+  } else if (current && k > 1 && f < image.frequency[k - 1]) {
     line.fail("the frequency is below the one before it");
-  } else if (image.magnitude[k] < 0.0f && f != 0.0f) {
+  } else if (current && image.magnitude[k] < 0.0f && f != 0.0f) {
     line.fail("the magnitude is negative away from 0 Hz");
   } else if (!(std::fabs(image.phase[k]) <= HALF_TURN)) {
     line.fail("the phase lies outside -pi to pi");
@@ -66,24 +68,28 @@ void check_solution_point(const SolutionImage& image, int k, FieldReader& line) 
 
 }  // namespace
 
-std::string format_solution_file(const SessionRecord& s, const TimeStamp& stamp) {
+bool solution_is_stale(const SolutionImage& image) {
+  return image.circuitPending != 0 || image.sweepPending != 0;
+}
+
+std::string format_solution_file(const FileRecords& s, const TimeStamp& stamp) {
   std::string out;
   // A circuit emptied of its branches has node of solution 0, which no file may hold: such a
   // solution is saved with node 1, the node a session starts with.
   const std::int16_t node = std::max<std::int16_t>(s.circuit.solution_node, 1);
-  for (const long field : {node, s.sweep.sweepCount, s.waveformFlag, s.circuitPending,
-                           s.waveformCheck, s.sweepPending, s.outputMode, s.quantityCode}) {
+  for (const long field : {node, s.sweep.sweepCount, s.files.waveformFlag, s.change.circuitPending,
+                           s.files.waveformCheck, s.change.sweepPending, s.output.outputMode, s.output.quantityCode}) {
     out += integer_field(field, 4);
   }
-  out += printable_text(s.solutionName.view());
+  out += printable_text(s.files.solutionName.view());
   // A brought-back solution still belongs to the circuit its file named, not to the one in memory.
-  out += printable_text(s.solutionBroughtBack ? s.solvedCircuitName.view() : s.circuit.circuit_name.view());
-  out += printable_text(s.solutionBroughtBack ? s.solvedRemarks.view() : s.circuit.remarks.view());
+  out += printable_text(s.change.solutionBroughtBack ? s.files.solvedCircuitName.view() : s.circuit.circuit_name.view());
+  out += printable_text(s.change.solutionBroughtBack ? s.files.solvedRemarks.view() : s.circuit.remarks.view());
   for (const long field : {stamp.hour, stamp.minute, stamp.day, stamp.month, stamp.year}) {
     out += integer_field(field, 4);
   }
   out += LINE_END;
-  out += reals(s.zeroDbReference, s.phasePlotLower, s.phasePlotUpper);
+  out += reals(s.sweep.zeroDbReference, s.output.phasePlotLower, s.output.phasePlotUpper);
   out += reals(s.sweep.sweepStart, s.sweep.sweepStop, s.sweep.sweepStep);
   for (int k = 1; k <= s.sweep.sweepCount; ++k) {
     out += reals(s.sweep.frequencyList[k], s.solution.outputMagnitude[k], s.solution.outputPhase[k]);
@@ -159,7 +165,7 @@ SolutionFileContent parse_solution_file(std::string_view content, SolutionImage&
   return SolutionFileContent::Solution;
 }
 
-void bring_solution_file(SessionRecord& s, Console& con, Platform& sys) {
+void bring_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   std::string content;
   if (!read_through_dialogue(s, con, sys.files(), FileKind::Solution, content)) return;
   SolutionImage image;
@@ -179,17 +185,17 @@ void bring_solution_file(SessionRecord& s, Console& con, Platform& sys) {
 
   s.circuit.solution_node = image.solutionNode;
   s.sweep.sweepCount = image.sweepCount;
-  s.waveformFlag = image.waveformFlag;
-  s.waveformCheck = image.waveformCheck;
-  s.circuitPending = image.circuitPending;
-  s.sweepPending = image.sweepPending;
-  s.outputMode = image.outputMode;
-  s.quantityCode = image.quantityCode;
-  s.solutionName = image.solutionName;
-  s.solutionTimeStamp = image.stamp;
-  s.zeroDbReference = image.zeroDbReference;
-  s.phasePlotLower = image.phasePlotLower;
-  s.phasePlotUpper = image.phasePlotUpper;
+  s.files.waveformFlag = image.waveformFlag;
+  s.files.waveformCheck = image.waveformCheck;
+  s.change.circuitPending = image.circuitPending;
+  s.change.sweepPending = image.sweepPending;
+  s.output.outputMode = image.outputMode;
+  s.output.quantityCode = image.quantityCode;
+  s.files.solutionName = image.solutionName;
+  s.files.solutionTimeStamp = image.stamp;
+  s.sweep.zeroDbReference = image.zeroDbReference;
+  s.output.phasePlotLower = image.phasePlotLower;
+  s.output.phasePlotUpper = image.phasePlotUpper;
   s.sweep.sweepStart = image.sweepStart;
   s.sweep.sweepStop = image.sweepStop;
   s.sweep.sweepStep = image.sweepStep;
@@ -200,26 +206,29 @@ void bring_solution_file(SessionRecord& s, Console& con, Platform& sys) {
   }
   // The solve numbers the nodes for the node of solution just taken over; the file holds no
   // impedances, so an impedance output solves again first.
-  rebuild_working_nodes(s);
-  s.solutionBroughtBack = true;
-  s.solvedCircuitName = image.circuitName;
-  s.solvedRemarks = image.remarks;
+  rebuild_working_nodes(s.circuit, s.working);
+  s.change.solutionBroughtBack = true;
+  s.files.solvedCircuitName = image.circuitName;
+  s.files.solvedRemarks = image.remarks;
 
   con.say(" \x1b[36m New " + s.config.fileKindWord[2].str() + " read in, displaces old one...");
   con.prompt(" \x1b[36mFilename for circuit that was solved is \"");
   con.prompt(image.circuitName.trimmed());
   con.say("\"");
+  if (solution_is_stale(image)) {
+    con.say(" \x1b[35m The solution read in is not current: the next output solves the circuit in memory");
+  }
 }
 
-void save_solution_file(SessionRecord& s, Console& con, Platform& sys) {
+void save_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   AtomicFile file(sys.files());
   if (!open_through_dialogue(s, con, FileKind::Solution, file)) return;
   const TimeStamp stamp = take_time_stamp(sys);
   if (!finish_writing(s, con, file, format_solution_file(s, stamp))) return;
-  s.solutionTimeStamp = stamp;
-  s.solutionName = s.fileStem;
+  s.files.solutionTimeStamp = stamp;
+  s.files.solutionName = s.files.fileStem;
   // The file's flags mark it; the user is told as well.
-  if (s.circuitPending != 0 || s.sweepPending != 0) {
+  if (s.change.circuitPending != 0 || s.change.sweepPending != 0) {
     con.say(" \x1b[35m The solution saved is not current: not solved since the circuit or sweep was set");
   }
 }

@@ -17,8 +17,8 @@ const std::string BLANK8(8, ' ');
 const std::string BLANK48(48, ' ');
 
 void name_on_command_line(SessionRecord& s, const char* name) {
-  s.secondWordPresent = true;
-  s.argumentText = name;
+  s.command.secondWordPresent = true;
+  s.command.argumentText = name;
 }
 
 // A solved RC low-pass with its corner at 1 kHz over a logarithmic sweep of 7 frequencies.
@@ -36,17 +36,17 @@ void solved_low_pass(SessionRecord& s) {
     s.solution.drivingPointMagnitude[k] = 1000.0f;
     s.solution.drivingPointPhase[k] = 0.5f;
   }
-  s.circuitPending = 0;
-  s.sweepPending = 0;
-  s.outputMode = 1;
-  s.quantityCode = 1;
+  s.change.circuitPending = 0;
+  s.change.sweepPending = 0;
+  s.output.outputMode = 1;
+  s.output.quantityCode = 1;
   s.circuit.solution_node = 3;
-  s.zeroDbReference = 0.775f;
-  s.phasePlotLower = -90.0f;
-  s.phasePlotUpper = 45.0f;
+  s.sweep.zeroDbReference = 0.775f;
+  s.output.phasePlotLower = -90.0f;
+  s.output.phasePlotUpper = 45.0f;
   s.circuit.circuit_name = "LOWPASS";
   s.circuit.remarks = "RC low-pass, 1 kHz";
-  s.solutionName = "EARLIER";
+  s.files.solutionName = "EARLIER";
 }
 
 using SolutionFileTest = SessionTest;
@@ -83,9 +83,9 @@ TEST_F(SolutionFileTest, SavedSolutionComesBackExactly) {
   name_on_command_line(*saver, "lowpass");
   save_solution_file(*saver, w.con, platform);
   EXPECT_TRUE(w.records().empty());  // sav writes no message
-  EXPECT_EQ(saver->solutionName, FixedText<8>("LOWPASS"));
-  EXPECT_EQ(saver->solutionTimeStamp.hour, 16);
-  EXPECT_EQ(saver->solutionTimeStamp.year, 1995);
+  EXPECT_EQ(saver->files.solutionName, FixedText<8>("LOWPASS"));
+  EXPECT_EQ(saver->files.solutionTimeStamp.hour, 16);
+  EXPECT_EQ(saver->files.solutionTimeStamp.year, 1995);
 
   auto s = fresh_session();
   s->circuit.circuit_name = "MINE";
@@ -108,31 +108,31 @@ TEST_F(SolutionFileTest, SavedSolutionComesBackExactly) {
   EXPECT_NEAR(s->sweep.frequencyList[4], 1000.0f, 1e-3);
   EXPECT_NEAR(20 * std::log10(s->solution.outputMagnitude[4]), -3.0103, 1e-4);
   EXPECT_NEAR(s->solution.outputPhase[4] * 180 / std::numbers::pi, -45.0, 1e-4);
-  EXPECT_EQ(s->circuitPending, 0);
-  EXPECT_EQ(s->sweepPending, 0);
-  EXPECT_EQ(s->outputMode, 1);
-  EXPECT_EQ(s->quantityCode, 1);
+  EXPECT_EQ(s->change.circuitPending, 0);
+  EXPECT_EQ(s->change.sweepPending, 0);
+  EXPECT_EQ(s->output.outputMode, 1);
+  EXPECT_EQ(s->output.quantityCode, 1);
   EXPECT_EQ(s->circuit.solution_node, 3);
-  EXPECT_EQ(s->zeroDbReference, 0.775f);
-  EXPECT_EQ(s->phasePlotLower, -90.0f);
-  EXPECT_EQ(s->phasePlotUpper, 45.0f);
+  EXPECT_EQ(s->sweep.zeroDbReference, 0.775f);
+  EXPECT_EQ(s->output.phasePlotLower, -90.0f);
+  EXPECT_EQ(s->output.phasePlotUpper, 45.0f);
   EXPECT_EQ(s->sweep.sweepStart, 10.0);
   EXPECT_EQ(s->sweep.sweepStop, 1e5);
   EXPECT_NEAR(s->sweep.sweepStep, saver->sweep.sweepStep, 1e-9 * 4.65);
-  EXPECT_EQ(s->waveformFlag, 0);
-  EXPECT_EQ(s->waveformCheck, -99);
+  EXPECT_EQ(s->files.waveformFlag, 0);
+  EXPECT_EQ(s->files.waveformCheck, -99);
   // The name stored is the one the solution had before that save.
-  EXPECT_EQ(s->solutionName, FixedText<8>("EARLIER"));
-  EXPECT_EQ(s->solutionTimeStamp.hour, 16);
-  EXPECT_EQ(s->solutionTimeStamp.minute, 42);
-  EXPECT_EQ(s->solutionTimeStamp.day, 14);
-  EXPECT_EQ(s->solutionTimeStamp.month, 7);
-  EXPECT_EQ(s->solutionTimeStamp.year, 1995);
+  EXPECT_EQ(s->files.solutionName, FixedText<8>("EARLIER"));
+  EXPECT_EQ(s->files.solutionTimeStamp.hour, 16);
+  EXPECT_EQ(s->files.solutionTimeStamp.minute, 42);
+  EXPECT_EQ(s->files.solutionTimeStamp.day, 14);
+  EXPECT_EQ(s->files.solutionTimeStamp.month, 7);
+  EXPECT_EQ(s->files.solutionTimeStamp.year, 1995);
   // The circuit in memory keeps its name and remarks; the impedances were not in the file.
   EXPECT_EQ(s->circuit.circuit_name, FixedText<8>("MINE"));
   EXPECT_EQ(s->circuit.remarks, FixedText<48>("the circuit in memory"));
   EXPECT_EQ(s->solution.drivingPointMagnitude[1], 77.0f);
-  EXPECT_TRUE(s->solutionBroughtBack);
+  EXPECT_TRUE(s->change.solutionBroughtBack);
 }
 
 // What the command loop does with a brought-back solution: shown as it is when both stale
@@ -144,7 +144,7 @@ TEST_F(SolutionFileTest, OutputAfterBringingBack) {
   ScriptedConsole w;
   name_on_command_line(*saver, "fresh");
   save_solution_file(*saver, w.con, platform);
-  saver->sweepPending = -99;
+  saver->change.sweepPending = -99;
   name_on_command_line(*saver, "stale");
   save_solution_file(*saver, w.con, platform);
 
@@ -173,7 +173,7 @@ TEST_F(SolutionFileTest, WaveformSolutionIsRefused) {
     write_file("WAVE.CQA", c.content);
     auto s = fresh_session();
     solved_low_pass(*s);
-    s->solutionName = "KEEP";
+    s->files.solutionName = "KEEP";
     ScriptedConsole sc;
     name_on_command_line(*s, "wave");
     bring_solution_file(*s, sc.con, platform);
@@ -183,12 +183,12 @@ TEST_F(SolutionFileTest, WaveformSolutionIsRefused) {
         << c.what;
     auto expected = fresh_session();
     solved_low_pass(*expected);
-    EXPECT_EQ(s->solutionName, FixedText<8>("KEEP")) << c.what;
+    EXPECT_EQ(s->files.solutionName, FixedText<8>("KEEP")) << c.what;
     EXPECT_EQ(s->sweep.sweepCount, 7) << c.what;
     EXPECT_EQ(s->solution.outputMagnitude, expected->solution.outputMagnitude) << c.what;
-    EXPECT_EQ(s->waveformFlag, 0) << c.what;
-    EXPECT_EQ(s->waveformCheck, -99) << c.what;
-    EXPECT_FALSE(s->solutionBroughtBack) << c.what;
+    EXPECT_EQ(s->files.waveformFlag, 0) << c.what;
+    EXPECT_EQ(s->files.waveformCheck, -99) << c.what;
+    EXPECT_FALSE(s->change.solutionBroughtBack) << c.what;
   }
 }
 
@@ -263,7 +263,7 @@ TEST_F(SolutionFileTest, DamagedFilesAreRefusedAndTheSolutionKept) {
 
     auto s = fresh_session();
     solved_low_pass(*s);
-    s->solutionName = "KEEP";
+    s->files.solutionName = "KEEP";
     s->circuit.solution_node = 2;
     ScriptedConsole sc;
     name_on_command_line(*s, "bad");
@@ -277,7 +277,7 @@ TEST_F(SolutionFileTest, DamagedFilesAreRefusedAndTheSolutionKept) {
 
     auto expected = fresh_session();
     solved_low_pass(*expected);
-    EXPECT_EQ(s->solutionName, FixedText<8>("KEEP")) << c.what;
+    EXPECT_EQ(s->files.solutionName, FixedText<8>("KEEP")) << c.what;
     EXPECT_EQ(s->circuit.solution_node, 2) << c.what;
     EXPECT_EQ(s->sweep.sweepCount, 7) << c.what;
     EXPECT_EQ(s->sweep.sweepStart, expected->sweep.sweepStart) << c.what;
@@ -285,12 +285,12 @@ TEST_F(SolutionFileTest, DamagedFilesAreRefusedAndTheSolutionKept) {
     EXPECT_EQ(s->sweep.frequencyList, expected->sweep.frequencyList) << c.what;
     EXPECT_EQ(s->solution.outputMagnitude, expected->solution.outputMagnitude) << c.what;
     EXPECT_EQ(s->solution.outputPhase, expected->solution.outputPhase) << c.what;
-    EXPECT_EQ(s->zeroDbReference, expected->zeroDbReference) << c.what;
-    EXPECT_EQ(s->phasePlotLower, expected->phasePlotLower) << c.what;
-    EXPECT_EQ(s->circuitPending, 0) << c.what;
-    EXPECT_EQ(s->outputMode, 1) << c.what;
-    EXPECT_EQ(s->solutionTimeStamp.month, 0) << c.what;
-    EXPECT_FALSE(s->solutionBroughtBack) << c.what;
+    EXPECT_EQ(s->sweep.zeroDbReference, expected->sweep.zeroDbReference) << c.what;
+    EXPECT_EQ(s->output.phasePlotLower, expected->output.phasePlotLower) << c.what;
+    EXPECT_EQ(s->change.circuitPending, 0) << c.what;
+    EXPECT_EQ(s->output.outputMode, 1) << c.what;
+    EXPECT_EQ(s->files.solutionTimeStamp.month, 0) << c.what;
+    EXPECT_FALSE(s->change.solutionBroughtBack) << c.what;
   }
 }
 

@@ -210,16 +210,16 @@ int fuzz_circuit_file(const std::uint8_t* data, std::size_t size) {
 // last output request, which the session between makes).
 std::string solution_differences(const SessionRecord& a, const SessionRecord& b) {
   if (a.circuit.solution_node != b.circuit.solution_node) return "node of solution";
-  if (a.waveformFlag != b.waveformFlag || a.waveformCheck != b.waveformCheck || a.circuitPending != b.circuitPending ||
-      a.sweepPending != b.sweepPending) {
+  if (a.files.waveformFlag != b.files.waveformFlag || a.files.waveformCheck != b.files.waveformCheck || a.change.circuitPending != b.change.circuitPending ||
+      a.change.sweepPending != b.change.sweepPending) {
     return "flags";
   }
-  if (!(a.solvedCircuitName == b.solvedCircuitName) || !(a.solvedRemarks == b.solvedRemarks)) {
+  if (!(a.files.solvedCircuitName == b.files.solvedCircuitName) || !(a.files.solvedRemarks == b.files.solvedRemarks)) {
     return "circuit name or remarks";
   }
   const auto same = [](auto x, auto y) { return std::memcmp(&x, &y, sizeof x) == 0; };
-  if (!same(a.zeroDbReference, b.zeroDbReference) || !same(a.phasePlotLower, b.phasePlotLower) ||
-      !same(a.phasePlotUpper, b.phasePlotUpper)) {
+  if (!same(a.sweep.zeroDbReference, b.sweep.zeroDbReference) || !same(a.output.phasePlotLower, b.output.phasePlotLower) ||
+      !same(a.output.phasePlotUpper, b.output.phasePlotUpper)) {
     return "reference or phase limits";
   }
   // The file keeps ten digits of the 64-bit sweep limits.
@@ -249,7 +249,7 @@ int fuzz_solution_file(const std::uint8_t* data, std::size_t size) {
                              text_of(data, size, keep), [&first](const SessionRecord& r) {
                                if (!first) first = std::make_unique<SessionRecord>(r);
                              });
-  if (!first->solutionBroughtBack) return 0;  // refused: the save wrote what the session began with
+  if (!first->change.solutionBroughtBack) return 0;  // refused: the save wrote what the session began with
   const std::string differences = solution_differences(*first, *s);
   if (!differences.empty()) fail("the solution saved reads back differently: " + differences);
   return 0;
@@ -331,13 +331,13 @@ std::string record_invariant_violations(const SessionRecord& s) {
       !finite_all(d.array3.data(), 1, w.sweepCount) || !finite_all(d.array4.data(), 1, w.sweepCount)) {
     return "display arrays not finite";
   }
-  if (!(s.zeroDbReference > 0.0f) || !std::isfinite(s.zeroDbReference)) return "zero-dB reference";
-  if (!std::isfinite(s.phasePlotLower) || !std::isfinite(s.phasePlotUpper)) return "phase plot limits";
-  if (s.topMargin < 1 || s.topMargin > 6 || s.leftMargin < 1 || s.leftMargin > 7 ||
-      s.linesPerPage != 57 - 2 * s.topMargin) {
+  if (!(s.sweep.zeroDbReference > 0.0f) || !std::isfinite(s.sweep.zeroDbReference)) return "zero-dB reference";
+  if (!std::isfinite(s.output.phasePlotLower) || !std::isfinite(s.output.phasePlotUpper)) return "phase plot limits";
+  if (s.output.topMargin < 1 || s.output.topMargin > 6 || s.output.leftMargin < 1 || s.output.leftMargin > 7 ||
+      s.output.linesPerPage != 57 - 2 * s.output.topMargin) {
     return "margins";
   }
-  if (s.selectedOutput != Unit::Screen && s.selectedOutput != Unit::Printer) return "selected output";
+  if (s.output.selectedOutput != Unit::Screen && s.output.selectedOutput != Unit::Printer) return "selected output";
   return {};
 }
 

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "analysis/solution_quantities.h"
-#include "circuit/circuit_listing.h"
+#include "output/circuit_pages.h"
 #include "common/console.h"
 #include "common/number_entry.h"
 #include "common/platform.h"
 #include "common/value_display.h"
 #include "output/output_job.h"
 #include "output/output_texts.h"
-#include "session/session_record.h"
+#include "output/output_records.h"
 
 namespace {
 
@@ -32,12 +32,12 @@ constexpr std::string_view DELAY_TITLE = "Group Delay [^]";
 constexpr std::string_view REAL_TITLE = "Z Real Part [*]";
 constexpr std::string_view IMAGINARY_TITLE = "Z Imag Part [:]";
 
-std::string narrow(const SessionRecord& s, float v) {
+std::string narrow(const OutputRecords& s, float v) {
   return format_value(v, Width::Narrow, s.config.suffixes);
 }
 
 // Widens the limits to take in every value of the quantity.
-void take_extremes(const SessionRecord& s, PlotQuantity& q) {
+void take_extremes(const OutputRecords& s, PlotQuantity& q) {
   for (int i = q.firstRow; i <= s.sweep.sweepCount; ++i) {
     if (!s.display.present(q.array, i)) continue;
     const float v = q.values[i];
@@ -66,12 +66,12 @@ double plot_position(float v, float lower, float upper) {
   return std::round((static_cast<double>(v) - lower) / span * 60.0 + 1.49);
 }
 
-void choose_plot_form(SessionRecord& s, Console& con) {
+void choose_plot_form(const OutputRecords& s, Console& con) {
   con.prompt("  Polar form rather than Rectangular? [Y/n] ");
-  s.polarForm = con.read_answer_letter() != 'N';
+  s.output.polarForm = con.read_answer_letter() != 'N';
 }
 
-PlotSetup plot_quantities(const SessionRecord& s) {
+PlotSetup plot_quantities(const OutputRecords& s) {
   const ConfigData& cf = s.config;
   const DisplayArrays& d = s.display;
   const float range = cf.plotRangeDefault;
@@ -88,13 +88,13 @@ PlotSetup plot_quantities(const SessionRecord& s) {
     return q;
   };
   PlotSetup p;
-  p.kind = s.quantityCode;
+  p.kind = s.output.quantityCode;
   if (p.kind == 1) {
     p.count = 3;
     p.quantity[1] =
         quantity(d.array1, cf.levelUnitLabel(), LEVEL_LABEL, MAGNITUDE_TITLE, 180.0f, -180.0f);
     p.quantity[2] = quantity(d.array2, cf.phaseUnitLabel(), PHASE_LABEL, PHASE_TITLE,
-                             s.phasePlotLower, s.phasePlotUpper);
+                             s.output.phasePlotLower, s.output.phasePlotUpper);
     p.quantity[3] =
         quantity(d.array3, cf.delayUnitLabel(), DELAY_LABEL, DELAY_TITLE, range, -range);
     p.quantity[3].firstRow = 2;
@@ -104,7 +104,7 @@ PlotSetup plot_quantities(const SessionRecord& s) {
   } else {
     p.count = 2;
     const std::string_view ohm = cf.impedanceUnitLabel();
-    if (s.polarForm) {
+    if (s.output.polarForm) {
       p.quantity[1] = quantity(d.array1, ohm, MAGNITUDE_LABEL, MAGNITUDE_TITLE, range, -range);
       p.quantity[2] =
           quantity(d.array2, cf.phaseUnitLabel(), Z_PHASE_LABEL, PHASE_TITLE, range, -range);
@@ -118,7 +118,7 @@ PlotSetup plot_quantities(const SessionRecord& s) {
   return p;
 }
 
-void ask_plot_limits(SessionRecord& s, Console& con, PlotSetup& plot) {
+void ask_plot_limits(const OutputRecords& s, Console& con, PlotSetup& plot) {
   for (int k = 1; k <= plot.count; ++k) {
     PlotQuantity& q = plot.quantity[k];
     const std::string unit(q.unit);
@@ -135,13 +135,13 @@ void ask_plot_limits(SessionRecord& s, Console& con, PlotSetup& plot) {
     q.lower = typed.first;
     q.upper = typed.second;
     if (plot.kind == 1 && k == 2) {
-      s.phasePlotLower = q.lower;
-      s.phasePlotUpper = q.upper;
+      s.output.phasePlotLower = q.lower;
+      s.output.phasePlotUpper = q.upper;
     }
   }
 }
 
-FixedText<61> plot_row(const SessionRecord& s, const PlotSetup& plot, int i) {
+FixedText<61> plot_row(const OutputRecords& s, const PlotSetup& plot, int i) {
   FixedText<61> row = s.config.plotRowTemplate;
   // The last quantity first, so that '*' wins over ':' and ':' over '^'.
   for (int k = plot.count; k >= 1; --k) {
@@ -152,9 +152,9 @@ FixedText<61> plot_row(const SessionRecord& s, const PlotSetup& plot, int i) {
   return row;
 }
 
-void write_plot_pages(SessionRecord& s, Console& con, Platform& sys, OutputJob& job,
+void write_plot_pages(const OutputRecords& s, Console& con, Platform& sys, OutputJob& job,
                       const PlotSetup& plot) {
-  const Unit u = s.currentOutput;
+  const Unit u = s.output.currentOutput;
   const std::string ruler = std::string(14, ' ') + s.config.plotRuler.str();
   const std::string hertz(s.config.frequencyUnitLabel());
   auto heading = [&] {
@@ -177,10 +177,10 @@ void write_plot_pages(SessionRecord& s, Console& con, Platform& sys, OutputJob& 
   });
 }
 
-void plot_solution(SessionRecord& s, Console& con, Platform& sys) {
+void plot_solution(const OutputRecords& s, Console& con, Platform& sys) {
   OutputJob job = start_job(s, con, s.sweep.sweepCount);
-  compute_display_arrays(s);
-  if (s.quantityCode == 2) choose_plot_form(s, con);
+  compute_display_arrays(s.solution, s.sweep, s.config, s.output.quantityCode, s.display);
+  if (s.output.quantityCode == 2) choose_plot_form(s, con);
   PlotSetup plot = plot_quantities(s);
   ask_plot_limits(s, con, plot);
   write_plot_pages(s, con, sys, job, plot);

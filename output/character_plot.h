@@ -12,7 +12,7 @@
 class Console;
 class Platform;
 struct OutputJob;
-struct SessionRecord;
+struct OutputRecords;
 
 // One plotted quantity: its display array, limits, unit label, dialogue label and axis title.
 struct PlotQuantity {
@@ -33,27 +33,27 @@ struct PlotSetup {
   std::array<PlotQuantity, 4> quantity;
 };
 
-// The plot of s.quantityCode (1 or 2) on s.currentOutput: starts the job, computes the display
+// The plot of s.output.quantityCode (1 or 2) on s.output.currentOutput: starts the job, computes the display
 // arrays, asks the impedance form and the limits on the screen, and writes the pages.
-void plot_solution(SessionRecord& s, Console& con, Platform& sys);
+void plot_solution(const OutputRecords& s, Console& con, Platform& sys);
 
-// The impedance plot's form question on the screen; sets s.polarForm.
-void choose_plot_form(SessionRecord& s, Console& con);
-// The quantities of s.quantityCode (and s.polarForm) with their automatic limits; the phase of
-// the frequency response takes s.phasePlotLower and s.phasePlotUpper.
-PlotSetup plot_quantities(const SessionRecord& s);
+// The impedance plot's form question on the screen; sets s.output.polarForm.
+void choose_plot_form(const OutputRecords& s, Console& con);
+// The quantities of s.output.quantityCode (and s.output.polarForm) with their automatic limits; the phase of
+// the frequency response takes s.output.phasePlotLower and s.output.phasePlotUpper.
+PlotSetup plot_quantities(const OutputRecords& s);
 // The limits dialogue on the screen, quantity by quantity; a frequency-response phase answer is
-// kept in s.phasePlotLower and s.phasePlotUpper for later plots.
-void ask_plot_limits(SessionRecord& s, Console& con, PlotSetup& plot);
+// kept in s.output.phasePlotLower and s.output.phasePlotUpper for later plots.
+void ask_plot_limits(const OutputRecords& s, Console& con, PlotSetup& plot);
 // The pages of a started job: top margin, and on every page the summary header, the axis lines
 // and ruler, the rows and the closing ruler.
-void write_plot_pages(SessionRecord& s, Console& con, Platform& sys, OutputJob& job,
+void write_plot_pages(const OutputRecords& s, Console& con, Platform& sys, OutputJob& job,
                       const PlotSetup& plot);
 
 // The rounded position (31 for equal limits) of v between the limits, in double precision so
 // that no position, however far outside 1..61, wraps.
 double plot_position(float v, float lower, float upper);
 // The 61 plot positions of row i (1..sweepCount).
-FixedText<61> plot_row(const SessionRecord& s, const PlotSetup& plot, int i);
+FixedText<61> plot_row(const OutputRecords& s, const PlotSetup& plot, int i);
 
 #endif  // CIRQ_OUTPUT_CHARACTER_PLOT_H

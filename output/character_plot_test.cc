@@ -48,7 +48,7 @@ TEST(PlotPosition, NarrowLimitsGivePositionsFarBeyondSixteenBits) {
 // A frequency-response plot set up by hand: level -10..10 dB, phase -180..180, delay 0..1 ms.
 struct HandPlot {
   HandPlot() : s(fresh_session()) {
-    s->quantityCode = 1;
+    s->output.quantityCode = 1;
     s->sweep.sweepCount = 2;
     plot.kind = 1;
     plot.count = 3;
@@ -104,7 +104,7 @@ TEST(PlotRow, HugePositionsNeverWrap) {
 // view shows it: level, phase, delay from the phase steps, volts.
 void rc_low_pass(SessionRecord& s) {
   const float f[] = {100.0f, 1000.0f, 10000.0f};
-  s.quantityCode = 1;
+  s.output.quantityCode = 1;
   s.sweep.sweepCount = 3;
   double previous = 0.0;
   for (int i = 1; i <= 3; ++i) {
@@ -164,8 +164,8 @@ TEST(PlotLimits, PhaseLimitsStayForTheNextPlot) {
   rc_low_pass(*r.s);
   PlotSetup first = plot_quantities(*r.s);
   ask_plot_limits(*r.s, r.sc.con, first);
-  EXPECT_EQ(r.s->phasePlotLower, -90.0f);
-  EXPECT_EQ(r.s->phasePlotUpper, 90.0f);
+  EXPECT_EQ(r.s->output.phasePlotLower, -90.0f);
+  EXPECT_EQ(r.s->output.phasePlotUpper, 90.0f);
   PlotSetup second = plot_quantities(*r.s);
   ask_plot_limits(*r.s, r.sc.con, second);
   EXPECT_EQ(r.screen_records()[8],
@@ -232,7 +232,7 @@ TEST(PlotForm, AnswerNGivesTheRectangularForm) {
                {"no", false, "   Z Real-part"}, {"x", true, "   Z Magnitude"}};
   for (const auto& c : cases) {
     OutputRun r(Unit::Screen, std::string(c.typed) + "\n");
-    r.s->quantityCode = 2;
+    r.s->output.quantityCode = 2;
     r.s->sweep.sweepCount = 1;
     r.s->display.array1[1] = 707.1f;
     r.s->display.array2[1] = -45.0f;
@@ -240,7 +240,7 @@ TEST(PlotForm, AnswerNGivesTheRectangularForm) {
     r.s->display.array4[1] = -500.0f;
     choose_plot_form(*r.s, r.sc.con);
     EXPECT_EQ(r.screen_records(), Records{"  Polar form rather than Rectangular? [Y/n] "});
-    EXPECT_EQ(r.s->polarForm, c.polar) << '"' << c.typed << '"';
+    EXPECT_EQ(r.s->output.polarForm, c.polar) << '"' << c.typed << '"';
     const PlotSetup plot = plot_quantities(*r.s);
     EXPECT_EQ(plot.quantity[1].label, c.first_label) << '"' << c.typed << '"';
     EXPECT_EQ(plot.count, 2);
@@ -290,7 +290,7 @@ TEST(PlotPages, RcLowPassOnTheScreen) {
 TEST(PlotPages, PrintedImpedancePlotWithItsDialogueOnTheScreen) {
   OutputRun r(Unit::Printer, "\n\n\n");
   SessionRecord& s = *r.s;
-  s.quantityCode = 2;
+  s.output.quantityCode = 2;
   s.sweep.sweepCount = 60;
   for (int i = 1; i <= 60; ++i) {
     s.sweep.frequencyList[i] = 10.0f * static_cast<float>(i);
@@ -342,7 +342,7 @@ namespace {
 TEST(PlotSolution, PrintedRequestAsksOnTheScreen) {
   OutputRun r(Unit::Printer, "n\n\n\n");
   SessionRecord& s = *r.s;
-  s.quantityCode = 2;
+  s.output.quantityCode = 2;
   s.sweep.sweepCount = 1;
   s.sweep.frequencyList[1] = 1000.0f;
   plot_solution(s, r.sc.con, r.sys);

@@ -8,17 +8,17 @@
 #include "common/platform.h"
 #include "common/text_format.h"
 #include "common/time_stamp.h"
-#include "session/session_record.h"
+#include "output/output_records.h"
 
 namespace {
 
-bool on_printer(const SessionRecord& s) { return s.currentOutput == Unit::Printer; }
+bool on_printer(const OutputRecords& s) { return s.output.currentOutput == Unit::Printer; }
 
 }  // namespace
 
-OutputJob start_job(const SessionRecord& s, Console& con, int rows) {
+OutputJob start_job(const OutputRecords& s, Console& con, int rows) {
   if (on_printer(s)) con.say("             \x1b[44m\x1b[5m PRINTING \x1b[0m\x1b[37m\x1b[1m");
-  const int lines = s.linesPerPage;
+  const int lines = s.output.linesPerPage;
   OutputJob job;
   job.rowCount = static_cast<std::int16_t>(rows);
   job.pageCount = static_cast<std::int16_t>((rows + 2) / lines + 1);
@@ -29,25 +29,25 @@ OutputJob start_job(const SessionRecord& s, Console& con, int rows) {
   return job;
 }
 
-void startLine(const SessionRecord& s, Console& con) {
-  const int margin = on_printer(s) ? s.leftMargin : 1;
+void startLine(const OutputRecords& s, Console& con) {
+  const int margin = on_printer(s) ? s.output.leftMargin : 1;
   // The control blank and the margin, without a string for each line.
   static constexpr std::string_view BLANKS = "                                                                ";
   if (margin >= 0 && margin < static_cast<int>(BLANKS.size())) {
-    con.write_open(s.currentOutput, BLANKS.substr(0, static_cast<std::size_t>(margin) + 1));
+    con.write_open(s.output.currentOutput, BLANKS.substr(0, static_cast<std::size_t>(margin) + 1));
   } else {
-    con.write_open(s.currentOutput, " " + std::string(margin, ' '));
+    con.write_open(s.output.currentOutput, " " + std::string(margin, ' '));
   }
 }
 
-void skipLines(const SessionRecord& s, Console& con, int n) {
+void skipLines(const OutputRecords& s, Console& con, int n) {
   if (!on_printer(s)) return;
   for (int i = 0; i < n; ++i) con.write(Unit::Printer, " ");
 }
 
-void endPage(OutputJob& job, const SessionRecord& s, Console& con, PageClose close) {
-  const Unit u = s.currentOutput;
-  const int lines = s.linesPerPage;
+void endPage(OutputJob& job, const OutputRecords& s, Console& con, PageClose close) {
+  const Unit u = s.output.currentOutput;
+  const int lines = s.output.linesPerPage;
   if (close == PageClose::Plot) {
     startLine(s, con);
     con.write(u, std::string(14, ' ') + s.config.plotRuler.str());
@@ -76,14 +76,14 @@ void endPage(OutputJob& job, const SessionRecord& s, Console& con, PageClose clo
     con.write(u, " ");
     con.write(u, " " + std::string(58, ' ') + "Page" + format_int(job.pageNumber, 3) + " of" +
                      format_int(job.pageCount, 3));
-    skipLines(s, con, s.topMargin);
+    skipLines(s, con, s.output.topMargin);
   }
   if (job.finished() && on_printer(s)) con.say("+" + std::string(30, ' '));
 }
 
-void continuePage(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys) {
-  const Unit u = s.currentOutput;
-  skipLines(s, con, s.topMargin);
+void continuePage(OutputJob& job, const OutputRecords& s, Console& con, Platform& sys) {
+  const Unit u = s.output.currentOutput;
+  skipLines(s, con, s.output.topMargin);
   startLine(s, con);
   con.write_open(u, s.circuit.circuit_name.str() + " continued from Page" +
                         format_int(job.pageNumber, 3) + "; ");
@@ -93,10 +93,10 @@ void continuePage(OutputJob& job, const SessionRecord& s, Console& con, Platform
   job.pageNumber = static_cast<std::int16_t>(job.pageNumber + 1);
 }
 
-void write_pages(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys,
+void write_pages(OutputJob& job, const OutputRecords& s, Console& con, Platform& sys,
                  PageClose close, const std::function<void()>& heading,
                  const std::function<void(std::string&, int)>& row) {
-  skipLines(s, con, s.topMargin);
+  skipLines(s, con, s.output.topMargin);
   std::string line;
   for (;;) {
     heading();
@@ -104,7 +104,7 @@ void write_pages(OutputJob& job, const SessionRecord& s, Console& con, Platform&
       startLine(s, con);
       line.clear();
       row(line, i);
-      con.write(s.currentOutput, line);
+      con.write(s.output.currentOutput, line);
     }
     endPage(job, s, con, close);
     if (job.finished()) return;

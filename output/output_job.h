@@ -16,7 +16,7 @@
 
 class Console;
 class Platform;
-struct SessionRecord;
+struct OutputRecords;
 
 struct OutputJob {
   std::int16_t rowCount = 0;    // rows of the whole output
@@ -37,30 +37,30 @@ enum class PageClose {
   Plot,     // the scale line under the plot, on both units
 };
 
-// Starts a job of `rows` rows on s.currentOutput: the PRINTING banner on the screen when the
-// output is the printer, and the page arithmetic for s.linesPerPage.
-OutputJob start_job(const SessionRecord& s, Console& con, int rows);
+// Starts a job of `rows` rows on s.output.currentOutput: the PRINTING banner on the screen when the
+// output is the printer, and the page arithmetic for s.output.linesPerPage.
+OutputJob start_job(const OutputRecords& s, Console& con, int rows);
 
-// Begins a new line on s.currentOutput with the left margin (one blank on the screen,
+// Begins a new line on s.output.currentOutput with the left margin (one blank on the screen,
 // leftMargin blanks on the printer); the line is left open.
-void startLine(const SessionRecord& s, Console& con);
+void startLine(const OutputRecords& s, Console& con);
 
 // n empty lines on the printer; nothing on the screen.
-void skipLines(const SessionRecord& s, Console& con, int n);
+void skipLines(const OutputRecords& s, Console& con, int n);
 
 // Closes the current page: the closing line, the fill lines of a last page (printer only), the
 // footer (not after page 1 on the screen) with the bottom margin, and the next row range. At the
 // end of a printed job the banner line on the screen is overwritten.
-void endPage(OutputJob& job, const SessionRecord& s, Console& con, PageClose close);
+void endPage(OutputJob& job, const OutputRecords& s, Console& con, PageClose close);
 
 // Opens the next page: the top margin (printer only), the continuation line with the present
 // time, and the next page number.
-void continuePage(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys);
+void continuePage(OutputJob& job, const OutputRecords& s, Console& con, Platform& sys);
 
 // The pages of a started job: the top margin, then on every page the heading, each row's text
 // and endPage, with continuePage between pages. row(line, i) appends the text of row i (from 1)
 // after the left margin to line, which is empty: one buffer serves every row.
-void write_pages(OutputJob& job, const SessionRecord& s, Console& con, Platform& sys,
+void write_pages(OutputJob& job, const OutputRecords& s, Console& con, Platform& sys,
                  PageClose close, const std::function<void()>& heading,
                  const std::function<void(std::string&, int)>& row);
 

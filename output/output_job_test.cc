@@ -12,8 +12,8 @@ namespace {
 using Range = std::pair<int, int>;
 
 void set_top_margin(SessionRecord& s, int top) {
-  s.topMargin = static_cast<std::int16_t>(top);
-  s.linesPerPage = static_cast<std::int16_t>(57 - 2 * top);
+  s.output.topMargin = static_cast<std::int16_t>(top);
+  s.output.linesPerPage = static_cast<std::int16_t>(57 - 2 * top);
 }
 
 // Pages whose rows are lines "row <i>", without a heading; the row range of every page.
@@ -92,10 +92,10 @@ TEST(OutputJob, PrinterPagesAreFilledToTheFooterLine) {
   for (const auto& c : cases) {
     OutputRun r(Unit::Printer);
     set_top_margin(*r.s, c.top);
-    r.s->leftMargin = static_cast<std::int16_t>(c.left);
+    r.s->output.leftMargin = static_cast<std::int16_t>(c.left);
     const auto pages = run_job(r, c.rows);
     const std::vector<std::string> lines = r.printed_lines();
-    const int per_page = r.s->linesPerPage;
+    const int per_page = r.s->output.linesPerPage;
     const std::string margin(c.left, ' ');
 
     std::vector<std::string> expected;

@@ -5,16 +5,16 @@
 #include <string_view>
 
 #include "analysis/solution_quantities.h"
-#include "circuit/circuit_listing.h"
+#include "output/circuit_pages.h"
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/text_format.h"
 #include "common/value_display.h"
 #include "output/output_job.h"
 #include "output/output_texts.h"
-#include "session/session_record.h"
+#include "output/output_records.h"
 
-void append_table_row(std::string& row, const SessionRecord& s, int kind, int i) {
+void append_table_row(std::string& row, const OutputRecords& s, int kind, int i) {
   const ConfigData& cf = s.config;
   const DisplayArrays& d = s.display;
   // Every field written in place at the end of the row: a table is hundreds of rows.
@@ -66,16 +66,16 @@ void append_table_row(std::string& row, const SessionRecord& s, int kind, int i)
   }
 }
 
-std::string table_row(const SessionRecord& s, int kind, int i) {
+std::string table_row(const OutputRecords& s, int kind, int i) {
   std::string row;
   row.reserve(80);
   append_table_row(row, s, kind, i);
   return row;
 }
 
-void write_table_pages(SessionRecord& s, Console& con, Platform& sys, OutputJob& job) {
-  const Unit u = s.currentOutput;
-  const int kind = s.quantityCode;
+void write_table_pages(const OutputRecords& s, Console& con, Platform& sys, OutputJob& job) {
+  const Unit u = s.output.currentOutput;
+  const int kind = s.output.quantityCode;
   std::string underline = "  ";
   for (int k = 0; k < 5; ++k) underline += "-----------  ";
   auto heading = [&] {
@@ -94,9 +94,9 @@ void write_table_pages(SessionRecord& s, Console& con, Platform& sys, OutputJob&
               [&](std::string& line, int i) { append_table_row(line, s, kind, i); });
 }
 
-void print_table(SessionRecord& s, Console& con, Platform& sys) {
+void print_table(const OutputRecords& s, Console& con, Platform& sys) {
   OutputJob job = start_job(s, con, s.sweep.sweepCount);
-  compute_display_arrays(s);
+  compute_display_arrays(s.solution, s.sweep, s.config, s.output.quantityCode, s.display);
   write_table_pages(s, con, sys, job);
   if (s.display.overflow) con.say(output_texts::RESULTS_OVERFLOW);
 }

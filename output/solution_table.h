@@ -7,20 +7,20 @@
 class Console;
 class Platform;
 struct OutputJob;
-struct SessionRecord;
+struct OutputRecords;
 
-// The table of s.quantityCode (1 or 2) on s.currentOutput, from a current solution: starts the
+// The table of s.output.quantityCode (1 or 2) on s.output.currentOutput, from a current solution: starts the
 // job, computes the display arrays and writes the pages.
-void print_table(SessionRecord& s, Console& con, Platform& sys);
+void print_table(const OutputRecords& s, Console& con, Platform& sys);
 
 // The pages of a started job from the display arrays as they stand: top margin, and on every
 // page the summary header, the column heading, the rows and the page end.
-void write_table_pages(SessionRecord& s, Console& con, Platform& sys, OutputJob& job);
+void write_table_pages(const OutputRecords& s, Console& con, Platform& sys, OutputJob& job);
 
 // Row i (1..sweepCount) of the table of the given kind (1 frequency response, 2 impedance),
 // after the left margin: 65 characters, 54 for the first row of kind 1, which has no delay.
-std::string table_row(const SessionRecord& s, int kind, int i);
+std::string table_row(const OutputRecords& s, int kind, int i);
 // The same row appended to row.
-void append_table_row(std::string& row, const SessionRecord& s, int kind, int i);
+void append_table_row(std::string& row, const OutputRecords& s, int kind, int i);
 
 #endif  // CIRQ_OUTPUT_SOLUTION_TABLE_H

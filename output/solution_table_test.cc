@@ -25,7 +25,7 @@ void rc_low_pass(SessionRecord& s) {
 
 void frequency_view(SessionRecord& s) {
   rc_low_pass(s);
-  s.quantityCode = 1;
+  s.output.quantityCode = 1;
   for (int i = 1; i <= 3; ++i) {
     const float v = s.solution.outputMagnitude[i];
     s.display.array1[i] = std::round(20.0f * std::log10(v) * 100.0f) / 100.0f;
@@ -42,7 +42,7 @@ void frequency_view(SessionRecord& s) {
 // The impedance of 1 kOhm parallel to 159.155 nF.
 void impedance_view(SessionRecord& s) {
   rc_low_pass(s);
-  s.quantityCode = 2;
+  s.output.quantityCode = 2;
   for (int i = 1; i <= 3; ++i) {
     const double x = s.sweep.frequencyList[i] / 1000.0;
     const double magnitude = 1000.0 / std::sqrt(1.0 + x * x);
@@ -115,7 +115,7 @@ TEST(TablePages, DirectCurrentTableOnTheScreen) {
   s.circuit.circuit_stamp = TimeStamp{8, 0, 2, 3, 1994};
   s.sweep.sweepCount = 1;
   s.sweep.frequencyList[1] = 0.0f;
-  s.quantityCode = 1;
+  s.output.quantityCode = 1;
   // Half the reference voltage at DC: -6.02 dB, no phase.
   s.display.array1[1] = -6.02f;
   s.display.array2[1] = 0.0f;
@@ -157,7 +157,7 @@ TEST(TablePages, ImpedanceHeading) {
 TEST(TablePages, PrintedInThreePages) {
   OutputRun r(Unit::Printer);
   SessionRecord& s = *r.s;
-  s.quantityCode = 1;
+  s.output.quantityCode = 1;
   s.sweep.sweepCount = 100;
   for (int i = 1; i <= 100; ++i) {
     s.sweep.frequencyList[i] = 100.0f * static_cast<float>(i);
@@ -207,7 +207,7 @@ namespace {
 TEST(PrintTable, PrintedRequestShowsOnlyTheBannerOnTheScreen) {
   OutputRun r(Unit::Printer);
   SessionRecord& s = *r.s;
-  s.quantityCode = 2;
+  s.output.quantityCode = 2;
   s.sweep.sweepCount = 1;
   s.sweep.frequencyList[1] = 1000.0f;
   print_table(s, r.sc.con, r.sys);

@@ -2,13 +2,9 @@
 // the output commands with their solve-when-stale rule.
 #include "session/command_loop.h"
 
-#include "analysis/frequency_sweep.h"
-#include "analysis/nodal_solver.h"
-#include "analysis/solution_quantities.h"
 #include "circuit/branch_editing.h"
 #include "circuit/branch_entry.h"
 #include "circuit/circuit_check.h"
-#include "circuit/circuit_listing.h"
 #include "common/argument_fetch.h"
 #include "common/command_table.h"
 #include "common/console.h"
@@ -18,10 +14,13 @@
 #include "files/data_directory.h"
 #include "files/solution_file.h"
 #include "output/character_plot.h"
+#include "output/circuit_pages.h"
 #include "output/solution_table.h"
 #include "session/session_commands.h"
 #include "session/session_record.h"
 #include "session/session_texts.h"
+#include "session/sweep_commands.h"
+#include "session/sweep_solve.h"
 
 namespace {
 
@@ -53,11 +52,11 @@ bool solve_circuit(SessionRecord& s, Console& con) {
             " is not in the circuit in memory: its highest node is solved");
   }
   if (!solve_sweep(s, con)) return false;
-  s.solutionBroughtBack = false;
+  s.change.solutionBroughtBack = false;
   if (outside) {
     c.solution_node = c.max_node;
-    rebuild_working_nodes(s);
-    write_solution_node_line(s, con);
+    rebuild_working_nodes(c, s.working);
+    con.say(solution_node_line(c));
   }
   return true;
 }
@@ -65,25 +64,25 @@ bool solve_circuit(SessionRecord& s, Console& con) {
 // A table or plot, with output mode and quantity code set: solves first when the solution is
 // stale.
 void produce_output(SessionRecord& s, Console& con, Platform& sys) {
-  if (s.quantityCode > 2) {
+  if (s.output.quantityCode > 2) {
     separate_program(con);
     return;
   }
-  if (s.circuitPending != 0 || s.sweepPending != 0 || (s.quantityCode == 2 && s.solutionBroughtBack)) {
+  if (s.change.circuitPending != 0 || s.change.sweepPending != 0 || (s.output.quantityCode == 2 && s.change.solutionBroughtBack)) {
     if (!circuit_installed(s, con)) return;
     if (s.sweep.sweepCount == 0) {
       con.say(texts::NO_FREQUENCIES);
       return;
     }
-    if (s.quantityCode == 2 && s.solutionBroughtBack) {
+    if (s.output.quantityCode == 2 && s.change.solutionBroughtBack) {
       con.say(" \x1b[35m The solution file holds no impedance: the circuit in memory is solved");
     }
     if (!solve_circuit(s, con)) return;
   }
-  if (s.outputMode == 1) {
-    print_table(s, con, sys);
+  if (s.output.outputMode == 1) {
+    print_table(s.output_records(), con, sys);
   } else {
-    plot_solution(s, con, sys);
+    plot_solution(s.output_records(), con, sys);
   }
 }
 
@@ -117,10 +116,10 @@ FixedText<48> rest_of_line(const FixedText<64>& line, const Word& second) {
 
 // The first 25 words, which look at a second word.
 void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, const Word& second) {
-  const std::int16_t idx = s.commandIndex;
-  if (s.secondWordPresent) s.secondWordIndex = word_lookup(s.argumentText);
-  const std::int16_t next = s.secondWordIndex;
-  if (s.secondWordPresent && next == idx) {
+  const std::int16_t idx = s.command.commandIndex;
+  if (s.command.secondWordPresent) s.command.secondWordIndex = word_lookup(s.command.argumentText);
+  const std::int16_t next = s.command.secondWordIndex;
+  if (s.command.secondWordPresent && next == idx) {
     improper(s, con);
     return;
   }
@@ -131,20 +130,20 @@ void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, co
         improper(s, con);
         return;
       }
-      s.outputMode = idx == cmd::PRI ? 1 : 2;
-      s.quantityCode = static_cast<std::int16_t>(next - 2);
+      s.output.outputMode = idx == cmd::PRI ? 1 : 2;
+      s.output.quantityCode = static_cast<std::int16_t>(next - 2);
       produce_output(s, con, sys);
       return;
     case cmd::FRE:
     case cmd::IMP:
       if (next == -100) {
-        s.argumentText = rest_of_line(s.commandLine, second);
+        s.command.argumentText = rest_of_line(s.command.commandLine, second);
         enter_sweep(s, con, true);
       } else if (idx == cmd::FRE && next == cmd::DC) {
         set_dc_point(s);
       } else if (next == cmd::PRI || next == cmd::PLO) {
-        s.outputMode = next;
-        s.quantityCode = idx == cmd::FRE ? 1 : 2;
+        s.output.outputMode = next;
+        s.output.quantityCode = idx == cmd::FRE ? 1 : 2;
         produce_output(s, con, sys);
       } else {
         enter_sweep(s, con, false);
@@ -159,16 +158,16 @@ void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, co
     case cmd::NAM:
     case cmd::DRI:
     case cmd::DIR:
-      if (s.secondWordPresent) s.argumentText = rest_of_line(s.commandLine, second);
-      fetch_argument(command_argument(s), con);
+      if (s.command.secondWordPresent) s.command.argumentText = rest_of_line(s.command.commandLine, second);
+      fetch_argument(command_argument(s.command), con);
       if (idx == cmd::REM) {
-        s.circuit.remarks = s.argumentText;
-        s.circuitChanged = true;  // the remark line is part of the circuit file
+        s.circuit.remarks = s.command.argumentText;
+        s.change.circuitChanged = true;  // the remark line is part of the circuit file
       }
-      if (idx == cmd::NAM) s.circuit.circuit_name = s.argumentText.columns(1, 8);
+      if (idx == cmd::NAM) s.circuit.circuit_name = s.command.argumentText.columns(1, 8);
       if (idx == cmd::DRI || idx == cmd::DIR) {
-        s.dataDirectory = s.argumentText;
-        show_data_directory(s, con);
+        s.files.dataDirectory = s.command.argumentText;
+        show_data_directory(s.file_records(), con);
       }
       return;
     case cmd::MOD:
@@ -178,11 +177,12 @@ void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, co
     case cmd::OPE:
     case cmd::CLO:
       if (!circuit_installed(s, con)) return;
-      if (idx == cmd::MOD) modify_branch(s, con, sys);
+      if (idx != cmd::CHA) make_screen_only(s);
+      if (idx == cmd::MOD) modify_branch(s.editing(), con, sys);
       if (idx == cmd::CHA) not_implemented(con);
-      if (idx == cmd::INS) insert_branch(s, con, sys);
-      if (idx == cmd::DEL) delete_branch(s, con, sys);
-      if (idx == cmd::OPE || idx == cmd::CLO) open_close_branch(s, con, sys, idx == cmd::CLO);
+      if (idx == cmd::INS) insert_branch(s.editing(), con, sys);
+      if (idx == cmd::DEL) delete_branch(s.editing(), con, sys);
+      if (idx == cmd::OPE || idx == cmd::CLO) open_close_branch(s.editing(), con, sys, idx == cmd::CLO);
       return;
     case cmd::DBR:
       set_zero_db_reference(s, con);
@@ -192,19 +192,22 @@ void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, co
       separate_program(con);
       return;
     case cmd::NOD:
-      if (circuit_installed(s, con)) set_solution_node(s, con, sys);
+      if (!circuit_installed(s, con)) return;
+      make_screen_only(s);
+      set_solution_node(s.editing(), con, sys);
       return;
     case cmd::REA:
-      read_circuit_file(s, con, sys);
+      make_screen_only(s);
+      read_circuit_file(s.file_records(), con, sys);
       return;
     case cmd::WRI:
-      write_circuit_file(s, con, sys);
+      write_circuit_file(s.file_records(), con, sys);
       return;
     case cmd::BRI:
-      bring_solution_file(s, con, sys);
+      bring_solution_file(s.file_records(), con, sys);
       return;
     case cmd::SAV:
-      save_solution_file(s, con, sys);
+      save_solution_file(s.file_records(), con, sys);
       return;
     default:
       return;
@@ -214,32 +217,32 @@ void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, co
 }  // namespace
 
 bool carry_out_command(SessionRecord& s, Console& con, Platform& sys) {
-  s.firstWord.clear();
-  s.argumentText.clear();
-  s.commandIndex = 0;
-  s.secondWordIndex = 0;
-  s.secondWordPresent = false;
-  if (s.commandLine.length() == 0) return true;
+  s.command.firstWord.clear();
+  s.command.argumentText.clear();
+  s.command.commandIndex = 0;
+  s.command.secondWordIndex = 0;
+  s.command.secondWordPresent = false;
+  if (s.command.commandLine.length() == 0) return true;
 
   Word first, second;
-  split_words(s.commandLine, first, second);
+  split_words(s.command.commandLine, first, second);
   if (first.start != 0) {
-    s.firstWord = s.commandLine.columns(first.start, first.end - 1);
-    s.commandIndex = word_lookup(s.firstWord);
+    s.command.firstWord = s.command.commandLine.columns(first.start, first.end - 1);
+    s.command.commandIndex = word_lookup(s.command.firstWord);
   }
   if (second.start != 0) {
-    s.argumentText = s.commandLine.columns(second.start, second.end - 1);
-    s.secondWordPresent = true;
+    s.command.argumentText = s.command.commandLine.columns(second.start, second.end - 1);
+    s.command.secondWordPresent = true;
   }
 
-  const std::int16_t idx = s.commandIndex;
+  const std::int16_t idx = s.command.commandIndex;
   if (idx <= 0) {
     improper(s, con);
     return true;
   }
   if (idx >= cmd::PRF && idx <= cmd::PLE) {
-    s.outputMode = idx <= cmd::PRE ? 1 : 2;
-    s.quantityCode = static_cast<std::int16_t>((idx - cmd::PRF) % 5 + 1);
+    s.output.outputMode = idx <= cmd::PRE ? 1 : 2;
+    s.output.quantityCode = static_cast<std::int16_t>((idx - cmd::PRF) % 5 + 1);
     produce_output(s, con, sys);
     return true;
   }
@@ -251,10 +254,11 @@ bool carry_out_command(SessionRecord& s, Console& con, Platform& sys) {
       set_dc_point(s);
       return true;
     case cmd::ADD:
-      add_branches(s, con, sys);
+      make_screen_only(s);
+      add_branches(s.editing(), con, sys);
       return true;
     case cmd::LIS:
-      if (circuit_installed(s, con)) list_circuit(s, con, sys);
+      if (circuit_installed(s, con)) list_circuit(s.output_records(), con, sys);
       return true;
     case cmd::ON:
       printer_on(s, con, sys);
@@ -300,17 +304,17 @@ bool carry_out_command(SessionRecord& s, Console& con, Platform& sys) {
 
 void run_command_loop(SessionRecord& s, Console& con, Platform& sys, const CommandObserver& after_each) {
   for (;;) {
-    s.editMode = EditMode::None;
+    s.change.editMode = EditMode::None;
     check_printer(s, con);
-    s.currentOutput = s.selectedOutput;
-    if (s.currentOutput == Unit::Screen) {
+    s.output.currentOutput = s.output.selectedOutput;
+    if (s.output.currentOutput == Unit::Screen) {
       con.say(" \x1b[1m\x1b[40m\x1b[33m");
       con.prompt(" " + std::string(s.config.promptText.columns(1, 7)) + " \x1b[37m");
     } else {
       con.say(" \x1b[1m\x1b[44m\x1b[37m");
       con.prompt(" " + std::string(s.config.printerPromptText.columns(1, 7)) + " \x1b[40m");
     }
-    s.commandLine = con.read_line<64>();
+    s.command.commandLine = con.read_line<64>();
     con.say("  ");
     const bool go_on = carry_out_command(s, con, sys);
     if (after_each) after_each(s);

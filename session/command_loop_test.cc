@@ -130,7 +130,7 @@ struct Carried {
   FakePlatform sys;
   Records reply(const std::string& line, const std::string& input = "") {
     ScriptedConsole sc(input);
-    s->commandLine = line;
+    s->command.commandLine = line;
     carry_out_command(*s, sc.con, sys);
     return sc.records();
   }
@@ -148,27 +148,27 @@ TEST(CarryOutCommand, RemarkNameAndDirectoryTakeTheRestOfTheLine) {
   EXPECT_EQ(c.s->circuit.remarks.trimmed(), "from the prompt");
   EXPECT_EQ(prompted.size(), 2u);
   c.reply("& /tmp/data");
-  EXPECT_EQ(c.s->dataDirectory.trimmed().substr(0, 9), "/tmp/data");
+  EXPECT_EQ(c.s->files.dataDirectory.trimmed().substr(0, 9), "/tmp/data");
 }
 
 TEST(CarryOutCommand, IndicesOfBothWords) {
   Carried c;
   c.reply("nod 3");
-  EXPECT_EQ(c.s->commandIndex, cmd::NOD);
-  EXPECT_EQ(c.s->secondWordIndex, -100);
-  EXPECT_EQ(c.s->argumentText.trimmed(), "3");
+  EXPECT_EQ(c.s->command.commandIndex, cmd::NOD);
+  EXPECT_EQ(c.s->command.secondWordIndex, -100);
+  EXPECT_EQ(c.s->command.argumentText.trimmed(), "3");
   c.reply("pri imp");
-  EXPECT_EQ(c.s->outputMode, 1);
-  EXPECT_EQ(c.s->quantityCode, 2);
+  EXPECT_EQ(c.s->output.outputMode, 1);
+  EXPECT_EQ(c.s->output.quantityCode, 2);
   c.reply("plo fr");
-  EXPECT_EQ(c.s->outputMode, 2);
-  EXPECT_EQ(c.s->quantityCode, 1);
+  EXPECT_EQ(c.s->output.outputMode, 2);
+  EXPECT_EQ(c.s->output.quantityCode, 1);
   c.reply("ple");
-  EXPECT_EQ(c.s->outputMode, 2);
-  EXPECT_EQ(c.s->quantityCode, 5);
+  EXPECT_EQ(c.s->output.outputMode, 2);
+  EXPECT_EQ(c.s->output.quantityCode, 5);
   c.reply("prt");
-  EXPECT_EQ(c.s->outputMode, 1);
-  EXPECT_EQ(c.s->quantityCode, 4);
+  EXPECT_EQ(c.s->output.outputMode, 1);
+  EXPECT_EQ(c.s->output.quantityCode, 4);
 }
 
 // Output requests through the command loop: a second identical request uses the solution.
@@ -182,7 +182,7 @@ TEST(NodalSolver, SecondRequestReusesTheSolution) {
   FakePlatform sys;
   const auto solves_for = [&](const char* line) {
     const std::size_t before = sc.records().size();
-    s->commandLine = line;
+    s->command.commandLine = line;
     carry_out_command(*s, sc.con, sys);
     const Records r = sc.records();
     return std::count(r.begin() + static_cast<long>(before), r.end(), "  Working!");
@@ -195,9 +195,9 @@ TEST(NodalSolver, SecondRequestReusesTheSolution) {
   EXPECT_EQ(solves_for("prf"), 0);
   EXPECT_EQ(solves_for("fre 10,100,20"), 0);
   EXPECT_EQ(solves_for("prf"), 1);
-  s->circuitPending = -99;  // as the check pass leaves it after an edit
+  s->change.circuitPending = -99;  // as the check pass leaves it after an edit
   EXPECT_EQ(solves_for("pri imp"), 1);
-  s->circuitPending = -99;
+  s->change.circuitPending = -99;
   EXPECT_EQ(solves_for("prs"), 0);  // answered before any solving
   EXPECT_EQ(sc.records().back(), lit(R"( \e[44m Command not implemented this version \e[40m)"));
   EXPECT_EQ(solves_for("plf"), 1);

@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
-#include "analysis/frequency_sweep.h"
+#include "session/sweep_commands.h"
 #include "circuit/branch_entry.h"
-#include "circuit/circuit_listing.h"
+#include "output/circuit_pages.h"
 #include "common/console.h"
 #include "common/number_entry.h"
 #include "common/platform.h"
@@ -70,7 +70,7 @@ void escape_to_shell(SessionRecord&, Console& con, Platform& sys) {
 }
 
 bool exit_confirmed(SessionRecord& s, Console& con) {
-  if (!con.input_is_terminal() || !s.circuitChanged || s.circuit.branch_count == 0) return true;
+  if (!con.input_is_terminal() || !s.change.circuitChanged || s.circuit.branch_count == 0) return true;
   con.prompt(" Circuit changed since last written: exit anyway? [y/N] ");
   return con.read_answer_letter() == 'Y';
 }
@@ -84,16 +84,16 @@ void exit_program(SessionRecord&, Console& con) {
 void new_circuit(SessionRecord& s, Console& con, Platform& sys) {
   make_screen_only(s);
   s.circuit.branch_count = 0;
-  list_entry(s, con, sys, 1);
+  list_entry(s.editing(), con, sys, 1);
 }
 
 void show_settings(SessionRecord& s, Console& con, Platform& sys) {
   make_screen_only(s);
-  con.write(s.currentOutput, " \x1b[42m");
-  con.write(s.currentOutput, "  ");
-  write_summary_header(s, con, sys);
+  con.write(s.output.currentOutput, " \x1b[42m");
+  con.write(s.output.currentOutput, "  ");
+  write_summary_header(s.output_records(), con, sys);
   write_sweep_summary(s, con);
-  write_data_directory_setting(s, con);
+  write_data_directory_setting(s.file_records(), con);
 }
 
 void set_margins(SessionRecord& s, Console& con) {
@@ -106,9 +106,9 @@ void set_margins(SessionRecord& s, Console& con) {
     const float top = std::trunc(typed.first);
     const float left = std::trunc(typed.second);
     if (top >= 1.0f && top <= 6.0f && left >= 1.0f && left <= 7.0f) {
-      s.topMargin = static_cast<std::int16_t>(top);
-      s.leftMargin = static_cast<std::int16_t>(left);
-      s.linesPerPage = static_cast<std::int16_t>(57 - 2 * s.topMargin);
+      s.output.topMargin = static_cast<std::int16_t>(top);
+      s.output.leftMargin = static_cast<std::int16_t>(left);
+      s.output.linesPerPage = static_cast<std::int16_t>(57 - 2 * s.output.topMargin);
       return;
     }
     con.say(" \x1b[31mMargin limits exceeded" + s.config.messageSuffix.str());
@@ -125,16 +125,16 @@ void printer_on(SessionRecord& s, Console& con, Platform& sys) {
       // Nothing may be lost silently: say so, and keep the screen as the output.
       con.say(std::string(" \x1b[31m Error...unable to open printer file CIRQ.PRN (") +
               std::strerror(error) + "), output stays on screen");
-      s.selectedOutput = Unit::Screen;
+      s.output.selectedOutput = Unit::Screen;
       return;
     }
     con.attach_printer(std::move(printer));
   }
-  s.selectedOutput = Unit::Printer;
+  s.output.selectedOutput = Unit::Printer;
 }
 
 void printer_off(SessionRecord& s, Console& con) {
-  s.selectedOutput = Unit::Screen;
+  s.output.selectedOutput = Unit::Screen;
   report_printer_failure(s, con, con.detach_printer());
 }
 
@@ -147,5 +147,5 @@ void report_printer_failure(SessionRecord& s, Console& con, int error) {
   // Told once, as a failed open is: the printer is closed and the screen is the output again.
   con.say(std::string(" \x1b[31m Error...unable to write printer file CIRQ.PRN (") + std::strerror(error) +
           "), output goes to screen");
-  s.selectedOutput = Unit::Screen;
+  s.output.selectedOutput = Unit::Screen;
 }

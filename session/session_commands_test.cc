@@ -158,9 +158,9 @@ TEST_F(SessionCommandsTest, MarginsAcceptedRefusedAndCut) {
     EXPECT_EQ(sc.records(), c.accepted ? Records{MARGIN_PROMPT} : refusal) << c.typed;
     const int top = c.accepted ? c.top : 2, left = c.accepted ? c.left : 4;
     const int lines = c.accepted ? c.lines : 53;
-    EXPECT_EQ(s->topMargin, top) << c.typed;
-    EXPECT_EQ(s->leftMargin, left) << c.typed;
-    EXPECT_EQ(s->linesPerPage, lines) << c.typed;
+    EXPECT_EQ(s->output.topMargin, top) << c.typed;
+    EXPECT_EQ(s->output.leftMargin, left) << c.typed;
+    EXPECT_EQ(s->output.linesPerPage, lines) << c.typed;
   }
 }
 
@@ -173,9 +173,9 @@ TEST_F(SessionCommandsTest, MarginsLeftOnlyByAcceptableOnesOrTheEndOfInput) {
   auto s = fresh_session();
   ScriptedConsole sc("0,5\n");
   EXPECT_THROW(set_margins(*s, sc.con), EndOfInput);
-  EXPECT_EQ(s->topMargin, 3);
-  EXPECT_EQ(s->leftMargin, 5);
-  EXPECT_EQ(s->linesPerPage, 51);
+  EXPECT_EQ(s->output.topMargin, 3);
+  EXPECT_EQ(s->output.leftMargin, 5);
+  EXPECT_EQ(s->output.linesPerPage, 51);
 
   run("mar\n9,9\n");  // ends as exi does
   const std::string tail = std::string(26, ' ') + "Thank you for using CIRQ  :)\n";
@@ -196,19 +196,19 @@ TEST(NewCircuit, EmptiesTheListAndKeepsTheRest) {
   s->circuit.branch_count = 7;
   s->circuit.circuit_name = "FILTER1";
   s->circuit.remarks = "third order";
-  s->zeroDbReference = 0.5f;
+  s->sweep.zeroDbReference = 0.5f;
   s->sweep.sweepCount = 11;
-  s->selectedOutput = Unit::Printer;
-  s->currentOutput = Unit::Printer;
+  s->output.selectedOutput = Unit::Printer;
+  s->output.currentOutput = Unit::Printer;
   ScriptedConsole sc("end\n");
   new_circuit(*s, sc.con, sys);
   EXPECT_EQ(s->circuit.branch_count, 0);
   EXPECT_EQ(s->circuit.circuit_name.trimmed(), "FILTER1");
   EXPECT_EQ(s->circuit.remarks.trimmed(), "third order");
-  EXPECT_EQ(s->zeroDbReference, 0.5f);
+  EXPECT_EQ(s->sweep.zeroDbReference, 0.5f);
   EXPECT_EQ(s->sweep.sweepCount, 11);
-  EXPECT_EQ(s->currentOutput, Unit::Screen);
-  EXPECT_EQ(s->selectedOutput, Unit::Printer);
+  EXPECT_EQ(s->output.currentOutput, Unit::Screen);
+  EXPECT_EQ(s->output.selectedOutput, Unit::Printer);
 }
 
 TEST_F(SessionCommandsTest, PrinterOnAndOffRepeatedChangeNothing) {
@@ -216,16 +216,16 @@ TEST_F(SessionCommandsTest, PrinterOnAndOffRepeatedChangeNothing) {
   auto s = fresh_session();
   ScriptedConsole sc;
   printer_on(*s, sc.con, platform);
-  EXPECT_EQ(s->selectedOutput, Unit::Printer);
+  EXPECT_EQ(s->output.selectedOutput, Unit::Printer);
   sc.con.write(Unit::Printer, " first");
   printer_on(*s, sc.con, platform);  // still the same file, nothing reopened or lost
-  EXPECT_EQ(s->selectedOutput, Unit::Printer);
+  EXPECT_EQ(s->output.selectedOutput, Unit::Printer);
   sc.con.write(Unit::Printer, " second");
   printer_off(*s, sc.con);
-  EXPECT_EQ(s->selectedOutput, Unit::Screen);
+  EXPECT_EQ(s->output.selectedOutput, Unit::Screen);
   EXPECT_FALSE(sc.con.printer_attached());
   printer_off(*s, sc.con);
-  EXPECT_EQ(s->selectedOutput, Unit::Screen);
+  EXPECT_EQ(s->output.selectedOutput, Unit::Screen);
   EXPECT_EQ(sc.records(), (Records{" first", " second"}));  // no messages
   EXPECT_EQ(file("CIRQ.PRN"), "earlier run\nfirst\nsecond\n");
   EXPECT_EQ(sc.out.str(), "");
@@ -257,7 +257,7 @@ TEST_F(SessionCommandsTest, PrinterThatCannotBeOpenedLeavesTheScreen) {
   auto s = fresh_session();
   ScriptedConsole sc;
   printer_on(*s, sc.con, sys);
-  EXPECT_EQ(s->selectedOutput, Unit::Screen);
+  EXPECT_EQ(s->output.selectedOutput, Unit::Screen);
   EXPECT_FALSE(sc.con.printer_attached());
   EXPECT_EQ(
       sc.records(),

@@ -42,8 +42,8 @@ struct Names {
 };
 
 Names names_of(const SessionRecord& s) {
-  const TimeStamp& t = s.solutionTimeStamp;
-  return {s.circuit.circuit_name.str(), s.solutionName.str(),
+  const TimeStamp& t = s.files.solutionTimeStamp;
+  return {s.circuit.circuit_name.str(), s.files.solutionName.str(),
           std::to_string(t.hour) + ":" + std::to_string(t.minute) + " " + std::to_string(t.year)};
 }
 

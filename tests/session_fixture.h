@@ -14,7 +14,10 @@
 #include "common/config_image.h"
 #include "common/console.h"
 #include "common/platform.h"
+#include "output/circuit_pages.h"
 #include "session/session_record.h"
+#include "session/sweep_commands.h"
+#include "session/sweep_solve.h"
 
 using Records = std::vector<std::string>;
 

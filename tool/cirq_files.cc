@@ -3,30 +3,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 
-#include "circuit/circuit_check.h"
 #include "common/config_image.h"
-#include "common/console.h"
-#include "common/platform.h"
 #include "config_tool/config_writer.h"
 #include "files/circuit_file.h"
-#include "session/session_record.h"
 #include "tool/input_file.h"
 
 namespace {
-
-// The check pass after reading a file keeps the stamp it read: the clock is never asked.
-class NoMachine : public Platform {
- public:
-  DateTime now() override { return {}; }
-  void run_command(const std::string&) override {}
-  void run_nested_shell() override {}
-  FileSystem& files() override { return files_; }
-
- private:
-  SystemFileSystem files_;
-};
 
 std::string extension_of(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -56,32 +39,25 @@ std::string file_stem(const std::string& path) {
   return name;
 }
 
-std::unique_ptr<SessionRecord> tool_session() {
-  auto s = std::make_unique<SessionRecord>();
+std::unique_ptr<ToolRecords> tool_session() {
+  auto s = std::make_unique<ToolRecords>();
   const ConfigFileBytes file = build_config_file(true);
   load_config(std::vector<std::uint8_t>(file.begin(), file.end()), s->config);
-  set_initial_values(*s);
+  s->circuit.solution_node = 1;
   return s;
 }
 
-std::string load_circuit(const std::string& path, SessionRecord& s) {
+std::string load_circuit(const std::string& path, ToolRecords& s) {
   std::string content;
-  if (std::string problem = read_input_file(path, content); !problem.empty()) return problem;
-  CircuitRecord read = s.circuit;
-  if (const auto error = parse_circuit_file(content, read)) return at_line(*error);
-  read.circuit_name = typed_nomenclature(file_stem(path));
-  s.circuit = read;
-  std::istringstream no_input;
-  std::ostringstream no_screen;
-  Console silent(no_input, no_screen, false);
-  NoMachine machine;
-  circuit_check(s, silent, machine, EditMode::FileRead);
+  if (std::string problem = read_input_file(path, content, CIRQ_FILE_LIMIT); !problem.empty()) return problem;
+  if (const auto error = read_checked_circuit(content, s.config, s.circuit, s.working)) return at_line(*error);
+  s.circuit.circuit_name = typed_nomenclature(file_stem(path));
   return "";
 }
 
 std::string load_solution(const std::string& path, SolutionImage& image) {
   std::string content;
-  if (std::string problem = read_input_file(path, content); !problem.empty()) return problem;
+  if (std::string problem = read_input_file(path, content, CIRQ_FILE_LIMIT); !problem.empty()) return problem;
   LayoutError error;
   switch (parse_solution_file(content, image, error)) {
     case SolutionFileContent::Waveform:
@@ -94,7 +70,7 @@ std::string load_solution(const std::string& path, SolutionImage& image) {
   return "";
 }
 
-std::string check_file(const std::string& path) {
+std::string check_file(const std::string& path, std::string* warning) {
   switch (kind_of_file(path)) {
     case CirqFileKind::Circuit: {
       const auto s = tool_session();
@@ -102,7 +78,9 @@ std::string check_file(const std::string& path) {
     }
     case CirqFileKind::Solution: {
       const auto image = std::make_unique<SolutionImage>();
-      return load_solution(path, *image);
+      std::string problem = load_solution(path, *image);
+      if (problem.empty() && warning != nullptr && solution_is_stale(*image)) *warning = STALE_SOLUTION;
+      return problem;
     }
     case CirqFileKind::Unknown:
       break;

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "circuit/circuit_record.h"
+#include "circuit/working_data.h"
+#include "common/config_image.h"
 #include "files/solution_file.h"
-#include "session/session_record.h"
 
 enum class CirqFileKind { Circuit, Solution, Unknown };
 
@@ -16,8 +18,14 @@ CirqFileKind kind_of_file(const std::string& path);
 // The file name without folder and extension ("FILTER1" of "data/FILTER1.CQA").
 std::string file_stem(const std::string& path);
 
-// A session record as CIRQ starts it, with the configuration CIRQCFG writes by default.
-std::unique_ptr<SessionRecord> tool_session();
+// What the tool keeps of a circuit file: CIRQ's records, with the configuration CIRQCFG writes
+// by default.
+struct ToolRecords {
+  ConfigData config;
+  CircuitRecord circuit;
+  WorkingData working;
+};
+std::unique_ptr<ToolRecords> tool_session();
 
 // Each returns an empty text on success, otherwise the problem as one line without the file's
 // name: "cannot be read: No such file or directory", "line 3: the plus node ...".
@@ -26,10 +34,16 @@ std::unique_ptr<SessionRecord> tool_session();
 // check pass without a word on any screen, so that dependent references are resolved, what
 // cannot be solved is opened, the node of solution is the highest node and the working values
 // are prepared.
-std::string load_circuit(const std::string& path, SessionRecord& s);
+std::string load_circuit(const std::string& path, ToolRecords& s);
 // A solution as bri accepts it; a waveform solution is refused as bri refuses it.
 std::string load_solution(const std::string& path, SolutionImage& image);
-// Whichever of the two the extension names; an unknown extension is a problem too.
-std::string check_file(const std::string& path);
+// Whichever of the two the extension names; an unknown extension is a problem too. A sound file
+// that still deserves a word (a stale solution) gives it in warning, when given.
+std::string check_file(const std::string& path, std::string* warning = nullptr);
+
+// What is said of a solution whose arrays were not solved for its sweep (its flags are set): the
+// frequencies are the new sweep's, the voltages those of the last solve.
+constexpr const char* STALE_SOLUTION =
+    "the solution does not belong to its sweep: the circuit or the sweep was set after the last solve";
 
 #endif  // CIRQ_TOOL_CIRQ_FILES_H

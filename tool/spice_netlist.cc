@@ -26,7 +26,7 @@ std::string num(double v) {
 
 class NetlistWriter {
  public:
-  NetlistWriter(const SessionRecord& s, SpiceNetlist& out) : c_(s.circuit), w_(s.working), out_(out) {}
+  NetlistWriter(const CircuitRecord& c, const WorkingData& w, SpiceNetlist& out) : c_(c), w_(w), out_(out) {}
 
   void write_branches();
 
@@ -360,9 +360,8 @@ void NetlistWriter::write_branches() {
 
 }  // namespace
 
-SpiceNetlist spice_netlist(const SessionRecord& s, const SpiceOptions& options) {
+SpiceNetlist spice_netlist(const CircuitRecord& c, const WorkingData& w, const SpiceOptions& options) {
   SpiceNetlist out;
-  const CircuitRecord& c = s.circuit;
   // The circuit is named after its file, and a file's name may hold any byte: a line end in it
   // would start a card of its own.
   std::string title = "CIRQ circuit " + printable_text(c.circuit_name.trimmed());
@@ -371,7 +370,7 @@ SpiceNetlist spice_netlist(const SessionRecord& s, const SpiceOptions& options) 
   out.text = title + "\n";
   out.text += "* from " + printable_text(options.source) +
               " by cirqtool; node 0 is ground, internal nodes bJ_K belong to branch J\n";
-  NetlistWriter writer(s, out);
+  NetlistWriter writer(c, w, out);
   writer.write_branches();
   const int n = options.node != 0 ? options.node : c.solution_node;
   out.text += ".options noopac\n";

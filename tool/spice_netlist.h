@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "session/session_record.h"
+#include "circuit/circuit_record.h"
+#include "circuit/working_data.h"
 
 struct SpiceOptions {
   std::string sweep = "dec 20 10 1meg";  // the .ac card after ".ac "
@@ -29,6 +30,6 @@ struct SpiceNetlist {
 // can, are written with resistors and capacitors whose values are expressions of ngspice's
 // AC frequency, hertz: exact at every frequency of ngspice's AC analysis; each gets a comment
 // and a warning. Branches that take no part (open ones above all) are comments.
-SpiceNetlist spice_netlist(const SessionRecord& s, const SpiceOptions& options);
+SpiceNetlist spice_netlist(const CircuitRecord& c, const WorkingData& w, const SpiceOptions& options);
 
 #endif  // CIRQ_TOOL_SPICE_NETLIST_H

@@ -16,8 +16,8 @@ SpiceNetlist netlist_of(SessionRecord& s, const SpiceOptions& options = {}) {
   name_members_after_groups(s.circuit);
   ScriptedConsole sc;
   FakePlatform platform;
-  circuit_check(s, sc.con, platform, EditMode::FileRead);
-  return spice_netlist(s, options);
+  check_after_edit(s, sc.con, platform, EditMode::FileRead);
+  return spice_netlist(s.circuit, s.working, options);
 }
 
 bool has_line(const SpiceNetlist& n, const std::string& line) {

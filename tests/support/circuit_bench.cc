@@ -7,7 +7,7 @@
 
 Records CircuitBench::command(const std::string& line, const std::string& answers) {
   ScriptedConsole sc(answers);
-  s.commandLine = line;
+  s.command.commandLine = line;
   try {
     carry_out_command(s, sc.con, sys);
   } catch (const EndOfInput&) {
@@ -18,10 +18,10 @@ Records CircuitBench::command(const std::string& line, const std::string& answer
 
 Records CircuitBench::new_circuit(const std::string& answers) {
   ScriptedConsole sc(answers);
-  s.commandIndex = cmd::NEW;
+  s.command.commandIndex = cmd::NEW;
   s.circuit.branch_count = 0;
   try {
-    list_entry(s, sc.con, sys, 1);
+    list_entry(s.editing(), sc.con, sys, 1);
   } catch (const EndOfInput&) {
     ADD_FAILURE() << "the answers to new ran out";
   }

@@ -15,8 +15,8 @@
 struct OutputRun {
   explicit OutputRun(Unit unit, const std::string& input = "") : sc(input), s(fresh_session()) {
     sc.con.attach_printer(std::make_unique<PrinterOutput>(&printed));
-    s->currentOutput = unit;
-    s->selectedOutput = unit;
+    s->output.currentOutput = unit;
+    s->output.selectedOutput = unit;
   }
 
   // The lines of a unit's bytes; the last line counts even while its line end is still owed.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "analysis/branch_admittance.h"
+#include "circuit/working_values.h"
 #include "files/circuit_file.h"
 #include "tests/session_fixture.h"
 
@@ -90,7 +91,7 @@ void prepare_for_solve(SessionRecord& s) {
     s.working.plus[j] = exchange(c.branch(j).plus_node);
     s.working.minus[j] = exchange(c.branch(j).minus_node);
   }
-  s.circuitPending = -99;
+  s.change.circuitPending = -99;
 }
 
 std::string rc_low_pass_file() {

@@ -91,12 +91,12 @@ bool solve_as_cirq(const std::string& circuit_file, const std::string& limits, S
   s.circuit = read;
   ScriptedConsole sc;
   FakePlatform platform;
-  circuit_check(s, sc.con, platform, EditMode::FileRead);
+  check_after_edit(s, sc.con, platform, EditMode::FileRead);
   if (node > 0) {  // as nod sets it
     s.circuit.solution_node = static_cast<std::int16_t>(node);
-    circuit_check(s, sc.con, platform, EditMode::SolutionNode);
+    check_after_edit(s, sc.con, platform, EditMode::SolutionNode);
   }
-  s.argumentText = FixedText<48>(limits);
+  s.command.argumentText = FixedText<48>(limits);
   enter_sweep(s, sc.con, true);
   if (!solve_sweep(s, sc.con)) {
     ADD_FAILURE() << "CIRQ could not solve the circuit";
@@ -127,7 +127,7 @@ std::string saved_solution_file(const SessionRecord& s) {
   stamp.day = 3;
   stamp.month = 3;
   stamp.year = 1994;
-  return format_solution_file(s, stamp);
+  return format_solution_file(const_cast<SessionRecord&>(s).file_records(), stamp);
 }
 
 SolutionImage saved_solution(const SessionRecord& s) {

@@ -356,7 +356,10 @@ std::string fit_refusal(const FitLimits& needs, const FitLimits& limits, std::si
 
 NetlistImport import_netlist(std::string_view text, const std::string& path, const ImportOptions& options) {
   NetlistImport out;
-  const NetlistFileReader read_file = options.read_file ? options.read_file : NetlistFileReader(read_input_file);
+  const NetlistFileReader read_file = options.read_file ? options.read_file
+                      : NetlistFileReader([](const std::string& file, std::string& content) {
+                          return read_input_file(file, content, NETLIST_LIMIT);
+                        });
   SpiceDeck deck;
   FlatNetlist flat;
   ElementReading reading;

@@ -313,7 +313,7 @@ TEST(NetlistImport, ImportExportImportGivesTheSameCircuit) {
   ASSERT_EQ(load_circuit(path, *s), "");
   SpiceOptions options;
   options.source = path;
-  const std::string netlist = spice_netlist(*s, options).text;
+  const std::string netlist = spice_netlist(s->circuit, s->working, options).text;
   const NetlistImport second = imported(netlist);
   const CircuitRecord& a = first.circuit;
   const CircuitRecord& b = second.circuit;

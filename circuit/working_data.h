@@ -1,6 +1,6 @@
 // Per-branch data derived by the check pass for the analysis: working values and working nodes.
-#ifndef CIRQ_ANALYSIS_WORKING_DATA_H
-#define CIRQ_ANALYSIS_WORKING_DATA_H
+#ifndef CIRQ_CIRCUIT_WORKING_DATA_H
+#define CIRQ_CIRCUIT_WORKING_DATA_H
 
 #include <array>
 #include <cstdint>
@@ -18,4 +18,4 @@ struct WorkingData {
   bool sourceFaults = false;
 };
 
-#endif  // CIRQ_ANALYSIS_WORKING_DATA_H
+#endif  // CIRQ_CIRCUIT_WORKING_DATA_H
