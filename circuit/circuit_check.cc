@@ -7,15 +7,14 @@
 #include <string>
 
 #include "circuit/circuit_texts.h"
-#include "common/command_table.h"
 #include "circuit/find_branch.h"
 #include "circuit/source_faults.h"
 #include "circuit/working_values.h"
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/screen_lines.h"
-#include "common/time_stamp.h"
 #include "common/text_format.h"
+#include "common/time_stamp.h"
 
 namespace {
 
@@ -184,7 +183,7 @@ ScreenLines circuit_check(const CircuitEdit& e, EditMode mode) {
   CircuitRecord& c = e.circuit;
   const ConfigData& config = e.config;
   WorkingData& w = e.working;
-  const bool entering = e.command.commandIndex == cmd::ADD || e.command.commandIndex == cmd::NEW;
+  const bool entering = entering_branches(e.command);
   e.change.editMode = mode;
   // Every change of what a circuit file holds ends here; the node of solution is not stored.
   if (mode != EditMode::FileRead && mode != EditMode::SolutionNode) e.change.circuitChanged = true;

@@ -15,7 +15,6 @@ enum class Direction { Read, Write };
 
 // No file the program writes comes near this; reading stops after it, so that a foreign file of
 // any size is refused by its layout without being held in memory whole.
-constexpr std::size_t READ_LIMIT = 1 << 16;
 
 constexpr std::string_view CANCELLED = "   Disk Operation cancelled";
 
@@ -104,12 +103,13 @@ std::string directory_text(const FixedText<48>& directory) {
   return text;
 }
 
-std::string file_name_shown(const FileRecords& s, FileKind kind) {
-  return directory_text(s.files.dataDirectory) + std::string(s.files.fileStem.trimmed()) + std::string(extension(kind));
+std::string file_name_shown(const FileState& f, FileKind kind) {
+  return directory_text(f.dataDirectory) + std::string(f.fileStem.trimmed()) +
+         std::string(extension(kind));
 }
 
-std::string file_system_path(const FileRecords& s, FileKind kind) {
-  std::string path = file_name_shown(s, kind);
+std::string file_system_path(const FileState& f, FileKind kind) {
+  std::string path = file_name_shown(f, kind);
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
@@ -120,7 +120,8 @@ bool read_through_dialogue(const FileRecords& s, Console& con, FileSystem& files
   if (!choose_name(s, con, kind, Direction::Read)) return false;
   bool opened = false;
   // A named pipe or a device is opened without waiting and then refused, as a folder is.
-  const int code = read_regular_file(files, file_system_path(s, kind), READ_LIMIT, content, &opened);
+  const int code =
+      read_regular_file(files, file_system_path(s.files, kind), FILE_READ_LIMIT, content, &opened);
   if (code == 0) {
     s.files.fileStatus = 0;
     return true;
@@ -136,7 +137,7 @@ bool read_through_dialogue(const FileRecords& s, Console& con, FileSystem& files
 
 bool open_through_dialogue(const FileRecords& s, Console& con, FileKind kind, AtomicFile& file) {
   if (!choose_name(s, con, kind, Direction::Write)) return false;
-  const std::string path = file_system_path(s, kind);
+  const std::string path = file_system_path(s.files, kind);
   int code = file.open(path, true);
   while (code == EEXIST) {
     s.files.fileStatus = static_cast<std::int16_t>(code);
@@ -158,21 +159,22 @@ bool open_through_dialogue(const FileRecords& s, Console& con, FileKind kind, At
   return true;
 }
 
-bool finish_writing(const FileRecords& s, Console& con, AtomicFile& file, std::string_view content) {
+bool finish_writing(FileState& f, Console& con, AtomicFile& file, std::string_view content) {
   file.write(content);
   const AtomicFile::Outcome outcome = file.commit();
   if (outcome.written) {
     if (outcome.error != 0) con.say(" \x1b[35m " + unconfirmed_write_warning(outcome.error));
     return true;
   }
-  s.files.fileStatus = static_cast<std::int16_t>(outcome.error);
+  f.fileStatus = static_cast<std::int16_t>(outcome.error);
   report_disk_error(con, outcome.error);
   return false;
 }
 
-void report_layout_error(const FileRecords& s, Console& con, FileKind kind, const LayoutError& error) {
-  con.say(" \x1b[31m " + std::string(s.config.fileKindWord[static_cast<int>(kind)].trimmed()) +
-          " file \"" + file_name_shown(s, kind) + "\" not read, line " + std::to_string(error.line) +
-          ": " + error.reason);
+void report_layout_error(const FileState& f, const ConfigData& config, Console& con, FileKind kind,
+                         const LayoutError& error) {
+  con.say(" \x1b[31m " + std::string(config.fileKindWord[static_cast<int>(kind)].trimmed()) +
+          " file \"" + file_name_shown(f, kind) + "\" not read, line " +
+          std::to_string(error.line) + ": " + error.reason);
   con.say(CANCELLED);
 }

@@ -167,7 +167,7 @@ void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, co
       if (idx == cmd::NAM) s.circuit.circuit_name = s.command.argumentText.columns(1, 8);
       if (idx == cmd::DRI || idx == cmd::DIR) {
         s.files.dataDirectory = s.command.argumentText;
-        show_data_directory(s.file_records(), con);
+        show_data_directory(s.files, con);
       }
       return;
     case cmd::MOD:
