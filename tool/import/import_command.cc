@@ -37,7 +37,8 @@ std::string default_import_name(const std::string& netlist) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') c = '_';
   }
-  if (stem.empty() || !std::isalpha(static_cast<unsigned char>(stem[0]))) stem = ("C" + stem).substr(0, 8);
+  if (stem.empty() || !std::isalpha(static_cast<unsigned char>(stem[0])))
+    stem = ("C" + stem).substr(0, 8);
   return (path.parent_path() / (stem + ".CQI")).string();
 }
 
@@ -48,14 +49,15 @@ namespace {
 std::optional<std::string> circuit_file_text(CircuitRecord c, std::ostream& err) {
   const std::time_t now = std::time(nullptr);
   const std::tm* t = std::localtime(&now);
-  c.circuit_stamp = TimeStamp{static_cast<std::int16_t>(t->tm_hour), static_cast<std::int16_t>(t->tm_min),
-                              static_cast<std::int16_t>(t->tm_mday), static_cast<std::int16_t>(t->tm_mon + 1),
-                              static_cast<std::int16_t>(t->tm_year + 1900)};
+  c.circuit_stamp =
+      TimeStamp{static_cast<std::int16_t>(t->tm_hour), static_cast<std::int16_t>(t->tm_min),
+                static_cast<std::int16_t>(t->tm_mday), static_cast<std::int16_t>(t->tm_mon + 1),
+                static_cast<std::int16_t>(t->tm_year + 1900)};
   std::string content = format_circuit_file(c);
   CircuitRecord check;
   if (const auto bad = parse_circuit_file(content, check)) {
-    err << "cirqtool import: the circuit came out unreadable (line " << bad->line << ": " << bad->reason
-        << "); nothing written\n";
+    err << "cirqtool import: the circuit came out unreadable (line " << bad->line << ": "
+        << bad->reason << "); nothing written\n";
     return std::nullopt;
   }
   return content;
@@ -115,7 +117,9 @@ int import_command(const ParsedArguments& arguments, std::ostream& out, std::ost
 
   const std::string* given = arguments.value("-o");
   const bool to_standard_output = given != nullptr && *given == "-";
-  const std::string output = given == nullptr ? default_import_name(netlist) : to_standard_output ? "-" : output_name(*given);
+  const std::string output = given == nullptr     ? default_import_name(netlist)
+                             : to_standard_output ? "-"
+                                                  : output_name(*given);
   if (to_standard_output) {
     out << *content;
   } else {
@@ -132,14 +136,16 @@ int import_command(const ParsedArguments& arguments, std::ostream& out, std::ost
   }
   // With the circuit on standard output, the summary goes with the messages.
   std::ostream& summary = to_standard_output ? err : out;
-  summary << escaped_text(netlist + ": " + std::to_string(result.circuit.branch_count) + " branches written to " +
+  summary << escaped_text(netlist + ": " + std::to_string(result.circuit.branch_count) +
+                          " branches written to " +
                           (to_standard_output ? std::string("standard output") : output))
           << "\n"
           << node_list(result);
   if (!result.output_nodes.empty()) {
     const std::string& node = result.output_nodes.front();
     const std::string number = std::to_string(result.node_number(node));
-    err << "output node " << node << " is node " << number << ": type nod " << number << " after rea\n";
+    err << "output node " << node << " is node " << number << ": type nod " << number
+        << " after rea\n";
   }
   return EXIT_DONE;
 }

@@ -24,7 +24,9 @@ struct Case {
 
 const Case CASES[] = {
     {"lowpass", "rc low-pass\nV1 in 0 ac 1\nR1 in out 1k\nC1 out 0 1u\n.print ac v(out)\n", {}},
-    {"numbered", "numbered and named\nV1 1 0 ac 1\nR1 1 2 1k\nC1 2 0 1u\nR3 1 a 1k\nC3 a 0 2u\nR5 a 0 1k\n", {}},
+    {"numbered",
+     "numbered and named\nV1 1 0 ac 1\nR1 1 2 1k\nC1 2 0 1u\nR3 1 a 1k\nC3 a 0 2u\nR5 a 0 1k\n",
+     {}},
     {"numbers",
      "numbers as SPICE reads them\n"
      "I1 0 1 ac 1m\nR1 1 0 4k7\nC1 1 2 1\xc2\xb5\nR2 2 0 2kOhm\nL1 2 3 40milH\nR3 3 0 1MEG\nC3 3 0 1.5e3pF\n"
@@ -65,7 +67,8 @@ const Case CASES[] = {
      "R2 out 0 10k\n",
      {{"parts/filter.inc", "* a filter\n.subckt rcf a b\nR1 a b {rval}\n.include cap.inc\n.ends\n"},
       {"parts/cap.inc", "C1 b 0 10n\n"},
-      {"models.lib", "* corners\n.lib fast\n.param rval=1k\n.endl\n.lib typical\n.param rval=4.7k\n.endl typical\n"}}},
+      {"models.lib",
+       "* corners\n.lib fast\n.param rval=1k\n.endl\n.lib typical\n.param rval=4.7k\n.endl typical\n"}}},
     {"controlled",
      "controlled sources and a transformer\n"
      "I1 0 1 ac 1m 30\nR1 1 0 1k\nL1 1 0 10m\nL2 2 0 2.5m\nK1 L1 L2 -0.5\nR2 2 0 1k\nE1 3 0 2 0 10\n"
@@ -74,14 +77,16 @@ const Case CASES[] = {
 };
 
 // ngspice's node voltages at 100 Hz, 1 kHz and 10 kHz, node by node.
-std::vector<std::vector<std::complex<double>>> ngspice_voltages(const TempFolder& folder, const Case& c,
-                                                                const std::vector<std::string>& nodes) {
-  std::string deck = std::string(c.netlist) + ".control\nac dec 1 100 10k\nwrdata " + folder.path("v.txt");
+std::vector<std::vector<std::complex<double>>> ngspice_voltages(
+    const TempFolder& folder, const Case& c, const std::vector<std::string>& nodes) {
+  std::string deck =
+      std::string(c.netlist) + ".control\nac dec 1 100 10k\nwrdata " + folder.path("v.txt");
   for (const std::string& n : nodes) deck += " v(" + n + ")";
   deck += "\n.endc\n.end\n";
   write_file(folder.path("deck.cir"), deck);
   int status = 0;
-  const std::string output = run_command("cd " + folder.dir + " && timeout 60 ngspice -b deck.cir 2>&1", status);
+  const std::string output =
+      run_command("cd " + folder.dir + " && timeout 60 ngspice -b deck.cir 2>&1", status);
   std::vector<std::vector<std::complex<double>>> v(nodes.size());
   std::istringstream rows(read_file(folder.path("v.txt")));
   for (int point = 0; point < 3; ++point) {
@@ -95,7 +100,8 @@ std::vector<std::vector<std::complex<double>>> ngspice_voltages(const TempFolder
 }
 
 TEST(ImportNgspice, EveryFormSolvesToNgspicesAnswerAtEveryNode) {
-  if (!program_available("ngspice")) GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
+  if (!program_available("ngspice"))
+    GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
   for (const Case& c : CASES) {
     TempFolder folder;
     for (const auto& [name, text] : c.files) {
@@ -118,7 +124,9 @@ TEST(ImportNgspice, EveryFormSolvesToNgspicesAnswerAtEveryNode) {
     std::vector<std::string> nodes;
     std::vector<int> numbers;
     for (const ImportedNode& n : r.nodes) {
-      if (n.number == 0 || held(n.number) || (n.name.size() > 2 && n.name.substr(n.name.size() - 2) == ".p")) continue;
+      if (n.number == 0 || held(n.number) ||
+          (n.name.size() > 2 && n.name.substr(n.name.size() - 2) == ".p"))
+        continue;
       nodes.push_back(n.name);
       numbers.push_back(n.number);
     }
@@ -126,7 +134,8 @@ TEST(ImportNgspice, EveryFormSolvesToNgspicesAnswerAtEveryNode) {
     const std::string circuit = format_circuit_file(r.circuit);
     for (std::size_t k = 0; k < nodes.size(); ++k) {
       auto s = fresh_session();
-      ASSERT_TRUE(solve_as_cirq(circuit, "100,10k,-3", *s, numbers[k])) << c.name << " node " << nodes[k];
+      ASSERT_TRUE(solve_as_cirq(circuit, "100,10k,-3", *s, numbers[k]))
+          << c.name << " node " << nodes[k];
       ASSERT_EQ(s->sweep.sweepCount, 3);
       for (int p = 1; p <= 3; ++p) {
         const std::complex<double> expected = spice[k][static_cast<std::size_t>(p - 1)];
@@ -135,8 +144,9 @@ TEST(ImportNgspice, EveryFormSolvesToNgspicesAnswerAtEveryNode) {
                                std::to_string(s->sweep.frequencyList[p]) + " Hz";
         EXPECT_NEAR(magnitude, std::abs(expected), 1e-5 * std::abs(expected) + 1e-12) << at;
         if (std::abs(expected) > 1e-9) {
-          EXPECT_NEAR(std::remainder(s->solution.outputPhase[p] - std::arg(expected), 2.0 * std::numbers::pi), 0.0,
-                      1e-4)
+          EXPECT_NEAR(std::remainder(s->solution.outputPhase[p] - std::arg(expected),
+                                     2.0 * std::numbers::pi),
+                      0.0, 1e-4)
               << at;
         }
       }
