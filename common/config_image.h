@@ -80,7 +80,9 @@ bool load_config(const std::vector<std::uint8_t>& file_bytes, ConfigData& config
 
 // True when an unscrambled image and what was distributed from it are fit to compute with:
 // its text regions hold printable characters, the four constants are finite and not zero,
-// and the display thresholds are positive and descend.
+// 180/pi, 2 pi and pi/2 are within a millionth of their values, the plot range default is at
+// least 1E+20, the display thresholds are positive and descend, and the suffix letters are
+// distinct with powers descending by 3 in table order (an entry with no letter at power 0).
 bool image_is_sound(const std::uint8_t* image, const ConfigData& config);
 
 // Distributes an unscrambled image of 3228 bytes.

@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "common/config_image.h"
-#include "common/system_file_system.h"
 #include "config_tool/config_writer.h"
+#include "common/system_file_system.h"
 #include "files/circuit_file.h"
+#include "files/file_dialogue.h"
 #include "files/file_reading.h"
+#include "tool/input_file.h"
 
 namespace {
 
@@ -23,8 +24,6 @@ std::string extension_of(const std::string& path) {
 }
 
 std::string at_line(const LayoutError& e) { return "line " + std::to_string(e.line) + ": " + e.reason; }
-
-std::string unreadable(int error) { return std::string("cannot be read: ") + std::strerror(error); }
 
 }  // namespace
 
@@ -53,11 +52,11 @@ std::unique_ptr<ToolRecords> tool_session() {
 
 std::string load_circuit(const std::string& path, ToolRecords& s) {
   SystemFileSystem files;
-  const CircuitReading read = read_circuit_records(files, path, s.config);
-  if (read.error != 0) return unreadable(read.error);
-  if (read.layout) return at_line(*read.layout);
-  s.circuit = read.circuit;
-  s.working = read.working;
+  const auto read = std::make_unique<CircuitReading>(read_circuit_records(files, path, s.config));
+  if (!read->bytes.read()) return input_file_problem(read->bytes.error, read->bytes.too_large, FILE_READ_LIMIT);
+  if (read->layout) return at_line(*read->layout);
+  s.circuit = read->circuit;
+  s.working = read->working;
   s.circuit.circuit_name = typed_nomenclature(file_stem(path));
   return "";
 }
@@ -65,7 +64,7 @@ std::string load_circuit(const std::string& path, ToolRecords& s) {
 std::string load_solution(const std::string& path, SolutionImage& image) {
   SystemFileSystem files;
   const auto read = std::make_unique<SolutionReading>(read_solution_records(files, path));
-  if (read->error != 0) return unreadable(read->error);
+  if (!read->bytes.read()) return input_file_problem(read->bytes.error, read->bytes.too_large, FILE_READ_LIMIT);
   switch (read->content) {
     case SolutionFileContent::Waveform:
       return "line 1: a waveform solution of the separate waveform program, which CIRQ does not display";
@@ -78,7 +77,7 @@ std::string load_solution(const std::string& path, SolutionImage& image) {
   return "";
 }
 
-std::string check_file(const std::string& path) {
+std::string check_file(const std::string& path, std::string* warning) {
   switch (kind_of_file(path)) {
     case CirqFileKind::Circuit: {
       const auto s = tool_session();
@@ -86,7 +85,9 @@ std::string check_file(const std::string& path) {
     }
     case CirqFileKind::Solution: {
       const auto image = std::make_unique<SolutionImage>();
-      return load_solution(path, *image);
+      std::string problem = load_solution(path, *image);
+      if (problem.empty() && warning != nullptr && solution_is_stale(*image)) *warning = STALE_SOLUTION;
+      return problem;
     }
     case CirqFileKind::Unknown:
       break;

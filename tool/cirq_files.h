@@ -37,7 +37,13 @@ std::unique_ptr<ToolRecords> tool_session();
 std::string load_circuit(const std::string& path, ToolRecords& s);
 // A solution as bri accepts it; a waveform solution is refused as bri refuses it.
 std::string load_solution(const std::string& path, SolutionImage& image);
-// Whichever of the two the extension names; an unknown extension is a problem too.
-std::string check_file(const std::string& path);
+// Whichever of the two the extension names; an unknown extension is a problem too. A sound file
+// that still deserves a word (a stale solution) gives it in warning, when given.
+std::string check_file(const std::string& path, std::string* warning = nullptr);
+
+// What is said of a solution whose arrays were not solved for its sweep (its flags are set): the
+// frequencies are the new sweep's, the voltages those of the last solve.
+constexpr const char* STALE_SOLUTION =
+    "the solution does not belong to its sweep: the circuit or the sweep was set after the last solve";
 
 #endif  // CIRQ_TOOL_CIRQ_FILES_H

@@ -1,8 +1,9 @@
 // cirqtool's command line: the command, its options and files, and the output written.
 #include "tool/cirqtool.h"
 
+#include <cctype>
 #include <cstring>
-#include <map>
+#include <ctime>
 #include <memory>
 #include <ostream>
 
@@ -11,77 +12,22 @@
 #include "common/system_file_system.h"
 #include "tool/ac_sweep_card.h"
 #include "tool/cirq_files.h"
+#include "tool/command_line.h"
 #include "tool/csv_export.h"
 #include "tool/message_stream.h"
+#include "tool/output_file.h"
+#include "tool/response.h"
 #include "tool/spice_netlist.h"
 #include "tool/svg_plot.h"
+#include "tool/tool_command.h"
 #include "tool/tool_help.h"
 #include "tool/import/import_command.h"
+#include "tool/report/report_page.h"
+#include "tool/report/solution_report.h"
 
 namespace {
 
-struct Arguments {
-  std::vector<std::string> files;
-  std::map<std::string, std::string> options;  // option -> value ("" for a switch)
-  bool help = false;
-};
-
-struct CommandForm {
-  const char* name;
-  std::map<std::string, bool> options;  // option -> takes a value
-  std::size_t least_files;
-  std::size_t most_files;  // 0: no limit
-};
-
-const CommandForm COMMANDS[] = {
-    {"plot", {{"-o", true}, {"--delay", false}, {"--wrapped", false}}, 1, 0},
-    {"csv", {{"-o", true}}, 1, 1},
-    {"spice", {{"-o", true}, {"--sweep", true}, {"--node", true}}, 1, 1},
-    {"check", {}, 1, 0},
-};
-
-class UsageError {
- public:
-  explicit UsageError(std::string text) : text(std::move(text)) {}
-  std::string text;
-};
-
-Arguments parse_arguments(const CommandForm& form, const std::vector<std::string>& args) {
-  Arguments a;
-  bool options_end = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    if (options_end || word == "-" || word.empty() || word[0] != '-') {
-      a.files.push_back(word);
-      continue;
-    }
-    if (word == "--") {
-      options_end = true;
-      continue;
-    }
-    if (word == "--help" || word == "-h") {
-      a.help = true;
-      continue;
-    }
-    const auto option = form.options.find(word);
-    if (option == form.options.end()) throw UsageError("unknown option " + word + " for " + form.name);
-    if (a.options.count(word) != 0) throw UsageError("option " + word + " given twice");
-    if (!option->second) {
-      a.options[word] = "";
-      continue;
-    }
-    if (i + 1 >= args.size()) throw UsageError("option " + word + " needs a value");
-    a.options[word] = args[++i];
-  }
-  if (a.help) return a;
-  if (a.files.size() < form.least_files) throw UsageError(std::string(form.name) + " needs a file");
-  if (form.most_files != 0 && a.files.size() > form.most_files) {
-    throw UsageError(std::string(form.name) + " takes one file, not " + std::to_string(a.files.size()));
-  }
-  return a;
-}
-
-void require_kind(const Arguments& a, CirqFileKind kind, const char* command) {
+void require_kind(const ParsedArguments& a, CirqFileKind kind, const char* command) {
   for (const std::string& f : a.files) {
     if (kind_of_file(f) != kind) {
       throw UsageError(std::string(command) + " takes " +
@@ -92,13 +38,10 @@ void require_kind(const Arguments& a, CirqFileKind kind, const char* command) {
 
 // The output named by -o, or the first file's name with the given extension, beside it. The
 // tool never writes a circuit or solution file.
-std::string output_path(const Arguments& a, const std::string& extension) {
-  const auto o = a.options.find("-o");
-  if (o != a.options.end()) {
-    if (kind_of_file(o->second) != CirqFileKind::Unknown) {
-      throw UsageError("will not write over CIRQ's own file " + o->second);
-    }
-    return o->second;
+std::string output_path(const ParsedArguments& a, const std::string& extension) {
+  if (const std::string* o = a.value("-o")) {
+    if (kind_of_file(*o) != CirqFileKind::Unknown) throw UsageError("will not write over CIRQ's own file " + *o);
+    return *o;
   }
   const std::string& first = a.files.front();
   const std::size_t slash = first.find_last_of('/');
@@ -114,21 +57,59 @@ bool write_output(const std::string& path, const std::string& content, std::ostr
     return true;
   }
   SystemFileSystem files;
-  if (const int error = write_whole_file(files, path, content, false); error != 0) {
+  if (const int error = write_output_file(files, path, content); error != 0) {
     err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
     return false;
   }
   return true;
 }
 
-int plot(const Arguments& a, std::ostream& out, std::ostream& err) {
+// A solution as load_solution reads it; a stale one only where --stale asks for it.
+std::string load_solution_to_convert(const ParsedArguments& a, const std::string& path, SolutionImage& image) {
+  std::string problem = load_solution(path, image);
+  if (problem.empty() && solution_is_stale(image) && !a.has("--stale")) {
+    problem = std::string(STALE_SOLUTION) + " (--stale converts it all the same)";
+  }
+  return problem;
+}
+
+bool is_report_page(const std::string& path) {
+  std::string ending = path.size() >= 5 ? path.substr(path.size() - 5) : "";
+  for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return ending == ".html";
+}
+
+// The local time as "2027-01-01 17:20:00".
+std::string present_time() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[32] = "";
+  if (localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+int write_report_page(const ParsedArguments& a, const std::string& target, const std::vector<PlotInput>& inputs,
+                      std::ostream& out, std::ostream& err) {
+  // The page always shows the phase unwrapped and has its delay panel.
+  if (a.has("--wrapped")) throw UsageError("--wrapped is for an SVG plot; a report page shows the phase unwrapped");
+  ReportData data;
+  std::string version = version_text();
+  version.pop_back();
+  if (const std::string problem = solution_report(inputs, present_time(), version, data); !problem.empty()) {
+    err << "cirqtool: " << problem << "\n";
+    return EXIT_PROBLEM;
+  }
+  return write_output(target, report_page(data), out, err) ? EXIT_DONE : EXIT_PROBLEM;
+}
+
+int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
   require_kind(a, CirqFileKind::Solution, "plot");
   const std::string target = output_path(a, ".svg");
   std::vector<std::unique_ptr<SolutionImage>> images;
   std::vector<PlotInput> inputs;
   for (const std::string& f : a.files) {
     images.push_back(std::make_unique<SolutionImage>());
-    const std::string problem = load_solution(f, *images.back());
+    const std::string problem = load_solution_to_convert(a, f, *images.back());
     if (!problem.empty()) {
       err << "cirqtool: " << f << ": " << problem << "\n";
       return EXIT_PROBLEM;
@@ -141,34 +122,38 @@ int plot(const Arguments& a, std::ostream& out, std::ostream& err) {
     }
     inputs.push_back({file_stem(f), images.back().get()});
   }
+  if (is_report_page(target)) return write_report_page(a, target, inputs, out, err);
   PlotOptions options;
-  options.delayPanel = a.options.count("--delay") != 0;
-  options.wrappedPhase = a.options.count("--wrapped") != 0;
+  options.delayPanel = a.has("--delay");
+  options.wrappedPhase = a.has("--wrapped");
   return write_output(target, svg_plot(inputs, options), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
-int csv(const Arguments& a, std::ostream& out, std::ostream& err) {
+int csv(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
   require_kind(a, CirqFileKind::Solution, "csv");
   const std::string target = output_path(a, ".csv");
   const auto image = std::make_unique<SolutionImage>();
-  const std::string problem = load_solution(a.files.front(), *image);
+  const std::string problem = load_solution_to_convert(a, a.files.front(), *image);
   if (!problem.empty()) {
     err << "cirqtool: " << a.files.front() << ": " << problem << "\n";
     return EXIT_PROBLEM;
   }
+  if (holds_overflow(*image)) {
+    err << "cirqtool: note: " << a.files.front() << ": " << OVERFLOW_NOTE << ", their magnitude fields are empty\n";
+  }
   return write_output(target, csv_text(*image), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
-int spice(const Arguments& a, std::ostream& out, std::ostream& err) {
+int spice(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
   require_kind(a, CirqFileKind::Circuit, "spice");
   const std::string target = output_path(a, ".cir");
   SpiceOptions options;
   options.source = a.files.front();
-  if (const auto sweep = a.options.find("--sweep"); sweep != a.options.end()) {
-    if (!valid_ac_sweep(sweep->second)) {
-      throw UsageError("--sweep wants \"dec|oct|lin POINTS START STOP\", not \"" + sweep->second + "\"");
+  if (const std::string* sweep = a.value("--sweep")) {
+    if (!valid_ac_sweep(*sweep)) {
+      throw UsageError("--sweep wants \"dec|oct|lin POINTS START STOP\", not \"" + *sweep + "\"");
     }
-    options.sweep = sweep->second;
+    options.sweep = *sweep;
   }
   const auto s = tool_session();
   const std::string problem = load_circuit(a.files.front(), *s);
@@ -177,8 +162,8 @@ int spice(const Arguments& a, std::ostream& out, std::ostream& err) {
     return EXIT_PROBLEM;
   }
   const int highest = s->circuit.max_node;
-  if (const auto node = a.options.find("--node"); node != a.options.end()) {
-    const std::string& text = node->second;
+  if (const std::string* node = a.value("--node")) {
+    const std::string& text = *node;
     const bool digits = !text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos;
     options.node = digits ? std::stoi(text) : -1;
     if (options.node < 1 || options.node > std::max(highest, 1)) {
@@ -194,14 +179,48 @@ int spice(const Arguments& a, std::ostream& out, std::ostream& err) {
   return write_output(target, netlist.text, out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
-int check(const Arguments& a, std::ostream& out) {
+int check(const ParsedArguments& a, std::ostream& out, std::ostream&) {
   int status = EXIT_DONE;
   for (const std::string& f : a.files) {
-    const std::string problem = check_file(f);
-    out << escaped_text(f + ": " + (problem.empty() ? "ok" : problem)) << "\n";
+    std::string warning;
+    const std::string problem = check_file(f, &warning);
+    out << escaped_text(f + ": " + (problem.empty() ? "ok" : problem) + (warning.empty() ? "" : "; warning: " + warning))
+        << "\n";
     if (!problem.empty()) status = EXIT_PROBLEM;
   }
   return status;
+}
+
+// Every command: its name, options and help written once, here.
+const ToolCommand COMMANDS[] = {
+    {{"plot", {{"-o", true}, {"--delay"}, {"--wrapped"}, {"--stale"}}, 1, 0},
+     "A.CQA [B.CQA ...] [-o OUT.svg|OUT.html] [--delay] [--wrapped] [--stale]", "SVG or HTML plot", PLOT_HELP,
+     plot},
+    {{"csv", {{"-o", true}, {"--stale"}}, 1, 1}, "FILE.CQA [-o OUT.csv] [--stale]", "CSV of a solution", CSV_HELP,
+     csv},
+    {{"spice", {{"-o", true}, {"--sweep", true}, {"--node", true}}, 1, 1},
+     "FILE.CQI [-o OUT.cir] [--sweep \"...\"] [--node N]", "ngspice netlist", SPICE_HELP, spice},
+    {{"check", {}, 1, 0}, "FILE...", "check files", CHECK_HELP, check},
+    {{"import", {{"-o", true}, {"--keep", true, true}}, 1, 1}, IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
+};
+
+int run_command(const ToolCommand& command, const std::vector<std::string>& args, std::ostream& out,
+                std::ostream& err) {
+  try {
+    const ParsedArguments a = parse_command_line(command.form, args);
+    if (a.request == Request::Help) {
+      out << command_help(command);
+      return EXIT_DONE;
+    }
+    if (a.request == Request::Version) {
+      out << version_text();
+      return EXIT_DONE;
+    }
+    return command.handler(a, out, err);
+  } catch (const UsageError& e) {
+    err << "cirqtool: " << e.text << " (see cirqtool " << command.form.name << " --help)\n";
+    return EXIT_USAGE;
+  }
 }
 
 int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -209,34 +228,19 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << "cirqtool: a command is needed (see cirqtool --help)\n";
     return EXIT_USAGE;
   }
-  const std::string& command = args.front();
-  if (command == "--help" || command == "-h") {
-    out << help_text("");
+  const std::string& word = args.front();
+  if (word == "--help" || word == "-h") {
+    out << program_help(COMMANDS);
     return EXIT_DONE;
   }
-  if (command == "--version") {
+  if (word == "--version" || word == "-V") {
     out << version_text();
     return EXIT_DONE;
   }
-  if (command == "import") return import_command({args.begin() + 1, args.end()}, out, err);
-  for (const CommandForm& form : COMMANDS) {
-    if (command != form.name) continue;
-    try {
-      const Arguments a = parse_arguments(form, args);
-      if (a.help) {
-        out << help_text(command);
-        return EXIT_DONE;
-      }
-      if (command == "plot") return plot(a, out, err);
-      if (command == "csv") return csv(a, out, err);
-      if (command == "spice") return spice(a, out, err);
-      return check(a, out);
-    } catch (const UsageError& e) {
-      err << "cirqtool: " << e.text << " (see cirqtool " << command << " --help)\n";
-      return EXIT_USAGE;
-    }
+  for (const ToolCommand& command : COMMANDS) {
+    if (word == command.form.name) return run_command(command, {args.begin() + 1, args.end()}, out, err);
   }
-  err << "cirqtool: unknown command " << command << " (see cirqtool --help)\n";
+  err << "cirqtool: unknown command " << word << " (see cirqtool --help)\n";
   return EXIT_USAGE;
 }
 

@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-// Exit statuses: all done; a file could not be read, was refused or could not be written (the
-// reason on err); the command line was wrong (one line on err).
-constexpr int EXIT_DONE = 0;
-constexpr int EXIT_PROBLEM = 1;
-constexpr int EXIT_USAGE = 2;
+#include "tool/command_line.h"  // the exit statuses
+
 
 // Runs one command line (the arguments after the program name). Results written to standard
 // output go to out, messages and warnings to err; when out cannot take them the command fails

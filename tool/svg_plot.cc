@@ -11,6 +11,7 @@
 #include "tool/number_text.h"
 #include "tool/plot_axis.h"
 #include "tool/response.h"
+#include "tool/svg_text.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr double PANEL_GAP = 60.0;
 constexpr double TITLE_HEIGHT = 40.0;
 constexpr double LEGEND_LINE = 18.0;
 constexpr double BOTTOM = 50.0;
+// The line under the plot that says what was left out of it.
+constexpr double OVERFLOW_LINE = 20.0;
 // The most characters of the bold title that fit across the picture.
 constexpr std::size_t TITLE_CHARACTERS = 72;
 
@@ -32,29 +35,6 @@ constexpr const char* COLOURS[] = {"#1f4fd8", "#d62728", "#2ca02c", "#ff7f0e",
 // delay of a low-pass and of its matching high-pass) leaves the one beneath in sight.
 constexpr const char* DASHES[] = {"", "9 5", "3 4", "12 4 3 4"};
 
-std::string xml_text(std::string_view text) {
-  std::string out;
-  for (const char ch : text) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      // XML holds no control character but tabs and line ends, and a file's name may hold any:
-      // each is a blank in the text.
-      default: out += static_cast<unsigned char>(ch) < 0x20 ? ' ' : ch; break;
-    }
-  }
-  return out;
-}
-
-// A coordinate to the plot's resolution of a hundredth, with a point whatever the locale.
-std::string coordinate(double v) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
-  return std::string(buffer, result.ptr);
-}
-
 std::string month_name(int month) {
   static constexpr const char* NAMES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -63,7 +43,9 @@ std::string month_name(int month) {
 
 std::string two_digits(int v) { return (v >= 0 && v < 10 ? "0" : "") + std::to_string(v); }
 
-std::string legend_text(const PlotInput& in) {
+}  // namespace
+
+std::string solution_caption(const PlotInput& in) {
   const SolutionImage& im = *in.image;
   std::string text = in.name;
   const std::string circuit(im.circuitName.trimmed());
@@ -78,6 +60,8 @@ std::string legend_text(const PlotInput& in) {
   }
   return text;
 }
+
+namespace {
 
 // What a panel draws of one point: its value, or none where the curve breaks.
 using PointValue = std::function<std::optional<double>(const ResponsePoint&)>;
@@ -266,7 +250,12 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
 
   const double legend_height = LEGEND_LINE * static_cast<double>(inputs.size()) + 10.0;
   const double panels_top = TITLE_HEIGHT + legend_height;
-  const double height = panels_top + static_cast<double>(panels.size()) * (PANEL_HEIGHT + PANEL_GAP) - PANEL_GAP + BOTTOM;
+  // A level beyond the stored range is left out of the plot, and a line under it says so.
+  bool overflow = false;
+  for (const PlotInput& in : inputs) overflow = overflow || holds_overflow(*in.image);
+  const double axis_label_y =
+      panels_top + static_cast<double>(panels.size()) * (PANEL_HEIGHT + PANEL_GAP) - PANEL_GAP + BOTTOM - 12.0;
+  const double height = axis_label_y + 12.0 + (overflow ? OVERFLOW_LINE : 0.0);
   const PlotAxis x = frequency_axis(logarithmic, f_low, f_high, LEFT, WIDTH - RIGHT);
 
   // The files by name while they fit across the picture (at most TITLE_CHARACTERS of the
@@ -294,13 +283,18 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
               coordinate(LEFT + 30.0) + "\" y2=\"" + coordinate(y - 4.0) + "\" " + stroke(series[i]) +
               " stroke-width=\"2\"/>\n";
     w.text += "<text class=\"legend\" x=\"" + coordinate(LEFT + 38.0) + "\" y=\"" + coordinate(y) + "\">" +
-              xml_text(legend_text(inputs[i])) + "</text>\n";
+              xml_text(solution_caption(inputs[i])) + "</text>\n";
   }
   for (std::size_t k = 0; k < panels.size(); ++k) {
     w.panel(panels[k], panels_top + static_cast<double>(k) * (PANEL_HEIGHT + PANEL_GAP));
   }
   w.text += "<text class=\"axis\" x=\"" + coordinate((LEFT + WIDTH - RIGHT) / 2) + "\" y=\"" +
-            coordinate(height - 12.0) + "\" text-anchor=\"middle\">Frequency</text>\n";
+            coordinate(axis_label_y) + "\" text-anchor=\"middle\">Frequency</text>\n";
+  if (overflow) {
+    w.text += "<text class=\"note\" x=\"" + coordinate((LEFT + WIDTH - RIGHT) / 2) + "\" y=\"" +
+              coordinate(axis_label_y + OVERFLOW_LINE) +
+              "\" text-anchor=\"middle\">Results left out of the plot overflow the stored range (3.4E+38)</text>\n";
+  }
   w.text += "</svg>\n";
   return w.text;
 }

@@ -12,6 +12,10 @@ struct PlotInput {
   const SolutionImage* image = nullptr;
 };
 
+// The input's name with its circuit, node of solution and save time, as the legend gives it:
+// "FILTER1, circuit LOWPASS, node 2, saved 09:05 3 Mar 1994".
+std::string solution_caption(const PlotInput& input);
+
 struct PlotOptions {
   bool wrappedPhase = false;  // phase as stored (within a turn) instead of unwrapped
   bool delayPanel = false;    // a third panel with the group delay

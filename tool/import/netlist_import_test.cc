@@ -23,9 +23,9 @@
 
 namespace {
 
-NetlistImport imported(const std::string& text) {
-  NetlistImport out;
-  const auto error = import_netlist(text, out);
+NetlistImport imported(const std::string& text, const ImportOptions& options = {}) {
+  NetlistImport out = import_netlist(text, "", options);
+  const auto& error = out.refusal;
   EXPECT_FALSE(error.has_value()) << (error ? std::to_string(error->line) + ": " + error->reason : "");
   return out;
 }
@@ -123,8 +123,10 @@ TEST(NetlistImport, EveryElementOfTheSubset) {
   EXPECT_EQ(r.circuit.remarks.trimmed(), "every element");
   ASSERT_EQ(r.notes.size(), 2u);
   EXPECT_EQ(r.notes[0], "line 21: .ac skipped (set the sweep and the output in CIRQ)");
-  EXPECT_EQ(r.nodes.front(), (std::pair<std::string, int>{"0", 0}));
-  EXPECT_EQ(r.nodes[1], (std::pair<std::string, int>{"in", 7}));
+  EXPECT_EQ(r.nodes.front().name, "0");
+  EXPECT_EQ(r.nodes.front().number, 0);
+  EXPECT_EQ(r.nodes[1].name, "in");
+  EXPECT_EQ(r.nodes[1].number, 7);
 }
 
 TEST(NetlistImport, NegativeCouplingTurnsTheSecondaryRound) {
@@ -149,7 +151,12 @@ TEST(NetlistImport, NegativeCouplingTurnsTheSecondaryRound) {
   EXPECT_EQ(a.branch(4).minus_node, 0);
 }
 
-TEST(NetlistImport, PairsThroughNodesNothingElseTouches) {
+TEST(NetlistImport, PairsFoldedThroughNodesNothingElseTouchesOnlyToFit) {
+  // 17 branches over 9 nodes: to fit 7 nodes and 13 branches, two series pairs fold (through
+  // mid and x, the first names that free a node) and two parallel pairs.
+  ImportOptions small;
+  small.node_limit = 7;
+  small.branch_limit = 13;
   const NetlistImport r = imported(
       "pairs\n"
       "I1 0 1 ac 1m\n"
@@ -160,7 +167,8 @@ TEST(NetlistImport, PairsThroughNodesNothingElseTouches) {
       "R5 3 y 1\nC5 y 0 1n\nR6 y 5 1\n"  // y has three: no pair
       "R7 3 z 1\nL7 z 0 1m\nE1 4 0 z 0 2\nR8 4 0 1\n"  // z is sensed: no pair
       "R9 5 0 1\n"
-      ".end\n");
+      ".end\n",
+      small);
   // y and z take the first free numbers, 6 and 7.
   expect_branches(r.circuit, {
       {AcCurrentSource, 1, 0, 1e-3f, 0.0f, 1, "I1"},
@@ -218,21 +226,21 @@ TEST(NetlistImport, RefusedWithTheLineAndWhy) {
     const char* why;
   } cases[] = {
       {"t\nR1 1 0 1k\n.model dmod d\n", 3, "device models (.model) are not supported"},
-      {"t\n.subckt amp 1 2\n", 2, "subcircuits (.subckt) are not supported"},
-      {"t\nX1 1 2 amp\n", 2, "subcircuits (X) are not supported"},
+      {"t\n.subckt amp 1 2\nR1 1 2 1k\n", 2, ".subckt amp without its .ends"},
+      {"t\nX1 1 2 amp\n", 2, "the subcircuit amp is not defined"},
       {"t\nR1 1 0 1\nD1 1 0 dmod\n", 3, "devices with models (D) are not supported"},
       {"t\nQ1 1 2 0 npn\n", 2, "devices with models (Q) are not supported"},
-      {"t\nV1 1 0 sin(0 1 1k)\n", 2, "transient sources (sin) are not supported"},
-      {"t\nV1 1 0 dc 0\n+ pulse(0 1 0 1n 1n 1u 2u)\n", 2,
-       "transient sources (pulse) are not supported"},
-      {"t\nR1 1 0 rmod\n", 2, "the resistance \"rmod\" is not a number (models are not supported)"},
-      {"t\nR1 1 0 1k tc1=0.001\n", 2, "too many fields: the subset takes R n+ n- VALUE"},
+      {"t\nR1 1 0 rmod\n", 2,
+       "the resistance \"rmod\" is not a number (models are not supported; a parameter is written {rmod})"},
+      {"t\nR1 1 0 1k tc3=0.001\n", 2, "tc3= is outside the subset: R n+ n- VALUE [m=N]"},
       {"t\nR1 1 0 0\n", 2, "a resistance of 0 cannot be imported"},
       {"t\nR1 1 1 1k\n", 2, "both nodes of R1 are 1"},
       {"t\nL1 1 0 1m\nL2 2 0 1m\nK1 L1 L2 1\n", 4,
-       "the coupling 1.000000 lies outside 0.001 to 0.999999, which CIRQ's transformer takes"},
-      {"t\nL1 1 0 1m\nL2 2 0 1m\nK1 L1 L2 -1\n", 4,
-       "the coupling -1.000000 lies outside 0.001 to 0.999999, which CIRQ's transformer takes"},
+       "K1 has k = 1: CIRQ's transformer needs 0.001 < k < 0.999999; k = 1 is an ideal transformer, which CIRQ "
+       "cannot represent"},
+      {"t\nL1 1 0 1m\nL2 2 0 1m\nK1 L1 L2 -0.9999995\n", 4,
+       "K1 has k = -0.9999995: CIRQ's transformer needs 0.001 < k < 0.999999; k = 1 is an ideal transformer, which "
+       "CIRQ cannot represent"},
       {"t\nL1 1 0 1m\nL2 2 0 1m\nL3 3 0 1m\nK1 L1 L2 0.9\nK2 L2 L3 0.9\n", 6,
        "L2 is coupled twice: only pairs of windings make a CIRQ transformer"},
       {"t\nL1 1 0 1m\nK1 L1 R2 0.9\n", 3, "K1 couples R2, which is no inductor of the netlist"},
@@ -242,14 +250,14 @@ TEST(NetlistImport, RefusedWithTheLineAndWhy) {
       {"t\nE1 2 0 1 1 2\n", 2, "E1 senses a node against itself"},
       {"t\n+ 1k\n", 2, "a continuation line with no card before it"},
       {"t\nR1 1 0 1\nr1 2 0 1\n", 3, "a second element named R1"},
-      {"t\n.include other.cir\n", 2, "the card .include is outside the subset CIRQ can import"},
+      {"t\n.func f(x) {2*x}\n", 2, "the card .func is outside the subset CIRQ can import"},
       {"t\n.control\nrun\n", 2, ".control without its .endc"},
       {many_nodes, 0, "the circuit needs 57 nodes besides ground; CIRQ holds 56"},
       {many_branches, 0, "the circuit needs 201 branches; CIRQ holds 200"},
   };
   for (const auto& c : cases) {
-    NetlistImport out;
-    const auto error = import_netlist(c.text, out);
+    const NetlistImport out = import_netlist(c.text, "", {});
+    const auto& error = out.refusal;
     ASSERT_TRUE(error.has_value()) << c.text;
     EXPECT_EQ(error->line, c.line) << c.text;
     EXPECT_EQ(error->reason, c.why) << c.text;
@@ -326,11 +334,10 @@ TEST(ImportCommand, DefaultNameAndArguments) {
   EXPECT_EQ(default_import_name("dir/ladder.cir"), "dir/LADDER.CQI");
   EXPECT_EQ(default_import_name("a-very-long-name.cir"), "A_VERY_L.CQI");
   EXPECT_EQ(default_import_name("7seg.cir"), "C7SEG.CQI");
-  std::ostringstream out, err;
-  EXPECT_EQ(import_command({}, out, err), 2);
-  EXPECT_EQ(import_command({"a.cir", "-o"}, out, err), 2);
-  EXPECT_EQ(import_command({"a.cir", "--frobnicate"}, out, err), 2);
-  EXPECT_EQ(import_command({"--help"}, out, err), 0);
+  EXPECT_EQ(run_tool({"import"}).status, 2);
+  EXPECT_EQ(run_tool({"import", "a.cir", "b.cir"}).err,
+            "cirqtool: import takes one file, not 2 (see cirqtool import --help)\n");
+  EXPECT_EQ(run_tool({"import", "--help"}).status, 0);
 }
 
 TEST(ImportCommand, RealProgramWritesOnlyWhatItImports) {
@@ -350,15 +357,15 @@ TEST(ImportCommand, RealProgramWritesOnlyWhatItImports) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
   ASSERT_EQ(run("ladder.cir"), 0) << read_file((dir / "err.txt").string());
-  // 55 series R-L, 28 series R-C, 56 parallel R-C and the source.
+  // 279 branches over 139 nodes: 83 series pairs fold to bring the nodes down to 56.
   const std::string out = read_file((dir / "out.txt").string());
-  EXPECT_EQ(out.substr(0, 47), "ladder.cir: 140 branches written to LADDER.CQI\n");
+  EXPECT_EQ(out.substr(0, 47), "ladder.cir: 196 branches written to LADDER.CQI\n");
   // The node numbers as they were mapped: the ladder's numeric names keep theirs.
   EXPECT_EQ(out.substr(47, 24), "nodes: 0=0 1=1 2=2 3=3 4");
   EXPECT_NE(read_file((dir / "err.txt").string()).find("ladder.cir: note: line 281: .ac skipped"), std::string::npos);
   CircuitRecord c;
   EXPECT_FALSE(parse_circuit_file(read_file((dir / "LADDER.CQI").string()), c).has_value());
-  EXPECT_EQ(c.branch_count, 140);
+  EXPECT_EQ(c.branch_count, 196);
   // An existing file is never replaced; a refused netlist writes nothing.
   EXPECT_EQ(run("ladder.cir"), 1);
   const std::string err = read_file((dir / "err.txt").string());
