@@ -21,7 +21,7 @@ struct Listed {
 
 // The editor's unit texts: 1 resistance, 2 capacitance, 3 inductance, 4 source, 5 phase,
 // 6 the unit of the voltage-controlled source.
-std::string unit_text(const Listed& s, int k) { return std::string(s.config.unitText(k)); }
+std::string unit_text(const Listed& s, int k) { return std::string(s.config.unit_text(k)); }
 
 // The unit after value1, by base type.
 std::string first_unit(const Listed& s, int base) {

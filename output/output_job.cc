@@ -46,7 +46,7 @@ void skipLines(const OutputSettings& o, Console& con, int n) {
   for (int i = 0; i < n; ++i) con.write(Unit::Printer, " ");
 }
 
-void endPage(OutputJob& job, const OutputSettings& o, const ConfigData& config, Console& con,
+void end_page(OutputJob& job, const OutputSettings& o, const ConfigData& config, Console& con,
              PageClose close) {
   const Unit u = o.currentOutput;
   const int lines = o.linesPerPage;
@@ -83,7 +83,7 @@ void endPage(OutputJob& job, const OutputSettings& o, const ConfigData& config, 
   if (job.finished() && on_printer(o)) con.say("+" + std::string(30, ' '));
 }
 
-void continuePage(OutputJob& job, const OutputSettings& o, const CircuitRecord& circuit,
+void continue_page(OutputJob& job, const OutputSettings& o, const CircuitRecord& circuit,
                   Console& con, Platform& sys) {
   const Unit u = o.currentOutput;
   skipLines(o, con, o.topMargin);
@@ -109,8 +109,8 @@ void write_pages(OutputJob& job, const OutputRecords& s, Console& con, Platform&
       row(line, i);
       con.write(s.output.currentOutput, line);
     }
-    endPage(job, s.output, s.config, con, close);
+    end_page(job, s.output, s.config, con, close);
     if (job.finished()) return;
-    continuePage(job, s.output, s.circuit, con, sys);
+    continue_page(job, s.output, s.circuit, con, sys);
   }
 }
