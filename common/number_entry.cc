@@ -145,8 +145,8 @@ FixedText<48> with_micro_letters(const FixedText<48>& field, const SuffixTable& 
   for (int k = 1; k <= 10; ++k) {
     if (suffixes.powers[k] == -6 && suffixes.letters[k] != ' ') micro = suffixes.letters[k];
   }
-  const std::string_view typed = field.view();
   if (micro == 0) return field;
+  const std::string_view typed = field.view();
   std::string out;
   for (std::size_t k = 0; k < typed.size(); ++k) {
     const std::string_view pair = typed.substr(k, 2);
