@@ -90,6 +90,60 @@ TEST(ValueEntry, TheControllingBranchFieldIsAName) {
   EXPECT_FLOAT_EQ(bench.s.circuit.branch(2).value1, 2e-3f);
 }
 
+TEST(ValueEntry, BlanksAroundTheControllingBranchDoNotCount) {
+  CircuitBench bench;
+  const Records r = bench.command("add", "R1,1,0,1k\nG1, 2, 0, 1m, R1\nR2,2,0,1k\nend\n");
+  EXPECT_EQ(r, (Records{branch_prompt(1), branch_prompt(2), branch_prompt(3), branch_prompt(4), entry_ended(3),
+                        solution_node_line(2)}));
+  EXPECT_EQ(bench.branch(2).dep_ref, 1);
+  EXPECT_EQ(bench.s.circuit.open_count, 0);
+  // At mod's value prompt too.
+  bench.command("add", "R3,1,2,1k\nend\n");
+  const Records m = bench.command("mod 2", "2m,  R3 \n");
+  EXPECT_EQ(m, (Records{ENTRY_COLOURS, ENTRY_COLOURS, value_prompt("G1", " Transconductance (S), controlling branch: ")}));
+  EXPECT_EQ(bench.branch(2).dep_ref, 4);
+  EXPECT_FLOAT_EQ(bench.branch(2).value1, 2e-3f);
+}
+
+TEST(ValueEntry, BlanksSeparateTheValuesOfALineWithoutSeparators) {
+  const struct {
+    const char* entry;  // the entry line, then the answer at the value prompt
+    const char* typed;
+    float value1, value2;
+  } cases[] = {
+      {"SRL1,1,0", "1k 1m", 1000.0f, 1e-3f},
+      {"SRL1,1,0", "  1k   1m  ", 1000.0f, 1e-3f},
+      {"SRL1,1,0", "1k\t1m", 1000.0f, 1e-3f},
+      // A word of letters alone belongs to the number before it.
+      {"SRL1,1,0", "1 k 10 mH", 1000.0f, 10e-3f},
+      {"C1,1,0", "4.7 n", 4.7e-9f, 0.0f},
+      {"I1,0,1", "1 mA 45 deg", 1e-3f, 45.0f},
+      // With a separator the blanks stay inside the field, as before.
+      {"SRL1,1,0", "1 k,1m", 1000.0f, 1e-3f},
+  };
+  for (const auto& c : cases) {
+    CircuitBench bench;
+    const Records r = bench.command("add", std::string(c.entry) + "\n" + c.typed + "\nend\n");
+    EXPECT_EQ(r.size(), 6u) << c.typed;  // no refusal, no caution
+    EXPECT_FLOAT_EQ(bench.branch(1).value1, c.value1) << c.typed;
+    EXPECT_FLOAT_EQ(bench.branch(1).value2, c.value2) << c.typed;
+  }
+}
+
+TEST(ValueEntry, BlanksSeparateTheReferenceAndTheMacromodelParameters) {
+  CircuitBench bench;
+  // The controlling branch's name stays a name, even when it is made of letters.
+  bench.command("add", "RLOAD,1,0,1k\nG2,2,0\n2 m RLOAD\nR3,2,0,1k\nU4\n1 2 3 0\n100 10\n1 M 75\nend\n");
+  EXPECT_EQ(bench.branch(2).dep_ref, 1);
+  EXPECT_FLOAT_EQ(bench.branch(2).value1, 2e-3f);
+  ASSERT_EQ(bench.s.circuit.branch_count, 8);
+  // The op-amp's members from gain 100 dB, corner 10 Hz, input 1 MOhm, output 75 Ohm.
+  EXPECT_FLOAT_EQ(bench.branch(4).value1, 1e6f);
+  EXPECT_FLOAT_EQ(bench.branch(4).value2, 100.0f);
+  EXPECT_FLOAT_EQ(bench.branch(5).value2, 10.0f);
+  EXPECT_FLOAT_EQ(bench.branch(6).value1, 75.0f);
+}
+
 TEST(ValueEntry, MacromodelParametersAreCheckedAlike) {
   CircuitBench bench;
   const Records r = bench.command("add", "R1,1,0,1k\nU1\n1,2,3,0\n100,10Hzz\n100,10Hz\n1M,100\nend\n");

@@ -177,7 +177,7 @@ void bring_solution_file(const FileRecords& s, Console& con, Platform& sys) {
       con.say(texts::NOT_IMPLEMENTED);
       return;
     case SolutionFileContent::Malformed:
-      report_layout_error(s, con, FileKind::Solution, error);
+      report_layout_error(s.files, s.config, con, FileKind::Solution, error);
       return;
     case SolutionFileContent::Solution:
       break;
@@ -224,7 +224,7 @@ void save_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   AtomicFile file(sys.files());
   if (!open_through_dialogue(s, con, FileKind::Solution, file)) return;
   const TimeStamp stamp = take_time_stamp(sys);
-  if (!finish_writing(s, con, file, format_solution_file(s, stamp))) return;
+  if (!finish_writing(s.files, con, file, format_solution_file(s, stamp))) return;
   s.files.solutionTimeStamp = stamp;
   s.files.solutionName = s.files.fileStem;
   // The file's flags mark it; the user is told as well.

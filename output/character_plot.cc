@@ -163,11 +163,11 @@ void write_plot_pages(const OutputRecords& s, Console& con, Platform& sys, Outpu
     for (int k = 1; k <= plot.count; ++k) {
       const PlotQuantity& q = plot.quantity[k];
       const std::string unit(q.unit);
-      startLine(s, con);
+      startLine(s.output, con);
       con.write(u, std::string(11, ' ') + narrow(s, q.lower) + unit + std::string(14, ' ') +
                        std::string(q.title) + std::string(11, ' ') + narrow(s, q.upper) + unit);
     }
-    startLine(s, con);
+    startLine(s.output, con);
     con.write(u, ruler);
   };
   write_pages(job, s, con, sys, PageClose::Plot, heading, [&](std::string& line, int i) {
@@ -178,7 +178,7 @@ void write_plot_pages(const OutputRecords& s, Console& con, Platform& sys, Outpu
 }
 
 void plot_solution(const OutputRecords& s, Console& con, Platform& sys) {
-  OutputJob job = start_job(s, con, s.sweep.sweepCount);
+  OutputJob job = start_job(s.output, con, s.sweep.sweepCount);
   compute_display_arrays(s.solution, s.sweep, s.config, s.output.quantityCode, s.display);
   if (s.output.quantityCode == 2) choose_plot_form(s, con);
   PlotSetup plot = plot_quantities(s);

@@ -80,14 +80,14 @@ void write_table_pages(const OutputRecords& s, Console& con, Platform& sys, Outp
   for (int k = 0; k < 5; ++k) underline += "-----------  ";
   auto heading = [&] {
     write_summary_header(s, con, sys);
-    skipLines(s, con, 2);
-    startLine(s, con);
+    skipLines(s.output, con, 2);
+    startLine(s.output, con);
     if (kind == 1) {
       con.write(u, "   Frequency      Output         db      Phase Angle  Group Delay");
     } else {
       con.write(u, "   Frequency    Magnitude   Phase Angle     Z Real    Z Imaginary");
     }
-    startLine(s, con);
+    startLine(s.output, con);
     con.write(u, underline);
   };
   write_pages(job, s, con, sys, PageClose::Table, heading,
@@ -95,7 +95,7 @@ void write_table_pages(const OutputRecords& s, Console& con, Platform& sys, Outp
 }
 
 void print_table(const OutputRecords& s, Console& con, Platform& sys) {
-  OutputJob job = start_job(s, con, s.sweep.sweepCount);
+  OutputJob job = start_job(s.output, con, s.sweep.sweepCount);
   compute_display_arrays(s.solution, s.sweep, s.config, s.output.quantityCode, s.display);
   write_table_pages(s, con, sys, job);
   if (s.display.overflow) con.say(output_texts::RESULTS_OVERFLOW);

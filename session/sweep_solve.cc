@@ -63,8 +63,8 @@ void write_failure(const SessionRecord& s, Console& con, const SweepResult& resu
 
 bool solve_sweep(SessionRecord& s, Console& con) {
   ScreenProgress progress(con, s.config);
-  const SweepResult result =
-      solve_sweep(s.circuit, s.working, s.sweep, s.config, s.equations, s.solution, progress);
+  const SweepResult result = solve_sweep(s.circuit, s.working, s.sweep, s.config,
+                                         s.workspace.equations(), s.solution, progress);
   if (result.outcome != SweepOutcome::Solved) {
     write_failure(s, con, result);
     return false;

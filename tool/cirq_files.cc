@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "common/config_image.h"
+#include "common/system_file_system.h"
 #include "config_tool/config_writer.h"
 #include "files/circuit_file.h"
+#include "files/file_reading.h"
 #include "tool/input_file.h"
 
 namespace {
@@ -21,6 +24,8 @@ std::string extension_of(const std::string& path) {
 }
 
 std::string at_line(const LayoutError& e) { return "line " + std::to_string(e.line) + ": " + e.reason; }
+
+std::string unreadable(int error) { return input_problem(error, CIRQ_FILE_LIMIT); }
 
 }  // namespace
 
@@ -48,25 +53,29 @@ std::unique_ptr<ToolRecords> tool_session() {
 }
 
 std::string load_circuit(const std::string& path, ToolRecords& s) {
-  std::string content;
-  if (std::string problem = read_input_file(path, content, CIRQ_FILE_LIMIT); !problem.empty()) return problem;
-  if (const auto error = read_checked_circuit(content, s.config, s.circuit, s.working)) return at_line(*error);
+  SystemFileSystem files;
+  const CircuitReading read = read_circuit_records(files, path, s.config);
+  if (read.error != 0) return unreadable(read.error);
+  if (read.layout) return at_line(*read.layout);
+  s.circuit = read.circuit;
+  s.working = read.working;
   s.circuit.circuit_name = typed_nomenclature(file_stem(path));
   return "";
 }
 
 std::string load_solution(const std::string& path, SolutionImage& image) {
-  std::string content;
-  if (std::string problem = read_input_file(path, content, CIRQ_FILE_LIMIT); !problem.empty()) return problem;
-  LayoutError error;
-  switch (parse_solution_file(content, image, error)) {
+  SystemFileSystem files;
+  const auto read = std::make_unique<SolutionReading>(read_solution_records(files, path));
+  if (read->error != 0) return unreadable(read->error);
+  switch (read->content) {
     case SolutionFileContent::Waveform:
       return "line 1: a waveform solution of the separate waveform program, which CIRQ does not display";
     case SolutionFileContent::Malformed:
-      return at_line(error);
+      return at_line(read->layout);
     case SolutionFileContent::Solution:
       break;
   }
+  image = read->image;
   return "";
 }
 

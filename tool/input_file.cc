@@ -8,8 +8,6 @@
 
 namespace {
 
-std::string unreadable(int error) { return std::string("cannot be read: ") + std::strerror(error); }
-
 // A size in the largest binary unit that divides it.
 std::string size_text(std::size_t bytes) {
   if (bytes % (std::size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
@@ -19,18 +17,21 @@ std::string size_text(std::size_t bytes) {
 
 }  // namespace
 
+std::string input_problem(int error, std::size_t limit) {
+  if (error == 0) return "";
+  if (error == EINVAL) return "cannot be read: not a regular file (a named pipe, a device or a socket)";
+  if (error == EFBIG) return "cannot be read: larger than " + size_text(limit) + ", the most such a file may hold";
+  return std::string("cannot be read: ") + std::strerror(error);
+}
+
 std::string read_input_file(const std::string& path, std::string& content, std::size_t limit) {
   SystemFileSystem files;
   // A file known to be too large is refused without reading it; one that grows while it is read
   // is stopped just past the limit.
   FileStatus before;
   const bool too_large = files.status(path, before) == 0 && before.regular && before.size > limit;
-  const int error = too_large ? 0 : read_regular_file(files, path, limit, content);
-  if (error == EINVAL) return "cannot be read: not a regular file (a named pipe, a device or a socket)";
-  if (error != 0) return unreadable(error);
-  if (too_large || content.size() > limit) {
-    content.clear();
-    return "cannot be read: larger than " + size_text(limit) + ", the most such a file may hold";
-  }
-  return "";
+  int error = too_large ? EFBIG : read_regular_file(files, path, limit, content);
+  if (error == 0 && content.size() > limit) error = EFBIG;
+  if (error != 0) content.clear();
+  return input_problem(error, limit);
 }

@@ -14,6 +14,10 @@ constexpr std::size_t CIRQ_FILE_LIMIT = std::size_t{1} << 16;
 // a named pipe, a device or a socket is refused unread, as is a file larger than limit. An empty
 // text on success, otherwise the problem without the file's name: "cannot be read: Is a
 // directory".
+// What a failed read of such a file says: the system's error number, with EINVAL for a file
+// that is not a regular one and EFBIG for one larger than limit. Empty for 0.
+std::string input_problem(int error, std::size_t limit);
+
 std::string read_input_file(const std::string& path, std::string& content,
                             std::size_t limit = NETLIST_LIMIT);
 
