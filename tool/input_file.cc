@@ -19,8 +19,12 @@ std::string size_text(std::size_t bytes) {
 
 std::string input_problem(int error, std::size_t limit) {
   if (error == 0) return "";
-  if (error == EINVAL) return "cannot be read: not a regular file (a named pipe, a device or a socket)";
-  if (error == EFBIG) return "cannot be read: larger than " + size_text(limit) + ", the most such a file may hold";
+  if (error == EINVAL) {
+    return "cannot be read: not a regular file (a named pipe, a device or a socket)";
+  }
+  if (error == EFBIG) {
+    return "cannot be read: larger than " + size_text(limit) + ", the most such a file may hold";
+  }
   return std::string("cannot be read: ") + std::strerror(error);
 }
 

@@ -253,8 +253,9 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   // A level beyond the stored range is left out of the plot, and a line under it says so.
   bool overflow = false;
   for (const PlotInput& in : inputs) overflow = overflow || holds_overflow(*in.image);
-  const double axis_label_y =
-      panels_top + static_cast<double>(panels.size()) * (PANEL_HEIGHT + PANEL_GAP) - PANEL_GAP + BOTTOM - 12.0;
+  const double axis_label_y = panels_top +
+                              static_cast<double>(panels.size()) * (PANEL_HEIGHT + PANEL_GAP) -
+                              PANEL_GAP + BOTTOM - 12.0;
   const double height = axis_label_y + 12.0 + (overflow ? OVERFLOW_LINE : 0.0);
   const PlotAxis x = frequency_axis(logarithmic, f_low, f_high, LEFT, WIDTH - RIGHT);
 
@@ -291,9 +292,10 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   w.text += "<text class=\"axis\" x=\"" + coordinate((LEFT + WIDTH - RIGHT) / 2) + "\" y=\"" +
             coordinate(axis_label_y) + "\" text-anchor=\"middle\">Frequency</text>\n";
   if (overflow) {
-    w.text += "<text class=\"note\" x=\"" + coordinate((LEFT + WIDTH - RIGHT) / 2) + "\" y=\"" +
-              coordinate(axis_label_y + OVERFLOW_LINE) +
-              "\" text-anchor=\"middle\">Results left out of the plot overflow the stored range (3.4E+38)</text>\n";
+    w.text +=
+        "<text class=\"note\" x=\"" + coordinate((LEFT + WIDTH - RIGHT) / 2) + "\" y=\"" +
+        coordinate(axis_label_y + OVERFLOW_LINE) +
+        "\" text-anchor=\"middle\">Results left out of the plot overflow the stored range (3.4E+38)</text>\n";
   }
   w.text += "</svg>\n";
   return w.text;
