@@ -90,7 +90,8 @@ std::string ordinary_line(const Listed& s, int j, const std::string& m) {
   } else if (base >= InductorWithQ && base <= ParallelRL) {
     line += " " + medium(s, b.value2) + second_unit(s, base) + " " + m2;
   } else if (is_dependent_type(base)) {
-    line += " Dep.Br.#" + format_int(std::abs(b.dep_ref), 3) + ", " + padded_to_width(b.dep_nomenclature.view());
+    line += " Dep.Br.#" + format_int(std::abs(b.dep_ref), 3) + ", " +
+            padded_to_width(b.dep_nomenclature.view());
   }
   return line;
 }

@@ -210,15 +210,18 @@ TEST_F(DialogueTest, SymbolicLinksStayLinks) {
   write_file("kept/OLD.CQI", "old\r\n");
   fs::create_symlink(fs::path(dir) / "kept" / "OLD.CQI", fs::path(dir) / "OLD.CQI");
   run("wri lost\nwri new\nwri old\ny\nexi\n");
-  EXPECT_EQ(exchange("wri lost"),
-            (Records{"  ", " Circuit  Filename \"LOST\" or directory does not exist", " ", CANCELLED}));
+  EXPECT_EQ(
+      exchange("wri lost"),
+      (Records{"  ", " Circuit  Filename \"LOST\" or directory does not exist", " ", CANCELLED}));
   EXPECT_EQ(exchange("wri new"), Records{"  "});
-  const std::string empty_circuit = "     0     0     0     0     0     0" + std::string(48, ' ') + "\r\n";
+  const std::string empty_circuit =
+      "     0     0     0     0     0     0" + std::string(48, ' ') + "\r\n";
   for (const char* name : {"NEW.CQI", "OLD.CQI"}) {
     EXPECT_TRUE(fs::is_symlink(fs::path(dir) / name)) << name;
     EXPECT_EQ(file(std::string("kept/") + name), empty_circuit) << name;
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(dir) / "kept"), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(dir) / "kept"), fs::directory_iterator()),
+            2);
 }
 
 TEST_F(DialogueTest, FilesGoToTheDataDirectory) {
