@@ -1,6 +1,7 @@
 // The output job: page arithmetic and the lines every page shares.
 #include "output/output_job.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -113,4 +114,26 @@ void write_pages(OutputJob& job, const OutputRecords& s, Console& con, Platform&
     if (job.finished()) return;
     continue_page(job, s.output, s.circuit, con, sys);
   }
+}
+
+int printed_rows(const OutputRecords& s, int rows) {
+  return rows + (s.display.overflow && on_printer(s.output) ? 1 : 0);
+}
+
+void write_job(OutputJob& job, const OutputRecords& s, Console& con, int screen_rows,
+               const std::function<void(OutputJob&)>& pages) {
+  pages(job);
+  if (!on_printer(s.output) || con.printer_error() == 0) return;
+  report_printer_failure(s.output, con, con.detach_printer());
+  s.output.currentOutput = Unit::Screen;
+  job = start_job(s.output, con, screen_rows);
+  pages(job);
+}
+
+void report_printer_failure(OutputSettings& output, Console& con, int error) {
+  if (error == 0) return;
+  // Told once, as a failed open is: the printer is closed and the screen is the output again.
+  con.say(std::string(" \x1b[31m Error...unable to write printer file CIRQ.PRN (") + std::strerror(error) +
+          "), output goes to screen");
+  output.selectedOutput = Unit::Screen;
 }

@@ -10,6 +10,7 @@
 #include "session/sweep_commands.h"
 #include "circuit/branch_entry.h"
 #include "output/circuit_pages.h"
+#include "output/output_job.h"
 #include "common/console.h"
 #include "common/number_entry.h"
 #include "common/platform.h"
@@ -134,17 +135,9 @@ void printer_on(SessionRecord& s, Console& con, Platform& sys) {
 
 void printer_off(SessionRecord& s, Console& con) {
   s.output.selectedOutput = Unit::Screen;
-  report_printer_failure(s, con, con.detach_printer());
+  report_printer_failure(s.output, con, con.detach_printer());
 }
 
 void check_printer(SessionRecord& s, Console& con) {
-  if (con.printer_error() != 0) report_printer_failure(s, con, con.detach_printer());
-}
-
-void report_printer_failure(SessionRecord& s, Console& con, int error) {
-  if (error == 0) return;
-  // Told once, as a failed open is: the printer is closed and the screen is the output again.
-  con.say(std::string(" \x1b[31m Error...unable to write printer file CIRQ.PRN (") + std::strerror(error) +
-          "), output goes to screen");
-  s.output.selectedOutput = Unit::Screen;
+  if (con.printer_error() != 0) report_printer_failure(s.output, con, con.detach_printer());
 }
