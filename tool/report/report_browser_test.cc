@@ -38,7 +38,9 @@ ReportData study() {
   d.title = "RC study";
   d.frequencies = log_sweep(10.0, 1e5, 201);
   d.probes = {
-      {"v(2)", ProbeKind::Voltage}, {"v(3)", ProbeKind::Voltage}, {"z(2)", ProbeKind::Impedance}};
+      {"v(2)", ReportProbeKind::Voltage},
+      {"v(3)", ReportProbeKind::Voltage},
+      {"z(2)", ReportProbeKind::Impedance}};
   const ProbeValues low = low_pass(d.frequencies, 1000.0);
   ProbeValues high = low;
   ProbeValues z;
@@ -89,7 +91,7 @@ ReportData study() {
 ReportData steps() {
   ReportData d;
   d.frequencies = log_sweep(10.0, 1e5, 101);
-  d.probes = {{"v(2)", ProbeKind::Voltage}};
+  d.probes = {{"v(2)", ReportProbeKind::Voltage}};
   d.runs = {{"R1=1k", {low_pass(d.frequencies, 1000.0)}},
             {"R1=2k", {low_pass(d.frequencies, 500.0)}}};
   d.sweep = "dec 25 10 100k";
@@ -104,7 +106,7 @@ ReportData edges() {
   ReportData d;
   d.logarithmic = false;
   d.frequencies = {0.0, 999.99996, 12345.65, 2.0e6};
-  d.probes = {{"v(1)", ProbeKind::Voltage}, {"z(1)", ProbeKind::Impedance}};
+  d.probes = {{"v(1)", ReportProbeKind::Voltage}, {"z(1)", ReportProbeKind::Impedance}};
   ProbeValues v;
   v.level_db = {-0.004, -3.0149999, nan, 120.0};
   v.phase_deg = {-0.04, -179.96, nan, 540.04};
@@ -120,7 +122,7 @@ ReportData large() {
   ReportData d;
   d.frequencies = log_sweep(1.0, 1e9, 10000);
   for (int p = 0; p < 5; ++p) {
-    d.probes.push_back({"v(" + std::to_string(p + 2) + ")", ProbeKind::Voltage});
+    d.probes.push_back({"v(" + std::to_string(p + 2) + ")", ReportProbeKind::Voltage});
     if (d.runs.empty()) d.runs.emplace_back();
     d.runs[0].values.push_back(low_pass(d.frequencies, std::pow(10.0, 1 + 2 * p)));
   }
