@@ -31,11 +31,10 @@ void write_listing_pages(const OutputRecords& s, Console& con, Platform& sys, Ou
     skipLines(s.output, con, 2);
     startLine(s.output, con);
     if (on_screen(s)) con.write_open(u, CYAN_BOLD);
-    con.write(u, " Br#  Descr.   +Node -Node " + std::string(13, ' ') + "Values");
+    con.write(u, LISTING_HEADING);
     startLine(s.output, con);
     if (on_screen(s)) con.write_open(u, " ");
-    con.write(u,
-              " ===  ========   ++   -- " + std::string("   =============") + "   =============");
+    con.write(u, LISTING_RULE);
   };
   write_pages(job, s, con, sys, PageClose::Listing, heading, [&](std::string& line, int j) {
     if (on_screen(s)) line += listed_closed(c, c.branch(j)) ? CYAN_BOLD : " \x1b[0m";
