@@ -9,9 +9,12 @@
 #include "tool/ac/ac_engine.h"
 #include "tool/ac/ac_measures.h"
 #include "tool/ac/ac_outputs.h"
+#include "tool/ac/ac_report.h"
 #include "tool/ac/ac_sweep.h"
 #include "tool/cirq_files.h"
 #include "tool/import/spice_number.h"
+#include "tool/present_time.h"
+#include "tool/tool_help.h"
 
 namespace {
 
@@ -86,11 +89,17 @@ bool write_to(const std::string& path, const std::string& content, std::ostream&
   return true;
 }
 
+AcRunFacts run_facts(const AcOptions& o, const std::string& sweep) {
+  std::string version = version_text();
+  version.pop_back();
+  return {o.input, sweep, o.sweep.empty(), o.measures, o.reference, present_time(), version};
+}
+
 int run(const AcOptions& o, std::ostream& out, std::ostream& err) {
   const std::string kind =
       o.output.empty() ? ".csv" : (o.output == "-" ? ".csv" : extension(o.output));
-  if (kind != ".csv" && kind != ".json" && kind != ".svg") {
-    throw UsageError("-o writes .csv, .svg or .json, not " + o.output);
+  if (kind != ".csv" && kind != ".json" && kind != ".svg" && kind != ".html") {
+    throw UsageError("-o writes .csv, .svg, .json or .html, not " + o.output);
   }
   if (!o.output.empty() && kind_of_file(o.output) != CirqFileKind::Unknown) {
     throw UsageError("will not write over CIRQ's own file " + o.output);
@@ -167,9 +176,10 @@ int run(const AcOptions& o, std::ostream& out, std::ostream& err) {
   if (!target.empty()) {
     int open = 0;
     const std::string content =
-        kind == ".json"  ? ac_json(probes, f, values, rows)
-        : kind == ".svg" ? ac_svg(probes, f, values, "AC response: " + file_stem(o.input))
-                         : ac_csv(probes, f, values, open);
+        kind == ".json"   ? ac_json(probes, f, values, rows)
+        : kind == ".svg"  ? ac_svg(probes, f, values, "AC response: " + file_stem(o.input))
+        : kind == ".html" ? ac_page(circuit, probes, f, values, rows, run_facts(o, sweep_text))
+                          : ac_csv(probes, f, values, open);
     if (open > 0) {
       err << "cirqtool: note: " << open
           << " values the solve cannot determine (a node left floating, a failed solve) are left "

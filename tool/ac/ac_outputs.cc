@@ -144,13 +144,18 @@ std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>&
   return out;
 }
 
+bool ratio_spaced(const std::vector<double>& f) {
+  bool spaced = f.size() > 1 && f.front() > 0.0;
+  for (std::size_t k = 2; k < f.size() && spaced; ++k) {
+    spaced = std::fabs(f[k] / f[k - 1] - f[1] / f[0]) <= 1e-9 * (f[1] / f[0]);
+  }
+  return spaced;
+}
+
 std::string ac_svg(const std::vector<Probe>& probes, const std::vector<double>& f,
                    const std::vector<ProbeValue>& values, const std::string& title) {
   const std::size_t count = f.size();
-  bool logarithmic = count > 1 && f.front() > 0.0;
-  for (std::size_t k = 2; k < count && logarithmic; ++k) {
-    logarithmic = std::fabs(f[k] / f[k - 1] - f[1] / f[0]) <= 1e-9 * (f[1] / f[0]);
-  }
+  const bool logarithmic = ratio_spaced(f);
   std::vector<PlotCurve> curves;
   for (std::size_t p = 0; p < probes.size(); ++p) {
     const ProbeValue* v = values.data() + p * count;

@@ -13,8 +13,11 @@ std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& 
                    const std::vector<ProbeValue>& values, int& open);
 std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
                     const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows);
+// Whether the frequencies are spaced by a constant ratio (to 1e-9), every one above 0: a
+// logarithmic axis draws them.
+bool ratio_spaced(const std::vector<double>& f);
 // A Bode plot of every probe, impedances in their own panels; on a logarithmic axis where the
-// frequencies are spaced by a constant ratio.
+// frequencies are ratio_spaced.
 std::string ac_svg(const std::vector<Probe>& probes, const std::vector<double>& f,
                    const std::vector<ProbeValue>& values, const std::string& title);
 std::string measure_table(const std::vector<MeasureRow>& rows);
