@@ -212,6 +212,9 @@ TEST(CirqtoolOutputs, WellFormedUtf8WhateverTheNamesHold) {
   ASSERT_EQ(run_tool({"plot", stem + ".CQA", "-o", folder.path("out.html")}).status, 0);
   ASSERT_EQ(run_tool({"csv", stem + ".CQA", "-o", folder.path("out.csv")}).status, 0);
   ASSERT_EQ(run_tool({"spice", stem + ".CQI", "-o", folder.path("out.cir")}).status, 0);
+  ASSERT_EQ(
+      run_tool({"ac", stem + ".CQI", "--sweep", "list 1k", "-o", folder.path("ac.html")}).status,
+      0);
   write_file(
       folder.path("read.py"),
       "import sys, xml.etree.ElementTree as ET\n"
@@ -224,7 +227,8 @@ TEST(CirqtoolOutputs, WellFormedUtf8WhateverTheNamesHold) {
   const std::string said =
       run_command("/usr/bin/python3 " + folder.path("read.py") + " " + folder.path("out.svg") +
                       " " + folder.path("out.svg") + " " + folder.path("out.html") + " " +
-                      folder.path("out.csv") + " " + folder.path("out.cir"),
+                      folder.path("out.csv") + " " + folder.path("out.cir") + " " +
+                      folder.path("ac.html"),
                   status);
   EXPECT_EQ(status, 0) << said;
   EXPECT_EQ(said, "caf\\ufffd, circuit ABCDEFG\\ufffd, node 1, saved 09:05 3 Mar 1994\n");
