@@ -11,6 +11,7 @@
 #include "common/printable_text.h"
 #include "common/system_file_system.h"
 #include "common/utf8_text.h"
+#include "tool/ac/ac_command.h"
 #include "tool/ac_sweep_card.h"
 #include "tool/cirq_files.h"
 #include "tool/command_line.h"
@@ -209,6 +210,11 @@ const ToolCommand COMMANDS[] = {
      "FILE.CQI [-o OUT.cir] [--sweep \"...\"] [--node N]", "ngspice netlist", SPICE_HELP, spice},
     {{"check", {}, 1, 0}, "FILE...", "check files", CHECK_HELP, check},
     {{"import", {{"-o", true}, {"--keep", true, true}}, 1, 1}, IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
+    {{"ac",
+      {{"--sweep", true}, {"--probe", true, true}, {"--measure", true, true}, {"--ref", true},
+       {"-o", true}},
+      1, 1},
+     AC_USAGE, "AC analysis of probes", AC_HELP, ac_command},
 };
 
 int run_command(const ToolCommand& command, const std::vector<std::string>& args, std::ostream& out,

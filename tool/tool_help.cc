@@ -10,12 +10,14 @@
 std::string version_text() { return std::string("cirqtool ") + CIRQ_VERSION + "\n"; }
 
 std::string command_help(const ToolCommand& command) {
-  return std::string("Usage: cirqtool ") + command.form.name + " " + command.usage + "\n" + command.help;
+  return std::string("Usage: cirqtool ") + command.form.name + " " + command.usage + "\n" +
+         command.help;
 }
 
 std::string program_help(std::span<const ToolCommand> commands) {
   std::size_t width = 0;
-  for (const ToolCommand& c : commands) width = std::max(width, std::string(c.form.name).size() + 1 + std::string(c.usage).size());
+  for (const ToolCommand& c : commands)
+    width = std::max(width, std::string(c.form.name).size() + 1 + std::string(c.usage).size());
   std::string list;
   for (const ToolCommand& c : commands) {
     const std::string form = std::string(c.form.name) + " " + c.usage;

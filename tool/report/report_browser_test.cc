@@ -156,7 +156,7 @@ TEST(ReportBrowser, ReaderSeesTheRunsValuesAndAFastPage) {
 
   const std::string artefacts = std::string(CIRQ_BINARY_DIR) + "/test_artefacts";
   const std::string log =
-      run_command("timeout 120 /usr/bin/python3 " + std::string(CIRQ_SOURCE_DIR) +
+      run_command("timeout 120 /usr/bin/python3 -B " + std::string(CIRQ_SOURCE_DIR) +
                       "/tool/report/report_browser_check.py " + artefacts + " " +
                       folder.path("LOWPASS.html") + " " + folder.path("LOWPASS.csv") + " " +
                       folder.path("study.html") + " " + folder.path("steps.html") + " " +

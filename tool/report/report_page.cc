@@ -273,6 +273,8 @@ void write_report(const ReportData& data, std::ostream& out) {
       << "</p>\n</header>\n<main>\n"
          "<div class=\"toolbar\">\n<div id=\"legend\" role=\"group\" aria-label=\"Probes shown\"></div>\n"
          "<div id=\"readout\" aria-live=\"polite\"></div>\n</div>\n"
+         "<noscript><p class=\"note\">The plots, readout and measures table need JavaScript; the "
+         "run's facts stand below.</p></noscript>\n"
          "<div id=\"plots\"></div>\n"
          "<p class=\"keys\">Pointer or arrow keys (Shift: ten points) move the cursor; drag a range "
          "or press + to zoom, \u2212 to zoom out, double click or Escape for the whole sweep.</p>\n"
