@@ -193,6 +193,8 @@ TEST(ImportCards, NetlistsWithCarriageReturnsAloneAreReadAsLines) {
   EXPECT_EQ(b.circuit.remarks.trimmed(), "cr only");
   ASSERT_EQ(b.circuit.branch_count, 3);
   EXPECT_EQ(format_circuit_file(a.circuit), format_circuit_file(b.circuit));
+  EXPECT_EQ(refusal_of("R1 1 0 1k\n.end\n"),
+            "0: the netlist holds no element to import (its first line is the title)");
 }
 
 TEST(ImportCards, WhatDoesNothingInAnAcAnalysisIsSkippedWithOneNoteEach) {
