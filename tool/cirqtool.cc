@@ -201,7 +201,8 @@ const ToolCommand COMMANDS[] = {
     {{"spice", {{"-o", true}, {"--sweep", true}, {"--node", true}}, 1, 1},
      "FILE.CQI [-o OUT.cir] [--sweep \"...\"] [--node N]", "ngspice netlist", SPICE_HELP, spice},
     {{"check", {}, 1, 0}, "FILE...", "check files", CHECK_HELP, check},
-    {{"import", {{"-o", true}, {"--keep", true, true}}, 1, 1}, IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
+    {{"import", {{"-o", true}, {"--keep", true, true}}, 1, 1},
+     IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
 };
 
 int run_command(const ToolCommand& command, const std::vector<std::string>& args, std::ostream& out,
