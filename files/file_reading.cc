@@ -1,8 +1,6 @@
 // Reading CIRQ's files without a session.
 #include "files/file_reading.h"
 
-#include <cerrno>
-
 #include "circuit/change_state.h"
 #include "circuit/circuit_check.h"
 #include "common/argument_fetch.h"
@@ -12,10 +10,12 @@
 
 namespace {
 
-// The file whole, or EFBIG where it holds more than any circuit or solution file can.
-int read_file_within_limit(FileSystem& files, const std::string& path, std::string& content) {
-  const int error = read_regular_file(files, path, FILE_READ_LIMIT, content);
-  return error == 0 && content.size() > FILE_READ_LIMIT ? EFBIG : error;
+// One byte past the limit tells a file that holds more.
+FileBytes read_bytes(FileSystem& files, const std::string& path, std::string& content) {
+  FileBytes bytes;
+  bytes.error = read_regular_file(files, path, FILE_READ_LIMIT + 1, content);
+  bytes.too_large = bytes.error == 0 && content.size() > FILE_READ_LIMIT;
+  return bytes;
 }
 
 }  // namespace
@@ -24,8 +24,8 @@ CircuitReading read_circuit_records(FileSystem& files, const std::string& path,
                                     const ConfigData& config) {
   CircuitReading out;
   std::string content;
-  out.error = read_file_within_limit(files, path, content);
-  if (out.error != 0) return out;
+  out.bytes = read_bytes(files, path, content);
+  if (!out.bytes.read()) return out;
   out.layout = parse_circuit_file(content, out.circuit);
   if (out.layout) return out;
   ChangeState change;
@@ -37,7 +37,7 @@ CircuitReading read_circuit_records(FileSystem& files, const std::string& path,
 SolutionReading read_solution_records(FileSystem& files, const std::string& path) {
   SolutionReading out;
   std::string content;
-  out.error = read_file_within_limit(files, path, content);
-  if (out.error == 0) out.content = parse_solution_file(content, out.image, out.layout);
+  out.bytes = read_bytes(files, path, content);
+  if (out.bytes.read()) out.content = parse_solution_file(content, out.image, out.layout);
   return out;
 }

@@ -14,11 +14,21 @@
 
 class FileSystem;
 
+// Whether the file's bytes were read: the system's error number (EINVAL: not a regular file),
+// or more bytes than rea and bri read (FILE_READ_LIMIT), which are then not taken.
+struct FileBytes {
+  int error = 0;
+  bool too_large = false;
+
+  bool read() const { return error == 0 && !too_large; }
+};
+
 struct CircuitReading {
-  int error = 0;  // the system's error number when the file was not read; EFBIG: over 64 KiB
+  FileBytes bytes;
   std::optional<LayoutError> layout;  // what its content breaks
-  // Otherwise the circuit put through the check pass: dependent references resolved, what
-  // cannot be solved opened, the node of solution the highest node, the working values ready.
+  // Otherwise the circuit put through the check pass, its report unwritten: dependent
+  // references resolved, what cannot be solved opened, the node of solution the highest node,
+  // the working values prepared.
   CircuitRecord circuit;
   WorkingData working;
 };
@@ -26,7 +36,7 @@ CircuitReading read_circuit_records(FileSystem& files, const std::string& path,
                                     const ConfigData& config);
 
 struct SolutionReading {
-  int error = 0;  // the system's error number when the file was not read; EFBIG: over 64 KiB
+  FileBytes bytes;
   SolutionFileContent content = SolutionFileContent::Malformed;
   LayoutError layout;  // Malformed: what its content breaks
   SolutionImage image;

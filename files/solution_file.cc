@@ -216,7 +216,8 @@ void bring_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   con.prompt(image.circuitName.trimmed());
   con.say("\"");
   if (solution_is_stale(image)) {
-    con.say(" \x1b[35m The solution read in is not current: the next output solves the circuit in memory");
+    con.say(
+        " \x1b[35m The solution read in is not current: the next output solves the circuit in memory");
   }
 }
 

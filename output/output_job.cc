@@ -8,6 +8,7 @@
 #include "common/platform.h"
 #include "common/text_format.h"
 #include "common/time_stamp.h"
+#include "common/utf8_text.h"
 #include "output/output_records.h"
 
 namespace {
@@ -45,7 +46,7 @@ void skipLines(const OutputSettings& o, Console& con, int n) {
   for (int i = 0; i < n; ++i) con.write(Unit::Printer, " ");
 }
 
-void endPage(OutputJob& job, const OutputSettings& o, const ConfigData& config, Console& con,
+void end_page(OutputJob& job, const OutputSettings& o, const ConfigData& config, Console& con,
              PageClose close) {
   const Unit u = o.currentOutput;
   const int lines = o.linesPerPage;
@@ -82,12 +83,12 @@ void endPage(OutputJob& job, const OutputSettings& o, const ConfigData& config, 
   if (job.finished() && on_printer(o)) con.say("+" + std::string(30, ' '));
 }
 
-void continuePage(OutputJob& job, const OutputSettings& o, const CircuitRecord& circuit,
+void continue_page(OutputJob& job, const OutputSettings& o, const CircuitRecord& circuit,
                   Console& con, Platform& sys) {
   const Unit u = o.currentOutput;
   skipLines(o, con, o.topMargin);
   startLine(o, con);
-  con.write_open(u, circuit.circuit_name.str() + " continued from Page" +
+  con.write_open(u, padded_to_width(circuit.circuit_name.view()) + " continued from Page" +
                         format_int(job.pageNumber, 3) + "; ");
   // The present time as the time display shows it, with the two blanks that end this line.
   con.write_open(u, " Time is ");
@@ -108,8 +109,8 @@ void write_pages(OutputJob& job, const OutputRecords& s, Console& con, Platform&
       row(line, i);
       con.write(s.output.currentOutput, line);
     }
-    endPage(job, s.output, s.config, con, close);
+    end_page(job, s.output, s.config, con, close);
     if (job.finished()) return;
-    continuePage(job, s.output, s.circuit, con, sys);
+    continue_page(job, s.output, s.circuit, con, sys);
   }
 }

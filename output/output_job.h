@@ -5,7 +5,7 @@
 // Pages are made by counting lines, never by form feeds. With L = linesPerPage, the first page
 // holds at most L - 3 rows and every later page at most L rows. A caller runs:
 //   start_job; skipLines(topMargin); then for every page: its heading, the rows firstRow..lastRow
-//   each begun with startLine, endPage; when finished() the job is over, else continuePage.
+//   each begun with startLine, end_page; when finished() the job is over, else continue_page.
 // write_pages runs that sequence after start_job.
 #ifndef CIRQ_OUTPUT_OUTPUT_JOB_H
 #define CIRQ_OUTPUT_OUTPUT_JOB_H
@@ -55,16 +55,16 @@ void skipLines(const OutputSettings& o, Console& con, int n);
 // Closes the current page: the closing line, the fill lines of a last page (printer only), the
 // footer (not after page 1 on the screen) with the bottom margin, and the next row range. At the
 // end of a printed job the banner line on the screen is overwritten.
-void endPage(OutputJob& job, const OutputSettings& o, const ConfigData& config, Console& con,
+void end_page(OutputJob& job, const OutputSettings& o, const ConfigData& config, Console& con,
              PageClose close);
 
 // Opens the next page: the top margin (printer only), the continuation line with the present
 // time, and the next page number.
-void continuePage(OutputJob& job, const OutputSettings& o, const CircuitRecord& circuit,
+void continue_page(OutputJob& job, const OutputSettings& o, const CircuitRecord& circuit,
                   Console& con, Platform& sys);
 
 // The pages of a started job: the top margin, then on every page the heading, each row's text
-// and endPage, with continuePage between pages. row(line, i) appends the text of row i (from 1)
+// and end_page, with continue_page between pages. row(line, i) appends the text of row i (from 1)
 // after the left margin to line, which is empty: one buffer serves every row.
 void write_pages(OutputJob& job, const OutputRecords& s, Console& con, Platform& sys,
                  PageClose close, const std::function<void()>& heading,

@@ -149,7 +149,7 @@ TEST(OutputJob, ClosingLines) {
   for (const auto& c : cases) {
     OutputRun r(c.unit);
     OutputJob job = start_job(r.s->output, r.sc.con, 1);
-    endPage(job, r.s->output, r.s->config, r.sc.con, c.close);
+    end_page(job, r.s->output, r.s->config, r.sc.con, c.close);
     // The closing line is the first record the unit receives; a plot's comes as margin + ruler.
     std::string first;
     for (const auto& e : r.sc.con.log()) {

@@ -35,30 +35,30 @@ void append_table_row(std::string& row, const OutputRecords& s, int kind, int i)
     if (d.present(array, i)) put_fixed(row.data() + at, without_negative_zero(v, 2), width, 2);
   };
   append_value(row, s.sweep.frequencyList[i], Width::Wide, cf.suffixes);
-  put(cf.frequencyUnitLabel());
+  put(cf.frequency_unit_label());
   if (kind == 1) {
     shown(4, d.array4[i], Width::Medium);
-    put(cf.voltageUnitLabel());
+    put(cf.voltage_unit_label());
     fixed(1, d.array1[i], 8);
     put(" db");
     fixed(2, d.array2[i], 10);
-    put(" ", cf.phaseUnitLabel());
+    put(" ", cf.phase_unit_label());
     // The first frequency has no neighbour below it, hence no group delay; nor has a pair
     // of frequencies one of which has no voltage.
     if (i < 2) {
       put("  ");
     } else if (!d.present(3, i)) {
-      row.append(static_cast<std::size_t>(Width::Medium) + cf.delayUnitLabel().size(), ' ');
+      row.append(static_cast<std::size_t>(Width::Medium) + cf.delay_unit_label().size(), ' ');
     } else {
       append_value(row, d.array3[i], Width::Medium, cf.suffixes);
-      put(cf.delayUnitLabel());
+      put(cf.delay_unit_label());
     }
   } else {
-    const std::string_view ohm = cf.impedanceUnitLabel();
+    const std::string_view ohm = cf.impedance_unit_label();
     shown(1, d.array1[i], Width::Narrow);
     put(ohm, " ");
     fixed(2, d.array2[i], 8);
-    put(" ", cf.phaseUnitLabel(), " ");
+    put(" ", cf.phase_unit_label(), " ");
     shown(3, d.array3[i], Width::Narrow);
     put(ohm, " ");
     shown(4, d.array4[i], Width::Narrow);

@@ -13,6 +13,7 @@
 #include "common/console.h"
 #include "common/number_entry.h"
 #include "common/platform.h"
+#include "common/shell_line.h"
 #include "common/shared_texts.h"
 #include "common/time_stamp.h"
 #include "files/data_directory.h"
@@ -55,11 +56,9 @@ void escape_to_shell(SessionRecord&, Console& con, Platform& sys) {
   // The whole line is read, however long: a remainder left unread would answer the next prompt.
   // A command cut short could do something else entirely (a path cut short names its parent),
   // so a line longer than is kept runs nothing.
-  const std::string line = without_trailing_blanks(con.read_raw_line());
-  if (con.last_line_cut()) {
-    con.say(texts::COMMAND_TOO_LONG);
-    return;
-  }
+  std::string typed;
+  if (!read_shell_line(con, typed)) return;
+  const std::string line = without_trailing_blanks(typed);
   if (line.size() < 2) return;
   con.flush();
   if (is_nested_shell_word(line)) {

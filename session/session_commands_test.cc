@@ -86,6 +86,15 @@ TEST_F(SessionCommandsTest, ShellEscapeRunsNothingOfALineLongerThanItKeeps) {
   EXPECT_EQ(replies_to("dia"), (Records{"  ", "  No diagnostics this time..."}));
 }
 
+TEST_F(SessionCommandsTest, ShellEscapeRunsNothingOfALineHoldingANul) {
+  // The shell would get only the part before the NUL: rm -r keep.
+  const std::string line("rm -r keep\0/scratch", 19);
+  run("dos\n" + line + "\ndia\nexi\n");
+  EXPECT_TRUE(platform.commands.empty());
+  EXPECT_EQ(replies_to(line), (Records{lit(R"( \e[31m Command holds a NUL character, not run)")}));
+  EXPECT_EQ(replies_to("dia"), (Records{"  ", "  No diagnostics this time..."}));
+}
+
 TEST_F(SessionCommandsTest, ExitAtATerminalAsksOnceWhenTheCircuitChanged) {
   const std::string question = " Circuit changed since last written: exit anyway? [y/N] ";
   const std::string typed = "new\nR1,1,0,1k\nC1,1,0,1u\nend\n";

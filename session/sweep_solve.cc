@@ -49,7 +49,7 @@ void write_failure(const SessionRecord& s, Console& con, const SweepResult& resu
       write_analysis_error(con);
       con.say("  The circuit has no unique solution at" +
               format_value(result.frequency, Width::Wide, s.config.suffixes) +
-              std::string(s.config.frequencyUnitLabel()));
+              std::string(s.config.frequency_unit_label()));
       return;
     case SweepOutcome::AnalysisError:
       write_analysis_error(con);

@@ -178,22 +178,23 @@ TEST(Structure, TheCallRuleRefusesWhatPointsUpward) {
 TEST(Structure, EveryLibraryCallsOnlyItsOwnLayerAndTheLayersBelow) {
   if (std::system("nm --version > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "nm (binutils) is not installed";
-  std::map<std::string, std::string> archives;
+  std::multimap<std::string, std::string> archives;  // a layer may have several
   std::istringstream list(CIRQ_LAYER_ARCHIVES);
   for (std::string entry; std::getline(list, entry, ',');) {
     const std::size_t equals = entry.find('=');
-    archives[entry.substr(0, equals)] = entry.substr(equals + 1);
+    archives.emplace(entry.substr(0, equals), entry.substr(equals + 1));
   }
-  ASSERT_EQ(archives.size(), LAYERS_BELOW.size());
   std::map<std::string, ArchiveSymbols> symbols;
   std::map<std::string, std::set<std::string>> defined;
   for (const auto& [layer, archive] : archives) {
-    symbols[layer] = symbols_of(archive);
-    defined[layer] = symbols[layer].defined;
-    ASSERT_FALSE(defined[layer].empty()) << archive << " defines nothing";
+    const ArchiveSymbols read = symbols_of(archive);
+    ASSERT_FALSE(read.defined.empty()) << archive << " defines nothing";
+    symbols[archive] = read;
+    defined[layer].insert(read.defined.begin(), read.defined.end());
   }
+  ASSERT_EQ(defined.size(), LAYERS_BELOW.size());
   for (const auto& [layer, archive] : archives) {
-    for (const std::string& call : calls_out_of_bounds(layer, symbols[layer].undefined, defined)) {
+    for (const std::string& call : calls_out_of_bounds(layer, symbols[archive].undefined, defined)) {
       ADD_FAILURE() << layer << " calls " << call;
     }
   }

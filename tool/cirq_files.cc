@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "common/config_image.h"
-#include "common/system_file_system.h"
 #include "config_tool/config_writer.h"
+#include "common/system_file_system.h"
 #include "files/circuit_file.h"
+#include "files/file_dialogue.h"
 #include "files/file_reading.h"
 #include "tool/input_file.h"
 
@@ -24,8 +24,6 @@ std::string extension_of(const std::string& path) {
 }
 
 std::string at_line(const LayoutError& e) { return "line " + std::to_string(e.line) + ": " + e.reason; }
-
-std::string unreadable(int error) { return input_problem(error, CIRQ_FILE_LIMIT); }
 
 }  // namespace
 
@@ -54,11 +52,11 @@ std::unique_ptr<ToolRecords> tool_session() {
 
 std::string load_circuit(const std::string& path, ToolRecords& s) {
   SystemFileSystem files;
-  const CircuitReading read = read_circuit_records(files, path, s.config);
-  if (read.error != 0) return unreadable(read.error);
-  if (read.layout) return at_line(*read.layout);
-  s.circuit = read.circuit;
-  s.working = read.working;
+  const auto read = std::make_unique<CircuitReading>(read_circuit_records(files, path, s.config));
+  if (!read->bytes.read()) return input_file_problem(read->bytes.error, read->bytes.too_large, FILE_READ_LIMIT);
+  if (read->layout) return at_line(*read->layout);
+  s.circuit = read->circuit;
+  s.working = read->working;
   s.circuit.circuit_name = typed_nomenclature(file_stem(path));
   return "";
 }
@@ -66,7 +64,7 @@ std::string load_circuit(const std::string& path, ToolRecords& s) {
 std::string load_solution(const std::string& path, SolutionImage& image) {
   SystemFileSystem files;
   const auto read = std::make_unique<SolutionReading>(read_solution_records(files, path));
-  if (read->error != 0) return unreadable(read->error);
+  if (!read->bytes.read()) return input_file_problem(read->bytes.error, read->bytes.too_large, FILE_READ_LIMIT);
   switch (read->content) {
     case SolutionFileContent::Waveform:
       return "line 1: a waveform solution of the separate waveform program, which CIRQ does not display";
@@ -88,7 +86,8 @@ std::string check_file(const std::string& path, std::string* warning) {
     case CirqFileKind::Solution: {
       const auto image = std::make_unique<SolutionImage>();
       std::string problem = load_solution(path, *image);
-      if (problem.empty() && warning != nullptr && solution_is_stale(*image)) *warning = STALE_SOLUTION;
+      if (problem.empty() && warning != nullptr && solution_is_stale(*image))
+        *warning = STALE_SOLUTION;
       return problem;
     }
     case CirqFileKind::Unknown:

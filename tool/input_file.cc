@@ -8,6 +8,8 @@
 
 namespace {
 
+std::string unreadable(int error) { return std::string("cannot be read: ") + std::strerror(error); }
+
 // A size in the largest binary unit that divides it.
 std::string size_text(std::size_t bytes) {
   if (bytes % (std::size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
@@ -17,11 +19,11 @@ std::string size_text(std::size_t bytes) {
 
 }  // namespace
 
-std::string input_problem(int error, std::size_t limit) {
-  if (error == 0) return "";
+std::string input_file_problem(int error, bool too_large, std::size_t limit) {
   if (error == EINVAL) return "cannot be read: not a regular file (a named pipe, a device or a socket)";
-  if (error == EFBIG) return "cannot be read: larger than " + size_text(limit) + ", the most such a file may hold";
-  return std::string("cannot be read: ") + std::strerror(error);
+  if (error != 0) return unreadable(error);
+  if (too_large) return "cannot be read: larger than " + size_text(limit) + ", the most such a file may hold";
+  return "";
 }
 
 std::string read_input_file(const std::string& path, std::string& content, std::size_t limit) {
@@ -30,8 +32,8 @@ std::string read_input_file(const std::string& path, std::string& content, std::
   // is stopped just past the limit.
   FileStatus before;
   const bool too_large = files.status(path, before) == 0 && before.regular && before.size > limit;
-  int error = too_large ? EFBIG : read_regular_file(files, path, limit, content);
-  if (error == 0 && content.size() > limit) error = EFBIG;
-  if (error != 0) content.clear();
-  return input_problem(error, limit);
+  const int error = too_large ? 0 : read_regular_file(files, path, limit, content);
+  const std::string problem = input_file_problem(error, too_large || content.size() > limit, limit);
+  if (!problem.empty()) content.clear();
+  return problem;
 }

@@ -302,11 +302,19 @@ void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string,
       in.p4 = 1.0f;
       MemberGroup members;
       lay_down_macromodel(in, count + 1, static_cast<float>(2.0 * std::numbers::pi), members);
+      // The members' values again in 64 bits, as lay_down_macromodel forms them in 32.
+      const double p2 = std::sqrt(x.value1 / x.value2);
+      const double p3 = std::fabs(x.coupling);
+      const double ls = x.value1 / (p2 * p2);
+      const double wide[4][2] = {{x.value1 * (1.0 - p3 * p3), x.value1},
+                                 {ls * (1.0 - p3 * p3), ls},
+                                 {p3 / p2, p3},
+                                 {p3 * p2, p2}};
       for (int m = 0; m < 4; ++m) {
         c.branch(++count) = members[m];
         const Branch& b = members[m];
-        out.branches.push_back({b.type_code, x.name, b.plus_node, b.minus_node, b.value1, b.value2,
-                                b.dep_ref, x.element});
+        out.branches.push_back({b.type_code, x.name, b.plus_node, b.minus_node, wide[m][0],
+                                wide[m][1], b.dep_ref, x.element});
         belongs(x, count);
       }
       continue;
