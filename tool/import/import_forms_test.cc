@@ -266,6 +266,7 @@ TEST(ImportParameters, ExpressionsInAnyOrderAgainstTheirClosedForms) {
     const char* expression;
     double value;
   } cases[] = {
+      {"{1k}", 1000.0},
       {"{2*rload}", 2000.0},
       {"{rload/4+1k}", 1250.0},
       {"{-(rload-500)*2}", -1000.0},
