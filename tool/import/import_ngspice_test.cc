@@ -46,7 +46,8 @@ const Case CASES[] = {
     {"real",
      "m, ac= and a port\n"
      "V1 in 0 dc 0 ac 1 portnum 1 z0 100\nR1 in 0 100 m=2\nR2 in a 1k ac=2k\nC2 a 0 100n m=3\n"
-     "L3 a b 10m m=2\nR3 b 0 1k tc1=0.01 temp=60\n",
+     "L3 a b 10m m=2\nR3 b 0 1k tc1=0.01 temp=60\nL4 b c 1m tc1=0.005 dtemp=20\n"
+     "C4 c 0 1u tc1=0.01 tc2=1e-4 temp=57\n.temp 50\n.options tnom=20\n",
      {}},
     {"params",
      "parameters and expressions\n"
