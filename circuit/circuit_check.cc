@@ -7,15 +7,14 @@
 #include <string>
 
 #include "circuit/circuit_texts.h"
-#include "common/command_table.h"
 #include "circuit/find_branch.h"
 #include "circuit/source_faults.h"
 #include "circuit/working_values.h"
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/screen_lines.h"
-#include "common/time_stamp.h"
 #include "common/text_format.h"
+#include "common/time_stamp.h"
 
 namespace {
 

@@ -225,7 +225,7 @@ bool enter_values(const ConfigData& config, Console& con, int t, const Fields* g
       second = (*given)[5];
     } else {
       con.say(circuit_texts::ENTRY_COLOURS);
-      con.prompt(value_prompt(branch.nomenclature, config.valuePrompt(t)));
+      con.prompt(value_prompt(branch.nomenclature, config.value_prompt_text(t)));
       const Fields f = split_fields(value_blanks_as_separators(read_entry_text(con), is_dependent_type(t)));
       // The back-up word is the way out of a value prompt.
       if (is_back_up_word(config, f[1])) return false;

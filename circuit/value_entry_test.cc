@@ -56,6 +56,25 @@ TEST(ValueEntry, SiLettersAndUnitNamesInEitherCase) {
   }
 }
 
+// Letter codes of part marking and the micro signs of UTF-8, at the branch line, at a value
+// prompt of its own, at mod and in a macromodel's parameters.
+TEST(ValueEntry, LetterCodesAndMicroSignsAtEveryValuePrompt) {
+  CircuitBench bench;
+  bench.command("add", "R1,1,0,4k7\nSRL1,1,0,4R7,2m2\nC1,1,0\n2\xC2\xB5" "2\nCQ1,1,0,1\xCE\xBC" "F,5\n"
+                       "U1\n1,2,3,0\n100,10Hz\n1M5,7R5\nend\n");
+  const struct {
+    int branch;
+    float value1, value2;
+  } expected[] = {{1, 4.7e3f, 0.0f}, {2, 4.7f, 2.2e-3f}, {3, 2.2e-6f, 0.0f}, {4, 1e-6f, 5.0f}};
+  for (const auto& e : expected) {
+    EXPECT_FLOAT_EQ(bench.branch(e.branch).value1, e.value1) << e.branch;
+    EXPECT_FLOAT_EQ(bench.branch(e.branch).value2, e.value2) << e.branch;
+  }
+  EXPECT_EQ(bench.s.circuit.branch_count, 9);  // the op-amp takes 5
+  bench.command("mod 1", "3R3\n");
+  EXPECT_FLOAT_EQ(bench.branch(1).value1, 3.3f);
+}
+
 TEST(ValueEntry, UpperCaseMBeforeAUnitIsMegaWithAWarning) {
   CircuitBench bench;
   const Records r = bench.command("add", "L1,1,0,10MH\nend\n");
@@ -175,6 +194,12 @@ TEST_F(NumberEntryInCommands, FreDbrAndMarRefuseLettersTheyCannotRead) {
   EXPECT_EQ(replies_to("3,2X"), (Records{refused("2X: type an SI letter and a unit, as in 2k or 2nF"),
                                          " Printer Top margin lines (1-6), Left margin columns (1-7): "}));
   EXPECT_EQ(replies_to("fre 1,10MHz,-3"), (Records{"  "}));
+
+  run("fre 1k5,4k7,-3\ndbr 2\xC2\xB5V\nset\nexi\n");
+  const Records set = replies_to("set");
+  EXPECT_NE(std::find(set.begin(), set.end(), "     1.500 kHz  Min.,   4.700 kHz  Max.,    3 Logarithmic Intervals"),
+            set.end());
+  EXPECT_NE(std::find(set.begin(), set.end(), "0 Zero-db reference voltage:   2.0000 uV  "), set.end());
 }
 
 }  // namespace

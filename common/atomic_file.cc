@@ -31,17 +31,19 @@ void AtomicFile::discard() {
 
 int AtomicFile::open(const std::string& path, bool must_not_exist) {
   discard();
-  target_ = path;
   must_not_exist_ = must_not_exist;
   error_ = 0;
+  // A symbolic link stays one: the file it leads to is replaced, in that file's own folder (where
+  // the rename can take place), and a link to nothing makes its file there.
+  if (const int e = files_.resolve_links(path, target_); e != 0) return e;
   FileStatus existing;
-  const int checked = files_.status(path, existing);
+  const int checked = files_.status(target_, existing);
   if (checked != 0 && checked != ENOENT) return checked;
   const bool exists = checked == 0;
   if (must_not_exist && exists) return EEXIST;
   int e = EEXIST;
   for (int attempt = 0; attempt < NAME_ATTEMPTS && e == EEXIST; ++attempt) {
-    const std::string name = temporary_name(path);
+    const std::string name = temporary_name(target_);
     e = files_.create_new(name, true, handle_);
     if (e == 0) temp_ = name;
   }

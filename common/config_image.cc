@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "common/config_layout.h"
@@ -104,6 +105,29 @@ constexpr Region TEXT_REGIONS[] = {
 
 bool finite_non_zero(float v) { return std::isfinite(v) && v != 0.0f; }
 
+// Within a millionth of the value it stands for: a digit changed, a sign lost or a factor of ten
+// would turn every phase the program shows.
+bool near(float constant, double value) { return std::fabs(constant - value) <= 1e-6 * value; }
+
+// Distinct letters whose powers descend by 3 in table order, as cirqcfg writes them: a letter
+// given twice, or a power out of its place, would read a typed value wrongly. An entry with no
+// letter has power 0 (the interval of 1 to 1000, and the last entry).
+bool suffixes_are_sound(const SuffixTable& suffixes) {
+  for (std::size_t k = 1; k <= cl::SUFFIX_COUNT; ++k) {
+    const char letter = suffixes.letters[k];
+    const int power = suffixes.powers[k];
+    if (letter == ' ') {
+      if (power != 0) return false;
+      if (k == cl::SUFFIX_COUNT) continue;
+    }
+    if (k > 1 && power != suffixes.powers[k - 1] - 3) return false;
+    for (std::size_t j = 1; j < k; ++j) {
+      if (letter != ' ' && suffixes.letters[j] == letter) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool image_is_sound(const std::uint8_t* image, const ConfigData& config) {
@@ -121,6 +145,14 @@ bool image_is_sound(const std::uint8_t* image, const ConfigData& config) {
   for (const float constant : {config.degreesPerRadian, config.fullTurn, config.quarterTurn, config.plotRangeDefault}) {
     if (!finite_non_zero(constant)) return false;
   }
+  if (!near(config.degreesPerRadian, 180.0 / std::numbers::pi) ||
+      !near(config.fullTurn, 2.0 * std::numbers::pi) ||
+      !near(config.quarterTurn, std::numbers::pi / 2.0)) {
+    return false;
+  }
+  // The start of the search for a plot's limits lies beyond any value the plot can meet.
+  if (!(config.plotRangeDefault >= 1e20f)) return false;
+  if (!suffixes_are_sound(config.suffixes)) return false;
   // The display takes the intervals between descending thresholds.
   for (std::size_t k = 1; k <= cl::SUFFIX_COUNT; ++k) {
     const float t = config.suffixes.thresholds[k];

@@ -49,24 +49,24 @@ struct ConfigData {
   std::array<FixedText<3>, 5> sourceUnits;
 
   // The value prompt of a branch type entered by itself (1..13 or 22..25).
-  const FixedText<48>& valuePrompt(int t) const {
+  const FixedText<48>& value_prompt_text(int t) const {
     return t >= 22 ? sourcePrompts[static_cast<std::size_t>(t - 21)] : promptTable[static_cast<std::size_t>(t)];
   }
 
   // The named unit labels (slots of the unit-label table).
-  std::string_view inductanceUnitLabel() const { return unitLabels[1].view(); }
-  std::string_view capacitanceUnitLabel() const { return unitLabels[2].view(); }
-  std::string_view voltageUnitLabel() const { return unitLabels[3].view(); }
-  std::string_view impedanceUnitLabel() const { return unitLabels[4].view(); }
-  std::string_view sourceUnitLabel() const { return unitLabels[5].view(); }
-  std::string_view phaseUnitLabel() const { return unitLabels[6].view(); }
-  std::string_view transconductanceUnitLabel() const { return unitLabels[7].view(); }
-  std::string_view delayUnitLabel() const { return unitLabels[8].view(); }
-  std::string_view frequencyUnitLabel() const { return unitLabels[9].view(); }
-  std::string_view levelUnitLabel() const { return unitLabels[10].view(); }
+  std::string_view inductance_unit_label() const { return unitLabels[1].view(); }
+  std::string_view capacitance_unit_label() const { return unitLabels[2].view(); }
+  std::string_view voltage_unit_label() const { return unitLabels[3].view(); }
+  std::string_view impedance_unit_label() const { return unitLabels[4].view(); }
+  std::string_view source_unit_label() const { return unitLabels[5].view(); }
+  std::string_view phase_unit_label() const { return unitLabels[6].view(); }
+  std::string_view transconductance_unit_label() const { return unitLabels[7].view(); }
+  std::string_view delay_unit_label() const { return unitLabels[8].view(); }
+  std::string_view frequency_unit_label() const { return unitLabels[9].view(); }
+  std::string_view level_unit_label() const { return unitLabels[10].view(); }
   // UnitTexts 1..6 of the circuit editor: resistance, capacitance, inductance, source, phase,
   // and the unit of the voltage-controlled source.
-  std::string_view unitText(int k) const {
+  std::string_view unit_text(int k) const {
     static constexpr int SLOT[7] = {0, 4, 2, 1, 5, 6, 7};
     return unitLabels[SLOT[k]].view();
   }
@@ -80,7 +80,9 @@ bool load_config(const std::vector<std::uint8_t>& file_bytes, ConfigData& config
 
 // True when an unscrambled image and what was distributed from it are fit to compute with:
 // its text regions hold printable characters, the four constants are finite and not zero,
-// and the display thresholds are positive and descend.
+// 180/pi, 2 pi and pi/2 are within a millionth of their values, the plot range default is at
+// least 1E+20, the display thresholds are positive and descend, and the suffix letters are
+// distinct with powers descending by 3 in table order (an entry with no letter at power 0).
 bool image_is_sound(const std::uint8_t* image, const ConfigData& config);
 
 // Distributes an unscrambled image of 3228 bytes.

@@ -1,8 +1,11 @@
 // Carriage control of output records mapped onto a POSIX terminal or a text file.
 #include "common/console.h"
 
+#include <exception>
 #include <istream>
 #include <ostream>
+
+#include "common/utf8_text.h"
 
 namespace {
 
@@ -111,16 +114,35 @@ void Console::put(Unit u, std::string_view record, bool open) {
   st.line_end_owed = !open;
 }
 
+namespace {
+
+constexpr int END = std::char_traits<char>::eof();
+
+// The next typed character, or END. Input that cannot be read (a closed descriptor, a folder, a
+// device that fails) is the end of the input: the stream's buffer reports a failed read by
+// throwing, which would otherwise end the program by abort.
+int next_typed(std::streambuf& typed) {
+  try {
+    return typed.sbumpc();
+  } catch (const std::exception&) {
+    return END;
+  }
+}
+
+}  // namespace
+
 std::string Console::read_raw_line(std::size_t keep) {
   screen_.flush();
   std::streambuf& typed = *in_.rdbuf();
-  constexpr int END = std::char_traits<char>::eof();
-  int c = typed.sbumpc();
+  int c = next_typed(typed);
   if (c == END) throw EndOfInput{};
   std::string line;
   bool dropped = false;  // a character other than a blank or tab did not fit
+  // The bytes of a character of UTF-8 that the cut would halve are kept until the line ends,
+  // and the cut then falls before that character.
+  const std::size_t held = keep + 3;
   const auto take = [&](char ch) {
-    if (line.size() < keep) {
+    if (line.size() < held) {
       line.push_back(ch);
     } else if (ch != ' ' && ch != '\t') {
       dropped = true;
@@ -130,7 +152,7 @@ std::string Console::read_raw_line(std::size_t keep) {
   // it is known not to end the line.
   std::string echo;
   bool return_held = false;
-  for (; c != END && c != '\n'; c = typed.sbumpc()) {
+  for (; c != END && c != '\n'; c = next_typed(typed)) {
     const char ch = static_cast<char>(c);
     if (return_held) {
       take('\r');
@@ -149,6 +171,11 @@ std::string Console::read_raw_line(std::size_t keep) {
         echo.clear();
       }
     }
+  }
+  if (line.size() > keep) {
+    const std::size_t cut = character_boundary(line, keep);
+    dropped = dropped || line.find_first_not_of(" \t", cut) != std::string::npos;
+    line.resize(cut);
   }
   last_line_cut_ = dropped;
   if (echo_input_) screen_ << echo << '\n';

@@ -12,6 +12,7 @@ struct FileStatus {
   bool regular = false;  // a plain file (not a folder, named pipe, device or socket)
   bool folder = false;
   unsigned mode = 0;  // permission bits
+  unsigned long long size = 0;  // bytes, of a regular file
 };
 
 class FileSystem {
@@ -28,6 +29,12 @@ class FileSystem {
   // Opens a file for writing at its end, creating it when missing (the printer file), without
   // waiting for a named pipe's reader.
   virtual int open_for_appending(const std::string& path, int& handle) = 0;
+  // Opens an existing file for writing as it is, without creating or truncating it: the way into
+  // a device, a named pipe or a terminal, which take what is written as it comes.
+  virtual int open_existing_for_writing(const std::string& path, int& handle) = 0;
+  // The path that the symbolic links at path lead to (a link's relative target counts from the
+  // link's folder); path itself where it names no link, or nothing. ELOOP for a loop of links.
+  virtual int resolve_links(const std::string& path, std::string& target) = 0;
 
   // What a name or an open handle is. A missing name gives ENOENT.
   virtual int status(const std::string& path, FileStatus& status) = 0;

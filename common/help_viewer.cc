@@ -64,10 +64,9 @@ void show_pages(Console& con, int pages, const PageBuffer& buffer) {
 void show_help(Console& con, FileSystem& files, HelpBook book) {
   const bool entry = book == HelpBook::Circuit;
   const char* name = entry ? "CIRQCKT.HLP" : "CIRQMAIN.HLP";
-  const int pages = entry ? 5 : 6;
   PageBuffer buffer;
-  if (read_pages(files, name, pages, buffer)) {
-    show_pages(con, pages, buffer);
+  if (read_pages(files, name, MAX_PAGES, buffer)) {
+    show_pages(con, MAX_PAGES, buffer);
   } else {
     con.say(" \x1b[31m Error...unable to read Help File, help cancelled ");
   }

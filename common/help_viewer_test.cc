@@ -146,16 +146,18 @@ TEST_F(HelpViewerTest, MissingFileCancelsTheHelp) {
 TEST_F(HelpViewerTest, HelpDuringEntryShowsTheCircuitFileAndRestoresTheEntryColours) {
   write_file("CIRQMAIN.HLP", numbered_pages(6));
   std::string circuit_pages;
-  for (int l = 1; l <= 100; ++l) circuit_pages += "circuit " + std::to_string(l) + "\n";
+  for (int l = 1; l <= 120; ++l) circuit_pages += "circuit " + std::to_string(l) + "\n";
   write_file("CIRQCKT.HLP", circuit_pages);
-  ScriptedConsole sc("\n\n\n\n\n");
+  ScriptedConsole sc("\n\n\n\n\n\n");
   show_help(sc.con, platform.files(), HelpBook::Circuit);
   const Records r = sc.records();
-  ASSERT_EQ(r.size(), 1u + 5 * 22 + 1);
+  ASSERT_EQ(r.size(), 1u + 6 * 22 + 1);
   EXPECT_EQ(r[2], shown("circuit 1"));
   EXPECT_EQ(r[5 * 22 - 1], shown("circuit 100"));
+  EXPECT_EQ(r[5 * 22 + 2], shown("circuit 101"));  // the sixth page (V, VDC, E, H) is shown
+  EXPECT_EQ(r[6 * 22 - 1], shown("circuit 120"));
   EXPECT_EQ(r.back(), ENTRY_COLOURS);
-  EXPECT_TRUE(sc.in.eof() || sc.in.peek() == EOF);  // five questions for five pages
+  EXPECT_TRUE(sc.in.eof() || sc.in.peek() == EOF);  // six questions for six pages
 
   // The entry colours come back whether the viewer is left early or cannot read its file.
   ScriptedConsole early("n\n");

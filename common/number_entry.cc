@@ -136,10 +136,35 @@ std::string letters_hint(std::string_view typed, std::string_view number, std::s
   return head + "type an SI letter and a unit, as in " + example + "k or " + example + "nF";
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The field with each micro sign (U+00B5) and Greek mu (U+03BC), typed in UTF-8, written as the
+// table's micro letter, so that 2µV reads as 2uV; unchanged when the table has no micro letter.
+FixedText<48> with_micro_letters(const FixedText<48>& field, const SuffixTable& suffixes) {
+  char micro = 0;
+  for (int k = 1; k <= 10; ++k) {
+    if (suffixes.powers[k] == -6 && suffixes.letters[k] != ' ') micro = suffixes.letters[k];
+  }
+  if (micro == 0) return field;
+  const std::string_view typed = field.view();
+  std::string out;
+  for (std::size_t k = 0; k < typed.size(); ++k) {
+    const std::string_view pair = typed.substr(k, 2);
+    if (pair == "\xc2\xb5" || pair == "\xce\xbc") {
+      out += micro;
+      ++k;
+    } else {
+      out += typed[k];
+    }
+  }
+  return FixedText<48>(out);
+}
+
 }  // namespace
 
-NumberReading read_number(const FixedText<48>& field, const SuffixTable& suffixes) {
+NumberReading read_number(const FixedText<48>& typed, const SuffixTable& suffixes) {
   NumberReading reading;
+  const FixedText<48> field = with_micro_letters(typed, suffixes);
   const std::size_t n = field.length();
   if (n == 0) return reading;
   std::int32_t mantissa = 0;
@@ -149,6 +174,7 @@ NumberReading read_number(const FixedText<48>& field, const SuffixTable& suffixe
   bool point = false;
   bool in_exponent = false;
   bool mantissa_typed = false;  // a mantissa digit, zero included, was typed
+  bool code_letter = false;     // a letter between digits stood for the point: 4k7 is 4.7k
   std::size_t number_start = 0;  // the column of the first character of the number
   // Letters that fit none of the forms are still read as they always were (a multiplier letter
   // ends the scan, other letters are skipped), so that a caller that does not refuse them gets
@@ -167,6 +193,22 @@ NumberReading read_number(const FixedText<48>& field, const SuffixTable& suffixe
           number_start == 0 ? std::string_view() : field.columns(number_start, i - 1);
       const int entry = suffix_entry(run[0], suffixes);
       const bool before_number = !mantissa_typed && !in_exponent && digits_follow;
+      // A multiplier letter or R (for 1) between digits is the point and the multiplier, as
+      // parts are marked: 4k7 is 4.7k, 2u2 2.2u, 4R7 4.7.
+      if (mantissa_typed && !point && !in_exponent && !code_letter && run.size() == 1 && j <= n &&
+          is_digit(field.col(j)) && (entry != 0 || run[0] == 'R')) {
+        exponent = entry != 0 ? suffixes.powers[entry] : 0;
+        point = true;
+        code_letter = true;
+        continue;
+      }
+      if (code_letter) {
+        if (is_unit_name(run)) break;  // 4k7Ohm
+        reading.letters = NumberLetters::Refused;
+        reading.note = std::string(trimmed_blanks(typed.view())) +
+                       ": one letter between the digits, as in 4k7";
+        break;
+      }
       if (!before_number && entry != 0 && (rest.empty() || is_unit_name(rest))) {
         exponent = suffixes.powers[entry];
         if (!mantissa_typed) mantissa = 1;
@@ -174,14 +216,16 @@ NumberReading read_number(const FixedText<48>& field, const SuffixTable& suffixe
         if (run[0] == 'M' && (same_letters(rest, "H") || same_letters(rest, "F")) &&
             reading.letters == NumberLetters::Fine) {
           reading.letters = NumberLetters::MegaForMilli;
-          reading.note = std::string(trimmed_blanks(field.view())) + " read as " + std::string(trimmed_blanks(number)) + " " +
-                         std::string(run) + ": m is milli";
+          reading.note = std::string(trimmed_blanks(typed.view())) + " read as " +
+                         std::string(trimmed_blanks(number)) + " " + std::string(run) +
+                         ": m is milli";
         }
         break;
       }
       if (!before_number && !number.empty() && is_unit_name(run)) break;  // a unit alone: no power
       reading.letters = NumberLetters::Refused;
-      reading.note = letters_hint(trimmed_blanks(field.view()), trimmed_blanks(number), run, suffixes);
+      reading.note =
+          letters_hint(trimmed_blanks(typed.view()), trimmed_blanks(number), run, suffixes);
       loose_letters_end = j - 1;
     }
     if (c > 'u') continue;
@@ -215,6 +259,12 @@ NumberReading read_number(const FixedText<48>& field, const SuffixTable& suffixe
       continue;
     }
     if (c == 'E' || c == 'e') {
+      if (code_letter) {
+        reading.letters = NumberLetters::Refused;
+        reading.note = std::string(trimmed_blanks(typed.view())) +
+                       ": a letter between the digits takes no exponent";
+        break;
+      }
       in_exponent = true;
       // The exponent letter alone (e3) stands for a mantissa of 1; a typed zero stays zero.
       if (!mantissa_typed) mantissa = 1;

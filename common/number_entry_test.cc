@@ -21,7 +21,7 @@ TEST(ParseNumber, ScanQuirks) {
       {"1.5.3", 1.53f}, {"", 0.0f}, {"2.2u", 2.2e-6f}, {"10M", 1e7f}, {"10m", 0.01f},
       {"1.5E+03", 1500.0f}, {"1.5e-3", 0.0015f}, {"-2E-2", -0.02f}, {"100 pF", 1e-10f},
       {"33n", 33e-9f}, {"1T", 1e12f}, {"1f", 1e-15f}, {"abc", 0.0f}, {"1,000", 1000.0f},
-      {"4k7", 4000.0f},  // the letter ends the scan
+      {"4.7k7", 4700.0f},  // after a point the letter ends the scan
       {"3.3kk", 3300.0f}, {"1e39", FLT_MAX}, {"-1e99", -FLT_MAX}, {"99e38", FLT_MAX}, {"9999999e29", 999999e30f},
       {"1e-50", 0.0f},
   };
@@ -94,6 +94,43 @@ TEST(ReadNumber, LettersAfterTheNumber) {
     EXPECT_FLOAT_EQ(r.value, c.value) << '"' << c.typed << '"';
     EXPECT_EQ(r.letters, c.letters) << '"' << c.typed << '"';
     EXPECT_EQ(r.note, c.note) << '"' << c.typed << '"';
+  }
+}
+
+TEST(ReadNumber, LetterBetweenDigitsIsThePoint) {
+  using L = NumberLetters;
+  const struct {
+    const char* typed;
+    float value;
+    L letters;
+  } cases[] = {
+      {"4k7", 4.7e3f, L::Fine},    {"4K7", 4.7e3f, L::Fine},     {"2u2", 2.2e-6f, L::Fine},
+      {"1n5", 1.5e-9f, L::Fine},   {"4R7", 4.7f, L::Fine},       {"0R1", 0.1f, L::Fine},
+      {"1M5", 1.5e6f, L::Fine},    {"3m3", 3.3e-3f, L::Fine},    {"2G2", 2.2e9f, L::Fine},
+      {"1T2", 1.2e12f, L::Fine},   {"6p8", 6.8e-12f, L::Fine},   {"4f7", 4.7e-15f, L::Fine},
+      {"47k5", 47.5e3f, L::Fine},  {"1k05", 1.05e3f, L::Fine},   {"-4k7", -4.7e3f, L::Fine},
+      {"2u2F", 2.2e-6f, L::Fine},  {"4k7 Ohm", 4.7e3f, L::Fine}, {"1e3", 1e3f, L::Fine},
+      {"1E3", 1e3f, L::Fine},      {"4k7k", 4.7e3f, L::Refused}, {"4k7e3", 4.7e3f, L::Refused},
+      {"4R7R", 4.7f, L::Refused},
+  };
+  for (const auto& c : cases) {
+    const NumberReading r = read_number(FixedText<48>(c.typed), si());
+    EXPECT_FLOAT_EQ(r.value, c.value) << '"' << c.typed << '"';
+    EXPECT_EQ(r.letters, c.letters) << '"' << c.typed << '"';
+  }
+}
+
+TEST(ReadNumber, MicroSignsAreMicro) {
+  // U+00B5 (micro sign) and U+03BC (Greek small mu), as UTF-8 brings them.
+  const struct {
+    const char* typed;
+    float value;
+  } cases[] = {{"1\xc2\xb5", 1e-6f},  {"1\xc2\xb5" "F", 1e-6f}, {"2\xce\xbc" "V", 2e-6f},
+               {"2\xce\xbc" "2", 2.2e-6f}, {"4.7 \xc2\xb5" "F", 4.7e-6f}, {"\xc2\xb5", 1e-6f}};
+  for (const auto& c : cases) {
+    const NumberReading r = read_number(FixedText<48>(c.typed), si());
+    EXPECT_FLOAT_EQ(r.value, c.value) << '"' << c.typed << '"';
+    EXPECT_EQ(r.letters, NumberLetters::Fine) << '"' << c.typed << '"';
   }
 }
 

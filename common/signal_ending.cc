@@ -55,3 +55,12 @@ void note_temporary_file(const char* path) {
 }
 
 void forget_temporary_file() { temporary_noted = 0; }
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int s : ENDING_SIGNALS) sigaddset(&ending, s);
+  sigprocmask(SIG_BLOCK, &ending, &before_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }

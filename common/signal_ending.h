@@ -2,6 +2,8 @@
 #ifndef CIRQ_COMMON_SIGNAL_ENDING_H
 #define CIRQ_COMMON_SIGNAL_ENDING_H
 
+#include <csignal>
+
 // What the handlers do to standard output: a program that colours the screen sets its colours
 // back to normal; one whose standard output may be data (a CSV, a netlist) leaves it untouched.
 enum class ScreenOnSignal { ColoursReset, Untouched };
@@ -16,5 +18,18 @@ void end_cleanly_on_signals(ScreenOnSignal screen = ScreenOnSignal::ColoursReset
 // long for it is not kept). Only the machine's file system notes its temporary files.
 void note_temporary_file(const char* path);
 void forget_temporary_file();
+
+// Holds back SIGINT, SIGTERM and SIGHUP while it lives; one that came meanwhile is delivered as
+// it ends.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 #endif  // CIRQ_COMMON_SIGNAL_ENDING_H

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "common/signal_ending.h"
 
@@ -18,6 +19,7 @@ FileStatus status_from(const struct stat& st) {
   s.regular = S_ISREG(st.st_mode);
   s.folder = S_ISDIR(st.st_mode);
   s.mode = st.st_mode & 07777;
+  s.size = static_cast<unsigned long long>(st.st_size);
   return s;
 }
 
@@ -34,6 +36,9 @@ int SystemFileSystem::open_for_reading(const std::string& path, int& handle) {
 }
 
 int SystemFileSystem::create_new(const std::string& path, bool temporary, int& handle) {
+  // An ending signal between the create and the note would leave the file behind: the signals
+  // wait until the name is noted.
+  const EndingSignalsHeld held;
   const int e = opened(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666), handle);
   if (e == 0 && temporary) {
     temporary_ = path;
@@ -45,6 +50,24 @@ int SystemFileSystem::create_new(const std::string& path, bool temporary, int& h
 int SystemFileSystem::open_for_appending(const std::string& path, int& handle) {
   // Without waiting: a named pipe with no reader would hold the open until one came.
   return opened(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666), handle);
+}
+
+int SystemFileSystem::open_existing_for_writing(const std::string& path, int& handle) {
+  return opened(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC), handle);
+}
+
+int SystemFileSystem::resolve_links(const std::string& path, std::string& target) {
+  constexpr int MOST_LINKS = 40;  // as the system itself follows them
+  target = path;
+  for (int hop = 0; hop < MOST_LINKS; ++hop) {
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(target.c_str(), link, sizeof link);
+    if (n < 0) return errno == EINVAL || errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+    if (static_cast<std::size_t>(n) >= sizeof link) return ENAMETOOLONG;
+    const std::string next(link, static_cast<std::size_t>(n));
+    target = next.front() == '/' ? next : folder_of(target) + "/" + next;
+  }
+  return ELOOP;
 }
 
 int SystemFileSystem::status(const std::string& path, FileStatus& status) {

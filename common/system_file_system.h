@@ -11,6 +11,8 @@ class SystemFileSystem : public FileSystem {
   int open_for_reading(const std::string& path, int& handle) override;
   int create_new(const std::string& path, bool temporary, int& handle) override;
   int open_for_appending(const std::string& path, int& handle) override;
+  int open_existing_for_writing(const std::string& path, int& handle) override;
+  int resolve_links(const std::string& path, std::string& target) override;
   int status(const std::string& path, FileStatus& status) override;
   int status(int handle, FileStatus& status) override;
   int set_mode(int handle, unsigned mode) override;

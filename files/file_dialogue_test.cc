@@ -201,6 +201,29 @@ TEST_F(DialogueTest, MissingFileOrDirectory) {
   EXPECT_EQ(exchange("sav x"), missing("Solution", "X"));
 }
 
+// A symbolic link stays one: the file it leads to is written. A link into a missing folder is
+// reported in words, as any missing folder is.
+TEST_F(DialogueTest, SymbolicLinksStayLinks) {
+  fs::create_directory(fs::path(dir) / "kept");
+  fs::create_symlink("nowhere/X.CQI", fs::path(dir) / "LOST.CQI");
+  fs::create_symlink("kept/NEW.CQI", fs::path(dir) / "NEW.CQI");
+  write_file("kept/OLD.CQI", "old\r\n");
+  fs::create_symlink(fs::path(dir) / "kept" / "OLD.CQI", fs::path(dir) / "OLD.CQI");
+  run("wri lost\nwri new\nwri old\ny\nexi\n");
+  EXPECT_EQ(
+      exchange("wri lost"),
+      (Records{"  ", " Circuit  Filename \"LOST\" or directory does not exist", " ", CANCELLED}));
+  EXPECT_EQ(exchange("wri new"), Records{"  "});
+  const std::string empty_circuit =
+      "     0     0     0     0     0     0" + std::string(48, ' ') + "\r\n";
+  for (const char* name : {"NEW.CQI", "OLD.CQI"}) {
+    EXPECT_TRUE(fs::is_symlink(fs::path(dir) / name)) << name;
+    EXPECT_EQ(file(std::string("kept/") + name), empty_circuit) << name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(dir) / "kept"), fs::directory_iterator()),
+            2);
+}
+
 TEST_F(DialogueTest, FilesGoToTheDataDirectory) {
   fs::create_directories(fs::path(dir) / "data" / "sub");
   // 48 characters: a folder name that fills the whole field, with no room for its separator.

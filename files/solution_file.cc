@@ -48,16 +48,18 @@ const float HALF_TURN = static_cast<float>(std::numbers::pi);
 
 // What no solve gives: a frequency below the one before it in a linear or logarithmic sweep, a
 // frequency other than 0 Hz at the DC point, a negative magnitude (a DC result) away from 0 Hz,
-// a phase outside -pi..pi.
+// a phase outside -pi..pi. The voltages of a stale file were solved for another sweep: only
+// what holds of any sweep and any solve is checked there.
 void check_solution_point(const SolutionImage& image, int k, FieldReader& line) {
   const float f = image.frequency[k];
+  const bool current = !solution_is_stale(image);
   if (f < 0.0f) {
     line.fail("the frequency is negative");
-  } else if (image.sweepStep == 0.0 && f != 0.0f) {
+  } else if (current && image.sweepStep == 0.0 && f != 0.0f) {
     line.fail("the DC point lies at a frequency other than 0 Hz");
-  } else if (k > 1 && f < image.frequency[k - 1]) {
+  } else if (current && k > 1 && f < image.frequency[k - 1]) {
     line.fail("the frequency is below the one before it");
-  } else if (image.magnitude[k] < 0.0f && f != 0.0f) {
+  } else if (current && image.magnitude[k] < 0.0f && f != 0.0f) {
     line.fail("the magnitude is negative away from 0 Hz");
   } else if (!(std::fabs(image.phase[k]) <= HALF_TURN)) {
     line.fail("the phase lies outside -pi to pi");
@@ -65,6 +67,10 @@ void check_solution_point(const SolutionImage& image, int k, FieldReader& line) 
 }
 
 }  // namespace
+
+bool solution_is_stale(const SolutionImage& image) {
+  return image.circuitPending != 0 || image.sweepPending != 0;
+}
 
 std::string format_solution_file(const FileRecords& s, const TimeStamp& stamp) {
   std::string out;
@@ -171,7 +177,7 @@ void bring_solution_file(const FileRecords& s, Console& con, Platform& sys) {
       con.say(texts::NOT_IMPLEMENTED);
       return;
     case SolutionFileContent::Malformed:
-      report_layout_error(s, con, FileKind::Solution, error);
+      report_layout_error(s.files, s.config, con, FileKind::Solution, error);
       return;
     case SolutionFileContent::Solution:
       break;
@@ -209,13 +215,17 @@ void bring_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   con.prompt(" \x1b[36mFilename for circuit that was solved is \"");
   con.prompt(image.circuitName.trimmed());
   con.say("\"");
+  if (solution_is_stale(image)) {
+    con.say(
+        " \x1b[35m The solution read in is not current: the next output solves the circuit in memory");
+  }
 }
 
 void save_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   AtomicFile file(sys.files());
   if (!open_through_dialogue(s, con, FileKind::Solution, file)) return;
   const TimeStamp stamp = take_time_stamp(sys);
-  if (!finish_writing(s, con, file, format_solution_file(s, stamp))) return;
+  if (!finish_writing(s.files, con, file, format_solution_file(s, stamp))) return;
   s.files.solutionTimeStamp = stamp;
   s.files.solutionName = s.files.fileStem;
   // The file's flags mark it; the user is told as well.

@@ -45,6 +45,11 @@ struct SolutionImage {
   std::array<float, MAX_FREQUENCIES + 1> phase{};
 };
 
+// True when the file's flags say that its arrays were not solved for its sweep: the circuit or
+// the sweep was set after the last solve, and sav wrote the sweep of the one beside the voltages
+// of the other.
+bool solution_is_stale(const SolutionImage& image);
+
 // The three lines of settings and one line per frequency of the session's present solution,
 // with the given save time, each ended by CR LF.
 std::string format_solution_file(const FileRecords& s, const TimeStamp& stamp);
@@ -52,7 +57,8 @@ std::string format_solution_file(const FileRecords& s, const TimeStamp& stamp);
 enum class SolutionFileContent { Solution, Waveform, Malformed };
 // Reads a file's content into image. A waveform solution is told apart as soon as its marks on
 // line 1 can be read; anything else that does not follow the layout in every field, count,
-// node and value is Malformed, with error naming the line.
+// node and value is Malformed, with error naming the line. The arrays of a stale file are not
+// held against its sweep (a DC result at a frequency of the new sweep is what sav wrote).
 SolutionFileContent parse_solution_file(std::string_view content, SolutionImage& image, LayoutError& error);
 
 #endif  // CIRQ_FILES_SOLUTION_FILE_H

@@ -172,8 +172,8 @@ void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, co
         s.change.circuitChanged = true;  // the remark line is part of the circuit file
       }
       if (idx == cmd::NAM) {
-        s.circuit.circuit_name = s.command.argumentText.columns(1, 8);
-        if (!FixedText<48>(s.command.argumentText.columns(9, 48)).blank()) {
+        s.circuit.circuit_name = s.command.argumentText.view();  // cut between characters
+        if (s.command.argumentText.trimmed().size() > s.circuit.circuit_name.trimmed().size()) {
           con.say(" \x1b[35m Names have at most 8 characters: the circuit is named " +
                   std::string(s.circuit.circuit_name.trimmed()));
         }
@@ -182,11 +182,11 @@ void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, co
         // A folder cut short names another folder, often its parent: the files would go there.
         if (argument_cut(s, con, second)) {
           con.say(" \x1b[31m Folder longer than 48 characters, not taken");
-          write_data_directory_setting(s.file_records(), con);
+          write_data_directory_setting(s.files, con);
           return;
         }
         s.files.dataDirectory = s.command.argumentText;
-        show_data_directory(s.file_records(), con);
+        show_data_directory(s.files, con);
       }
       return;
     case cmd::MOD:

@@ -1,6 +1,7 @@
 // The two help files as shipped: their page geometry, and that they teach what the program does.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -128,6 +129,12 @@ TEST(HelpFiles, CircuitHelpTableAgreesWithTheConfiguredTypeWords) {
     }
     EXPECT_GE(names, 1) << head;
   }
+  // The table teaches the type words and letters, never a code of digits (refused as a name).
+  for (std::size_t k = row + 1; k <= row + 17; ++k) {
+    std::istringstream in(lines[k].substr(0, 16));
+    std::string name;
+    while (in >> name) EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(name[0]))) << lines[k];
+  }
   // The voltage sources' table on page 6: its rows with names, types 22 to 25.
   row = 100;
   ASSERT_EQ(lines[row + 1].rfind("Name begins", 0), 0u);
@@ -155,6 +162,18 @@ TEST(HelpFiles, CircuitHelpTableAgreesWithTheConfiguredTypeWords) {
     EXPECT_EQ(type_of(t.name, config), t.type) << t.name;
     EXPECT_NE(std::find(words.begin(), words.end(), t.name), words.end()) << t.name;
   }
+}
+
+// What the help says of the group delay and of letters between digits, beside what the program
+// shows: a signed delay, the mean over the step from the row before, and 4k7 read as 4.7k.
+TEST(HelpFiles, MainHelpSaysWhatTheNumbersAre) {
+  std::string text;
+  for (const auto& line : lines_of("CIRQMAIN.HLP")) text += line.substr(16) + " ";
+  EXPECT_EQ(text.find("never negative"), std::string::npos);
+  EXPECT_NE(text.find("the mean over the step from the row before"), std::string::npos);
+  EXPECT_NE(text.find("signed"), std::string::npos);
+  EXPECT_EQ(text.find("4k7 is 4000"), std::string::npos);
+  EXPECT_NE(text.find("4k7 is 4.7k, 4R7 4.7"), std::string::npos);
 }
 
 // The help promises no confirmation that never comes: rem, nam, wri and sav, done, show nothing.

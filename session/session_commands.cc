@@ -92,7 +92,7 @@ void show_settings(SessionRecord& s, Console& con, Platform& sys) {
   con.write(s.output.currentOutput, "  ");
   write_summary_header(s.output_records(), con, sys);
   write_sweep_summary(s, con);
-  write_data_directory_setting(s.file_records(), con);
+  write_data_directory_setting(s.files, con);
 }
 
 void set_margins(SessionRecord& s, Console& con) {

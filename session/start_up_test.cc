@@ -62,6 +62,11 @@ std::string damaged(const std::string& cfg, const std::function<void(std::vector
   return std::string(image.begin(), image.end());
 }
 
+// Writes text into the image at offset.
+void put(std::vector<std::uint8_t>& image, std::size_t offset, const std::string& text) {
+  std::copy(text.begin(), text.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
 TEST_F(StartUpTest, ADamagedConfigurationFileIsRefused) {
   namespace cl = config_layout;
   const std::string good = file("CIRQ.CFG");
@@ -80,6 +85,16 @@ TEST_F(StartUpTest, ADamagedConfigurationFileIsRefused) {
          const std::string t = "1.E16 ";
          std::copy(t.begin(), t.end(), im.begin() + cl::DISPLAY_THRESHOLDS + 6);
        }},
+      // Plausible damage: numbers that read, but are not what they stand for.
+      {"2 pi negated", [](auto& im) { put(im, cl::CONSTANTS + cl::CONSTANT_WIDTH, "-6.283185307179586E0"); }},
+      {"180/pi times 10", [](auto& im) { put(im, cl::CONSTANTS, "57.295779513082321E1"); }},
+      {"a digit of 180/pi", [](auto& im) { put(im, cl::CONSTANTS, "57.315779513082321E0"); }},
+      {"a digit of pi/2", [](auto& im) { put(im, cl::CONSTANTS + 2 * cl::CONSTANT_WIDTH, "1.5717963267948966E0"); }},
+      {"a plot range of 1E+10", [](auto& im) { put(im, cl::CONSTANTS + 3 * cl::CONSTANT_WIDTH, "1.0E+10             "); }},
+      {"suffix powers abcd", [](auto& im) { put(im, cl::SUFFIX_POWERS + 4 * 3, "abcd"); }},
+      {"a power out of its place", [](auto& im) { put(im, cl::SUFFIX_POWERS + 4 * 6, "  -9"); }},
+      {"a suffix letter given twice", [](auto& im) { im[cl::WORK_TEXT + 10 + 9] = 'k'; }},
+      {"a power at an entry with no letter", [](auto& im) { put(im, cl::SUFFIX_POWERS + 4 * 10, " -18"); }},
   };
   for (const auto& c : cases) {
     write_file("CIRQ.CFG", damaged(good, c.edit));
@@ -134,10 +149,10 @@ TEST(ShippedConfiguration, ConstantsAndTexts) {
   EXPECT_FLOAT_EQ(c.plotRangeDefault, 1e30f);
   EXPECT_EQ(c.promptText.columns(1, 7), "CIRQ>  ");
   EXPECT_EQ(c.messageSuffix.view(), "...check and retry");
-  EXPECT_EQ(c.frequencyUnitLabel(), "Hz ");
-  EXPECT_EQ(c.impedanceUnitLabel(), "Ohm");
-  EXPECT_EQ(c.unitText(1), "Ohm");
-  EXPECT_EQ(c.unitText(3), "H  ");
+  EXPECT_EQ(c.frequency_unit_label(), "Hz ");
+  EXPECT_EQ(c.impedance_unit_label(), "Ohm");
+  EXPECT_EQ(c.unit_text(1), "Ohm");
+  EXPECT_EQ(c.unit_text(3), "H  ");
   // Prompts 1 to 3 are cut to 32 characters whatever the file holds.
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(c.promptTable[k].columns(33, 48), std::string(16, ' '));
   const char letters[] = "TGMk munpf";

@@ -72,7 +72,7 @@ void write_sweep_summary(SessionRecord& s, Console& con) {
   const Unit u = s.output.currentOutput;
   const FrequencySweep& sw = s.sweep;
   const SuffixTable& si = s.config.suffixes;
-  const std::string hz(s.config.frequencyUnitLabel());
+  const std::string hz(s.config.frequency_unit_label());
   con.write(u, "  Frequency Sweep -");
   con.write(u, "  ");
   std::string line = "   " + format_value(static_cast<float>(sw.sweepStart), Width::Narrow, si) + hz +
@@ -86,5 +86,5 @@ void write_sweep_summary(SessionRecord& s, Console& con) {
   }
   con.write(u, line);
   con.write(u, "0 Zero-db reference voltage: " + format_value(s.sweep.zeroDbReference, Width::Medium, si) +
-                   std::string(s.config.voltageUnitLabel()));
+                   std::string(s.config.voltage_unit_label()));
 }

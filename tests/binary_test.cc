@@ -84,6 +84,19 @@ TEST_F(BinaryTest, AVeryLongLineNeedsNoMoreMemoryThanAShortOne) {
 #endif
 }
 
+// Standard input that cannot be read (closed, a folder, open only for writing) ends the session
+// as the end of the input does.
+TEST_F(BinaryTest, UnreadableStandardInputIsTheEndOfInput) {
+  for (const char* input : {"<&-", "< .", "0>/dev/null"}) {
+    const std::string command =
+        "cd '" + dir + "' && '" + cirq().string() + "' " + input + " > screen.out";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << command;
+    EXPECT_NE(file("screen.out").find("Thank you for using CIRQ"), std::string::npos) << command;
+  }
+}
+
 TEST_F(BinaryTest, MissingConfigurationFileStops) {
   // A copy of the program in a folder of its own, with no CIRQ.CFG in any folder it searches.
   fs::remove(fs::path(dir) / "CIRQ.CFG");

@@ -1,6 +1,8 @@
 // The sessions shown in the README and the manual page, typed into the real cirq as written: every
 // line shown, prompts with what was typed after them and the program's replies, comes out in the
 // same order.
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,6 +104,25 @@ TEST_P(DocumentedSession, RunsAsShown) {
                                  << run.out;
   }
   EXPECT_NE(run.out.find(s.expected), std::string::npos) << run.out;
+}
+
+// The README's example explains its group delay: the mean over the step from the row before,
+// next to the delay at the corner itself. Both figures from the closed form of the RC low-pass.
+TEST(ReadmeExample, GroupDelayIsExplainedWithItsFigures) {
+  const std::string readme = read_source("README.md");
+  const double pi = std::acos(-1.0);
+  const double rc = 1e3 * 159.155e-9;
+  const auto phase_turns = [&](double f) { return -std::atan(2 * pi * f * rc) / (2 * pi); };
+  const double from = 316.228, to = 1000.0;
+  const double mean = -(phase_turns(to) - phase_turns(from)) / (to - from);
+  const double corner = rc / (1 + std::pow(2 * pi * to * rc, 2));
+  char shown[2][32];
+  std::snprintf(shown[0], sizeof shown[0], "%.2f us", mean * 1e6);
+  std::snprintf(shown[1], sizeof shown[1], "%.2f us", corner * 1e6);
+  EXPECT_STREQ(shown[1], "79.58 us");
+  for (const char* figure : shown) EXPECT_NE(readme.find(figure), std::string::npos) << figure;
+  EXPECT_NE(readme.find("mean over the step from the row before"), std::string::npos);
+  EXPECT_NE(readme.find("signed"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "common/atomic_file.h"
 #include "common/signal_ending.h"
@@ -92,6 +94,54 @@ TEST_F(SignalTest, TheTemporaryFileOfAWriteInProgressIsRemoved) {
       EXPECT_EQ(file("X.CQA"), "old");
       EXPECT_EQ(said, screen == ScreenOnSignal::ColoursReset ? NORMAL_COLOURS : "")
           << strsignal(sig);
+    }
+  }
+}
+
+// A signal that comes while the temporary file is being created: the child creates and removes
+// temporary files in a loop and is ended at a moment that varies from run to run. Whatever
+// moment the signal hits, no temporary file is left behind.
+TEST_F(SignalTest, ASignalDuringTheCreateLeavesNoTemporaryFile) {
+  for (int run = 0; run < 60; ++run) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(ready[0]);
+      end_cleanly_on_signals(ScreenOnSignal::Untouched);
+      SystemFileSystem disk;
+      [[maybe_unused]] const ssize_t said = write(ready[1], "r", 1);
+      for (long n = 0;; ++n) {
+        const std::string name = ".cirq_test_" + std::to_string(n);
+        int handle = -1;
+        if (disk.create_new(name, true, handle) == 0) disk.close(handle);
+        disk.remove(name);
+      }
+    }
+    close(ready[1]);
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    usleep(static_cast<useconds_t>(200 + 37 * run));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(made_files(), std::vector<std::string>{}) << "run " << run;
+  }
+}
+
+// Each manual's EXIT STATUS gives the status a shell reports for the ending signals.
+TEST(ExitStatus, ManualsListTheEndingSignals) {
+  for (const char* page : {"man/cirq.1", "man/cirqcfg.1", "tool/cirqtool.1"}) {
+    std::ifstream in(fs::path(CIRQ_SOURCE_DIR) / page, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t from = text.find(".SH EXIT STATUS");
+    ASSERT_NE(from, std::string::npos) << page;
+    const std::string section = text.substr(from, text.find(".SH", from + 1) - from);
+    for (const int sig : ENDING_SIGNALS) {
+      EXPECT_NE(section.find(std::to_string(128 + sig)), std::string::npos)
+          << page << ": " << strsignal(sig);
     }
   }
 }

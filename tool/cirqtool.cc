@@ -1,23 +1,31 @@
 // cirqtool's command line: the command, its options and files, and the output written.
 #include "tool/cirqtool.h"
 
+#include <cctype>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <ostream>
 
 #include "common/atomic_file.h"
 #include "common/printable_text.h"
 #include "common/system_file_system.h"
+#include "common/utf8_text.h"
+#include "tool/ac/ac_command.h"
 #include "tool/ac_sweep_card.h"
 #include "tool/cirq_files.h"
 #include "tool/command_line.h"
 #include "tool/csv_export.h"
 #include "tool/message_stream.h"
+#include "tool/output_file.h"
+#include "tool/response.h"
 #include "tool/spice_netlist.h"
 #include "tool/svg_plot.h"
 #include "tool/tool_command.h"
 #include "tool/tool_help.h"
 #include "tool/import/import_command.h"
+#include "tool/report/report_page.h"
+#include "tool/report/solution_report.h"
 
 namespace {
 
@@ -44,18 +52,60 @@ std::string output_path(const ParsedArguments& a, const std::string& extension) 
 }
 
 // Standard output for "-" (its failure is reported once the command is done); otherwise the
-// file is replaced whole or not at all.
-bool write_output(const std::string& path, const std::string& content, std::ostream& out, std::ostream& err) {
+// file is replaced whole or not at all. Names and remarks may hold any byte, and a name cut to
+// 8 bytes half a character: what is written is UTF-8 throughout, each byte that is not as U+FFFD.
+bool write_output(const std::string& path, const std::string& written, std::ostream& out,
+                  std::ostream& err) {
+  const std::string content = well_formed_utf8(written);
   if (path == "-") {
     out << content;
     return true;
   }
   SystemFileSystem files;
-  if (const int error = write_whole_file(files, path, content, false); error != 0) {
+  if (const int error = write_output_file(files, path, content); error != 0) {
     err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
     return false;
   }
   return true;
+}
+
+// A solution as load_solution reads it; a stale one only where --stale asks for it.
+std::string load_solution_to_convert(const ParsedArguments& a, const std::string& path,
+                                     SolutionImage& image) {
+  std::string problem = load_solution(path, image);
+  if (problem.empty() && solution_is_stale(image) && !a.has("--stale")) {
+    problem = std::string(STALE_SOLUTION) + " (--stale converts it all the same)";
+  }
+  return problem;
+}
+
+bool is_report_page(const std::string& path) {
+  std::string ending = path.size() >= 5 ? path.substr(path.size() - 5) : "";
+  for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return ending == ".html";
+}
+
+// The local time as "2027-01-01 17:20:00".
+std::string present_time() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[32] = "";
+  if (localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+int write_report_page(const ParsedArguments& a, const std::string& target, const std::vector<PlotInput>& inputs,
+                      std::ostream& out, std::ostream& err) {
+  // The page always shows the phase unwrapped and has its delay panel.
+  if (a.has("--wrapped")) throw UsageError("--wrapped is for an SVG plot; a report page shows the phase unwrapped");
+  ReportData data;
+  std::string version = version_text();
+  version.pop_back();
+  if (const std::string problem = solution_report(inputs, present_time(), version, data); !problem.empty()) {
+    err << "cirqtool: " << problem << "\n";
+    return EXIT_PROBLEM;
+  }
+  return write_output(target, report_page(data), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
@@ -65,7 +115,7 @@ int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
   std::vector<PlotInput> inputs;
   for (const std::string& f : a.files) {
     images.push_back(std::make_unique<SolutionImage>());
-    const std::string problem = load_solution(f, *images.back());
+    const std::string problem = load_solution_to_convert(a, f, *images.back());
     if (!problem.empty()) {
       err << "cirqtool: " << f << ": " << problem << "\n";
       return EXIT_PROBLEM;
@@ -78,6 +128,7 @@ int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
     }
     inputs.push_back({file_stem(f), images.back().get()});
   }
+  if (is_report_page(target)) return write_report_page(a, target, inputs, out, err);
   PlotOptions options;
   options.delayPanel = a.has("--delay");
   options.wrappedPhase = a.has("--wrapped");
@@ -88,10 +139,14 @@ int csv(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
   require_kind(a, CirqFileKind::Solution, "csv");
   const std::string target = output_path(a, ".csv");
   const auto image = std::make_unique<SolutionImage>();
-  const std::string problem = load_solution(a.files.front(), *image);
+  const std::string problem = load_solution_to_convert(a, a.files.front(), *image);
   if (!problem.empty()) {
     err << "cirqtool: " << a.files.front() << ": " << problem << "\n";
     return EXIT_PROBLEM;
+  }
+  if (holds_overflow(*image)) {
+    err << "cirqtool: note: " << a.files.front() << ": " << OVERFLOW_NOTE
+        << ", their magnitude fields are empty\n";
   }
   return write_output(target, csv_text(*image), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
@@ -134,8 +189,11 @@ int spice(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
 int check(const ParsedArguments& a, std::ostream& out, std::ostream&) {
   int status = EXIT_DONE;
   for (const std::string& f : a.files) {
-    const std::string problem = check_file(f);
-    out << escaped_text(f + ": " + (problem.empty() ? "ok" : problem)) << "\n";
+    std::string warning;
+    const std::string problem = check_file(f, &warning);
+    out << escaped_text(f + ": " + (problem.empty() ? "ok" : problem) +
+                        (warning.empty() ? "" : "; warning: " + warning))
+        << "\n";
     if (!problem.empty()) status = EXIT_PROBLEM;
   }
   return status;
@@ -143,13 +201,20 @@ int check(const ParsedArguments& a, std::ostream& out, std::ostream&) {
 
 // Every command: its name, options and help written once, here.
 const ToolCommand COMMANDS[] = {
-    {{"plot", {{"-o", true}, {"--delay"}, {"--wrapped"}}, 1, 0},
-     "A.CQA [B.CQA ...] [-o OUT.svg] [--delay] [--wrapped]", "SVG Bode plot", PLOT_HELP, plot},
-    {{"csv", {{"-o", true}}, 1, 1}, "FILE.CQA [-o OUT.csv]", "CSV of a solution", CSV_HELP, csv},
+    {{"plot", {{"-o", true}, {"--delay"}, {"--wrapped"}, {"--stale"}}, 1, 0},
+     "A.CQA [B.CQA ...] [-o OUT.svg|OUT.html] [--delay] [--wrapped] [--stale]", "SVG or HTML plot", PLOT_HELP,
+     plot},
+    {{"csv", {{"-o", true}, {"--stale"}}, 1, 1}, "FILE.CQA [-o OUT.csv] [--stale]", "CSV of a solution", CSV_HELP,
+     csv},
     {{"spice", {{"-o", true}, {"--sweep", true}, {"--node", true}}, 1, 1},
      "FILE.CQI [-o OUT.cir] [--sweep \"...\"] [--node N]", "ngspice netlist", SPICE_HELP, spice},
     {{"check", {}, 1, 0}, "FILE...", "check files", CHECK_HELP, check},
-    {{"import", {{"-o", true}}, 1, 1}, IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
+    {{"import", {{"-o", true}, {"--keep", true, true}}, 1, 1}, IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
+    {{"ac",
+      {{"--sweep", true}, {"--probe", true, true}, {"--measure", true, true}, {"--ref", true},
+       {"-o", true}},
+      1, 1},
+     AC_USAGE, "AC analysis of probes", AC_HELP, ac_command},
 };
 
 int run_command(const ToolCommand& command, const std::vector<std::string>& args, std::ostream& out,

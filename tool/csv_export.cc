@@ -19,7 +19,8 @@ std::string csv_text(const SolutionImage& image) {
     // At 0 Hz the voltage is real and its sign rides on the magnitude: the phase is 0, as CIRQ
     // shows it, so that the row's magnitude and phase give the voltage.
     if (p.frequency == 0.0f && p.phase) p.phase = 0.0f;
-    out += shortest_text(p.frequency) + "," + shortest_text(p.magnitude) + "," + field(p.level) + "," +
+    const std::string magnitude = p.overflowed ? "" : shortest_text(p.magnitude);
+    out += shortest_text(p.frequency) + "," + magnitude + "," + field(p.level) + "," +
            field(p.phase) + "," + field(p.groupDelay) + CSV_LINE_END;
   }
   return out;

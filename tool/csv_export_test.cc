@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -196,6 +197,30 @@ TEST(CsvExport, DashWritesToStandardOutput) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, csv_text(saved_solution(*s)));
   EXPECT_EQ(read_file(folder.path("LOWPASS.csv")), "");
+}
+
+// A magnitude held at the largest 32-bit real overflowed the stored range: its V and dB fields
+// are empty, its phase and delay stay, and a note on standard error says so.
+TEST(CsvExport, OverflowedMagnitudeLeavesItsFieldsEmpty) {
+  auto s = solved_low_pass();
+  s->solution.outputMagnitude[1] = FLT_MAX;
+  TempFolder folder;
+  write_file(folder.path("OVER.CQA"), saved_solution_file(*s));
+  const ToolRun run = run_tool({"csv", folder.path("OVER.CQA"), "-o", "-"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::size_t row = run.out.find("\r\n") + 2;
+  const std::string first = run.out.substr(row, run.out.find("\r\n", row) - row);
+  // Frequency, no magnitude, no level, the phase, and no delay in the first row.
+  const std::string phase = first.substr(5, first.size() - 6);
+  EXPECT_EQ(first.substr(0, 5), "10,,,") << first;
+  EXPECT_NEAR(std::stod(phase), saved_solution(*s).phase[1] * 180.0 / std::numbers::pi, 1e-4)
+      << first;
+  EXPECT_EQ(first.back(), ',') << first;
+  EXPECT_EQ(run.out.find("3.4028235e+38"), std::string::npos);
+  EXPECT_EQ(
+      run.err,
+      "cirqtool: note: " + folder.path("OVER.CQA") +
+          ": results left out overflow the stored range (3.4E+38), their magnitude fields are empty\n");
 }
 
 }  // namespace

@@ -2,7 +2,23 @@
 #include "tool/response.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+
+namespace {
+
+bool magnitude_overflowed(float magnitude) {
+  return std::fabs(magnitude) >= std::numeric_limits<float>::max();
+}
+
+}  // namespace
+
+bool holds_overflow(const SolutionImage& image) {
+  for (int k = 1; k <= image.sweepCount; ++k) {
+    if (magnitude_overflowed(image.magnitude[k])) return true;
+  }
+  return false;
+}
 
 std::vector<ResponsePoint> response_points(const SolutionImage& image) {
   constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
@@ -13,8 +29,10 @@ std::vector<ResponsePoint> response_points(const SolutionImage& image) {
     ResponsePoint p;
     p.frequency = image.frequency[k];
     p.magnitude = image.magnitude[k];
+    p.overflowed = magnitude_overflowed(p.magnitude);
     const double ratio = std::fabs(static_cast<double>(p.magnitude) / image.zeroDbReference);
-    if (ratio > 0.0 && std::isfinite(ratio)) p.level = static_cast<float>(20.0 * std::log10(ratio));
+    if (ratio > 0.0 && std::isfinite(ratio) && !p.overflowed)
+      p.level = static_cast<float>(20.0 * std::log10(ratio));
     if (p.magnitude == 0.0f) {
       points.push_back(p);
       continue;

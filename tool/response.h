@@ -13,6 +13,9 @@
 struct ResponsePoint {
   float frequency = 0.0f;  // Hz, as stored
   float magnitude = 0.0f;  // V, as stored (at 0 Hz the sign of the voltage rides on it)
+  // The magnitude is held at the largest 32-bit real: it overflowed the stored range and is no
+  // value, so it has no level either (the phase and delay stand).
+  bool overflowed = false;
   std::optional<float> level;  // dB; none for a zero voltage
   std::optional<float> phase;  // degrees, from the stored radians; none for a zero voltage
   // Degrees, with whole turns added so that no step from the point before that has a phase
@@ -26,5 +29,10 @@ struct ResponsePoint {
 
 // One point per frequency, in the file's order.
 std::vector<ResponsePoint> response_points(const SolutionImage& image);
+
+// True when a magnitude of the solution overflowed the stored range.
+bool holds_overflow(const SolutionImage& image);
+// What is said of them, as CIRQ says it of its table.
+constexpr const char* OVERFLOW_NOTE = "results left out overflow the stored range (3.4E+38)";
 
 #endif  // CIRQ_TOOL_RESPONSE_H

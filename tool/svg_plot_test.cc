@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <map>
 #include <set>
@@ -246,6 +247,9 @@ TEST(SvgPlot, NoTextCoversAnotherOrLeavesThePicture) {
   const SolutionImage stub = example_solution("QWSTUB", "50M,150M,-101");
   const SolutionImage amplifier = example_solution("INVAMP", "1k,10M,-31");
   const SolutionImage flat = example_solution("CE_STAGE", "0,10k,1k");
+  auto overflowing = solved_low_pass();
+  overflowing->solution.outputMagnitude[21] = FLT_MAX;
+  const SolutionImage overflow = saved_solution(*overflowing);
   const struct {
     const char* what;
     std::vector<PlotInput> inputs;
@@ -256,6 +260,7 @@ TEST(SvgPlot, NoTextCoversAnotherOrLeavesThePicture) {
       {"megahertz", {{"QWSTUB", &stub}}},
       {"three files", {{"INVAMP", &amplifier}, {"XOVER", &crossover}, {"LOWPASS", &low_pass}}},
       {"flat", {{"CE_STAGE", &flat}}},
+      {"overflow", {{"OVER", &overflow}, {"LOWPASS", &low_pass}}},
       {"eight files",
        {{"CROSSOVER_BEFORE", &crossover}, {"CROSSOVER_AFTER", &crossover}, {"LOWPASS_1", &low_pass},
         {"LOWPASS_2", &low_pass}, {"AMPLIFIER", &amplifier}, {"TANK_A", &tank}, {"TANK_B", &tank}, {"STUB", &stub}}},
@@ -406,6 +411,32 @@ TEST(SvgPlot, ZeroVoltageBreaksEveryCurve) {
   EXPECT_TRUE(delay[19].starts_stretch);
   const PanelRead& p = panels.at("phase");
   expect_point(p, phase[20], im.frequency[22], im.phase[22] * 180.0 / std::numbers::pi, "after the gap");
+}
+
+// A magnitude held at the largest 32-bit real overflowed the stored range: its level is left out
+// of the plot (which keeps the scale of the others), its phase stays, and a line under the plot
+// says so.
+TEST(SvgPlot, OverflowedLevelLeftOutWithALineUnderThePlot) {
+  const std::string note = "Results left out of the plot overflow the stored range (3.4E+38)";
+  auto s = solved_low_pass();
+  const SolutionImage sound = saved_solution(*s);
+  EXPECT_EQ(svg_plot({{"SOUND", &sound}}, {}).find(note), std::string::npos);
+  s->solution.outputMagnitude[21] = FLT_MAX;  // 1 kHz
+  const SolutionImage im = saved_solution(*s);
+  const std::string svg = svg_plot({{"OVER", &im}}, {});
+  const auto panels = read_panels(svg);
+  const PanelRead& level = panels.at("magnitude");
+  ASSERT_EQ(level.curves.at(0).size(), 40u);
+  EXPECT_TRUE(level.curves.at(0)[20].starts_stretch);
+  EXPECT_EQ(panels.at("phase").curves.at(0).size(), 41u);
+  EXPECT_LT(level.y_high, 10.0);  // not scaled to the 770 dB of 3.4E+38 V
+  const std::size_t line = svg.find(note);
+  ASSERT_NE(line, std::string::npos);
+  const std::size_t tag = svg.rfind("<text", line);
+  EXPECT_GT(std::stod(tag_attribute(svg, tag, "y")),
+            std::stod(tag_attribute(svg, svg.find(">Frequency<") - 60, "y")));
+  EXPECT_LT(std::stod(tag_attribute(svg, tag, "y")),
+            std::stod(tag_attribute(svg, svg.find("<svg "), "height")));
 }
 
 }  // namespace

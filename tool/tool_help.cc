@@ -10,12 +10,14 @@
 std::string version_text() { return std::string("cirqtool ") + CIRQ_VERSION + "\n"; }
 
 std::string command_help(const ToolCommand& command) {
-  return std::string("Usage: cirqtool ") + command.form.name + " " + command.usage + "\n" + command.help;
+  return std::string("Usage: cirqtool ") + command.form.name + " " + command.usage + "\n" +
+         command.help;
 }
 
 std::string program_help(std::span<const ToolCommand> commands) {
   std::size_t width = 0;
-  for (const ToolCommand& c : commands) width = std::max(width, std::string(c.form.name).size() + 1 + std::string(c.usage).size());
+  for (const ToolCommand& c : commands)
+    width = std::max(width, std::string(c.form.name).size() + 1 + std::string(c.usage).size());
   std::string list;
   for (const ToolCommand& c : commands) {
     const std::string form = std::string(c.form.name) + " " + c.usage;
@@ -46,16 +48,28 @@ const char* const PLOT_HELP =
     "               an existing file is replaced whole); - writes to standard output\n"
     "  --delay      add a panel with the group delay\n"
     "  --wrapped    draw the phase as stored, within one turn, instead of unwrapped\n"
-    "A solution of fewer than two frequencies cannot be plotted (exit status 1).\n";
+    "  --stale      draw a solution saved after the circuit or sweep was set, whose\n"
+    "               voltages belong to an earlier sweep (refused without it)\n"
+    "A solution of fewer than two frequencies cannot be plotted (exit status 1). A level\n"
+    "that overflowed the stored range (3.4E+38) is left out, with a line under the plot.\n"
+    "With -o NAME.html the output is an interactive report page instead: one file that\n"
+    "opens from disk with nothing fetched, with level, phase (unwrapped) and delay panels,\n"
+    "a cursor with a readout (pointer or arrow keys), a legend that switches each file on\n"
+    "and off, drag-zoom (double click or Escape for the whole sweep) and each file's facts.\n"
+    "Its files must hold the same frequencies; --wrapped is for the SVG only.\n";
 
 const char* const CSV_HELP =
     "Writes the solution as comma-separated values (RFC 4180), one row per frequency:\n"
     "  frequency_Hz,magnitude_V,magnitude_dB,phase_deg,group_delay_s\n"
     "Each number is the shortest that reads back to the stored 32-bit value; a field\n"
     "without a value (the first group delay; the dB, phase and delay of a zero voltage)\n"
-    "is empty. At 0 Hz the sign of the voltage is the magnitude's, the phase 0.\n"
+    "is empty. At 0 Hz the sign of the voltage is the magnitude's, the phase 0. A magnitude\n"
+    "that overflowed the stored range (3.4E+38) leaves its V and dB fields empty, with a\n"
+    "note on standard error.\n"
     "  -o OUT.csv   the file (default: FILE's name with .csv, beside it); - writes to\n"
-    "               standard output\n";
+    "               standard output\n"
+    "  --stale      convert a solution saved after the circuit or sweep was set, whose\n"
+    "               voltages belong to an earlier sweep (refused without it)\n";
 
 const char* const SPICE_HELP =
     "Writes the circuit as an ngspice netlist for an AC analysis of the voltage at one node.\n"
@@ -69,4 +83,5 @@ const char* const SPICE_HELP =
 const char* const CHECK_HELP =
     "Reads each circuit (.CQI) or solution (.CQA) file as CIRQ reads it and prints\n"
     "\"FILE: ok\" or the first problem with its line. Exit status 0 when every file is\n"
-    "sound, 1 otherwise.\n";
+    "sound, 1 otherwise. A solution saved after the circuit or sweep was set is sound but\n"
+    "gets a warning: its voltages belong to an earlier sweep.\n";

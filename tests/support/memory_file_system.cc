@@ -144,11 +144,28 @@ int MemoryFileSystem::open_for_appending(const std::string& path, int& handle) {
   return 0;
 }
 
+int MemoryFileSystem::open_existing_for_writing(const std::string& path, int& handle) {
+  if (const int e = fault("open_existing_for_writing", path)) return e;
+  const auto node = find(path);
+  if (!node) return ENOENT;
+  if (node->kind == Kind::Folder) return EISDIR;
+  handles_[next_handle_] = Open{node, 0, true, true};
+  handle = next_handle_++;
+  return 0;
+}
+
+// The memory holds no links.
+int MemoryFileSystem::resolve_links(const std::string& path, std::string& target) {
+  target = path;
+  return 0;
+}
+
 FileStatus MemoryFileSystem::describe(const Node& node) {
   FileStatus s;
   s.regular = node.kind == Kind::File;
   s.folder = node.kind == Kind::Folder;
   s.mode = node.mode;
+  s.size = node.data.size();
   return s;
 }
 

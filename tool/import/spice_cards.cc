@@ -1,19 +1,12 @@
-// Reading SPICE cards and numbers.
+// Reading SPICE cards.
 #include "tool/import/spice_cards.h"
 
-#include <array>
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
-// Cards that choose an analysis or an output: CIRQ's sweep and output are set at its prompt.
-constexpr std::array<std::string_view, 22> SKIPPED = {
-    ".ac",   ".dc",   ".op",    ".tran",   ".noise", ".print",  ".plot",  ".probe",
-    ".save", ".options", ".option", ".opt", ".width", ".temp", ".meas", ".measure",
-    ".four", ".tf",   ".sens",  ".pz",     ".disto", ".title"};
+constexpr int MAX_INCLUDE_DEPTH = 8;
 
 std::string without_comment(std::string_view line) {
   std::size_t cut = line.size();
@@ -36,10 +29,22 @@ std::vector<std::string> split_card(const std::string& text) {
     if (!field.empty()) fields.push_back(field);
     field.clear();
   };
-  for (const char c : text) {
-    if (c == ' ' || c == '\t' || c == ',' || c == '=' || c == '\r') {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '{' || c == '\'') {
+      // A brace expression (nested braces counted) or a quoted one: one field, blanks and all.
+      const char close = c == '{' ? '}' : '\'';
+      int depth = 0;
+      std::size_t j = i;
+      for (; j < text.size(); ++j) {
+        if (c == '{' && text[j] == '{') ++depth;
+        if (text[j] == close && (c == '{' ? --depth == 0 : j > i)) break;
+      }
+      field += text.substr(i, j + 1 - i);
+      i = std::min(j, text.size());
+    } else if (c == ' ' || c == '\t' || c == ',') {
       flush();
-    } else if (c == '(' || c == ')') {
+    } else if (c == '(' || c == ')' || c == '=') {
       flush();
       fields.emplace_back(1, c);
     } else {
@@ -50,128 +55,169 @@ std::vector<std::string> split_card(const std::string& text) {
   return fields;
 }
 
-bool starts_with(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+// The text's lines, ended by LF, CR LF or a CR alone.
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::string unquoted(std::string name) {
+  if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') &&
+      name.back() == name.front()) {
+    name = name.substr(1, name.size() - 2);
+  }
+  return name;
+}
+
+// One file being read: its lines are joined into cards, dot cards that bring in other files
+// are followed.
+class DeckReader {
+ public:
+  DeckReader(const NetlistFileReader& read_file, SpiceDeck& deck)
+      : read_file_(read_file), deck_(deck) {}
+
+  // Reads lines [first, end) of a file (or only its section when section is set).
+  std::optional<DeckError> read(const std::string& file, const std::vector<std::string_view>& lines,
+                                std::size_t first, const std::string& section) {
+    std::vector<SpiceCard> cards;
+    if (auto e = join_lines(file, lines, first, cards)) return e;
+    bool in_control = false;
+    int control_line = 0;
+    bool in_library = false;  // inside .lib NAME ... .endl
+    bool wanted = false;      // and that is the section asked for
+    bool found = section.empty();
+    for (SpiceCard& card : cards) {
+      card.fields = split_card(card.text);
+      if (card.fields.empty()) continue;
+      const std::string head = lower(card.fields[0]);
+      if (in_control) {
+        if (head == ".endc") {
+          in_control = false;
+        } else {
+          deck_.control.push_back(card);
+        }
+        continue;
+      }
+      if (head == ".lib" && card.fields.size() == 2) {
+        in_library = true;
+        wanted = !section.empty() && lower(card.fields[1]) == section;
+        found = found || wanted;
+        continue;
+      }
+      if (head == ".endl") {
+        if (wanted) return std::nullopt;
+        in_library = false;
+        continue;
+      }
+      if (section.empty() ? in_library : !wanted) continue;
+      if (head == ".control") {
+        in_control = true;
+        control_line = card.place.line;
+        deck_.notes.push_back(place_text(card.place) +
+                              ": the .control block skipped, but for its ac and output lines");
+        continue;
+      }
+      if (head == ".end") break;
+      if (head == ".include" || head == ".inc" || head == ".lib") {
+        if (auto e = include(card, head == ".lib")) return e;
+        continue;
+      }
+      deck_.cards.push_back(std::move(card));
+    }
+    if (in_control) return DeckError{control_line, ".control without its .endc", file};
+    if (!found) return DeckError{0, "no section " + section, file};
+    return std::nullopt;
+  }
+
+  std::vector<std::string> chain;  // the files being read, the netlist first
+
+ private:
+  // The cards of the lines: comments dropped, continuation lines joined to their card.
+  static std::optional<DeckError> join_lines(const std::string& file,
+                                             const std::vector<std::string_view>& lines,
+                                             std::size_t first, std::vector<SpiceCard>& cards) {
+    for (std::size_t k = first; k < lines.size(); ++k) {
+      const int number = static_cast<int>(k) + 1;
+      const std::string line = without_comment(lines[k]);
+      const std::size_t start = line.find_first_not_of(" \t");
+      if (start == std::string::npos || line[start] == '*') continue;
+      if (line[start] == '+') {
+        if (cards.empty())
+          return DeckError{number, "a continuation line with no card before it", file};
+        cards.back().text += " " + line.substr(start + 1);
+        continue;
+      }
+      cards.push_back({{file, number}, {}, line.substr(start)});
+    }
+    return std::nullopt;
+  }
+
+  std::optional<DeckError> include(const SpiceCard& card, bool library) {
+    const auto refuse = [&](const std::string& why) {
+      return DeckError{card.place.line, why, card.place.file};
+    };
+    const std::string& head = card.fields[0];
+    if (card.fields.size() != (library ? 3u : 2u)) {
+      return refuse(library ? ".lib needs a file and a section: .lib FILE SECTION"
+                            : head + " needs one file name");
+    }
+    if (chain.size() > MAX_INCLUDE_DEPTH) {
+      return refuse(head + " nests files deeper than " + std::to_string(MAX_INCLUDE_DEPTH) +
+                    " levels");
+    }
+    const std::filesystem::path including(chain.back());
+    const std::string name = unquoted(card.fields[1]);
+    const std::string path =
+        std::filesystem::path(name).is_absolute() || including.parent_path().empty()
+            ? name
+            : (including.parent_path() / name).lexically_normal().string();
+    if (std::find(chain.begin(), chain.end(), path) != chain.end() && !library) {
+      std::string loop;
+      for (const std::string& f : chain) loop += f + " -> ";
+      return refuse("the files include each other in a loop: " + loop + path);
+    }
+    std::string text;
+    if (const std::string problem = read_file_(path, text); !problem.empty()) {
+      return refuse(head + " " + name + ": " + path + " " + problem);
+    }
+    const std::string section = library ? lower(card.fields[2]) : std::string();
+    deck_.notes.push_back(place_text(card.place) + ": " + path +
+                          (library ? " section " + section : "") + " read in");
+    chain.push_back(path);
+    const std::vector<std::string_view> lines = split_lines(text);
+    auto e = read(path, lines, 0, section);
+    chain.pop_back();
+    if (e && e->line == 0)
+      e = refuse(".lib " + name + " " + section + ": " + path + " has no section " + section);
+    return e;
+  }
+
+  const NetlistFileReader& read_file_;
+  SpiceDeck& deck_;
+};
 
 }  // namespace
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
+std::string place_text(const SourcePlace& place) {
+  return "line " + std::to_string(place.line) + (place.file.empty() ? "" : " of " + place.file);
 }
 
-std::optional<double> spice_number(std::string_view text) {
-  const std::string t = lower(text);
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  const std::size_t digits_from = i;
-  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
-  if (i < t.size() && t[i] == '.') ++i;
-  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
-  const std::string_view mantissa(t.data() + digits_from, i - digits_from);
-  if (mantissa.empty() || mantissa == ".") return std::nullopt;
-  // An exponent only where digits follow the e (1e3; but 1meg is a suffix).
-  if (i < t.size() && t[i] == 'e') {
-    std::size_t j = i + 1;
-    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-    if (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) {
-      while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) ++j;
-      i = j;
-    }
-  }
-  double value = std::strtod(t.substr(0, i).c_str(), nullptr);
-  const std::string_view suffix(t.data() + i, t.size() - i);
-  double scale = 1.0;
-  if (starts_with(suffix, "meg")) {
-    scale = 1e6;
-  } else if (starts_with(suffix, "mil")) {
-    scale = 25.4e-6;
-  } else if (!suffix.empty()) {
-    switch (suffix[0]) {
-      case 't': scale = 1e12; break;
-      case 'g': scale = 1e9; break;
-      case 'k': scale = 1e3; break;
-      case 'm': scale = 1e-3; break;
-      case 'u': scale = 1e-6; break;
-      case 'n': scale = 1e-9; break;
-      case 'p': scale = 1e-12; break;
-      case 'f': scale = 1e-15; break;
-      default: break;  // a unit: 10v, 5ohm
-    }
-  }
-  value *= scale;
-  if (!std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-std::optional<DeckError> read_spice_deck(std::string_view text, SpiceDeck& deck) {
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) {
-      if (start < text.size()) lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  if (lines.empty()) return DeckError{1, "the netlist is empty: its first line is the title"};
+std::optional<DeckError> read_spice_deck(std::string_view text, const std::string& path,
+                                         const NetlistFileReader& read_file, SpiceDeck& deck) {
+  const std::vector<std::string_view> lines = split_lines(text);
+  if (lines.empty()) return DeckError{1, "the netlist is empty: its first line is the title", ""};
   std::string title(lines[0]);
-  while (!title.empty() && (title.back() == '\r' || title.back() == ' ')) title.pop_back();
+  while (!title.empty() && title.back() == ' ') title.pop_back();
   deck.title = title;
-
-  // Logical cards: continuation lines joined to the card they continue.
-  struct Logical {
-    int line;
-    std::string text;
-  };
-  std::vector<Logical> logical;
-  for (std::size_t k = 1; k < lines.size(); ++k) {
-    const int number = static_cast<int>(k) + 1;
-    std::string line = without_comment(lines[k]);
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos || line[first] == '*') continue;
-    if (line[first] == '+') {
-      if (logical.empty()) return DeckError{number, "a continuation line with no card before it"};
-      logical.back().text += " " + line.substr(first + 1);
-      continue;
-    }
-    logical.push_back({number, line.substr(first)});
-  }
-
-  bool in_control = false;
-  int control_line = 0;
-  for (const Logical& l : logical) {
-    SpiceCard card{l.line, split_card(l.text)};
-    if (card.fields.empty()) continue;
-    const std::string head = lower(card.fields[0]);
-    if (in_control) {
-      if (head == ".endc") in_control = false;
-      continue;
-    }
-    if (head == ".control") {
-      in_control = true;
-      control_line = l.line;
-      deck.notes.push_back("line " + std::to_string(l.line) + ": the .control block skipped");
-      continue;
-    }
-    if (head == ".end") return std::nullopt;
-    if (head[0] == '.') {
-      bool skipped = false;
-      for (const std::string_view s : SKIPPED) skipped = skipped || head == s;
-      if (!skipped) {
-        const bool model = head == ".model";
-        const bool subcircuit = head == ".subckt" || head == ".ends";
-        return DeckError{l.line, model       ? "device models (.model) are not supported"
-                                 : subcircuit ? "subcircuits (.subckt) are not supported"
-                                              : "the card " + card.fields[0] + " is outside the subset CIRQ can import"};
-      }
-      deck.notes.push_back("line " + std::to_string(l.line) + ": " + card.fields[0] +
-                           " skipped (set the sweep and the output in CIRQ)");
-      continue;
-    }
-    deck.cards.push_back(std::move(card));
-  }
-  if (in_control) return DeckError{control_line, ".control without its .endc"};
-  return std::nullopt;
+  DeckReader reader(read_file, deck);
+  reader.chain.push_back(path);
+  return reader.read("", lines, 1, "");
 }

@@ -1,40 +1,51 @@
-// The cards of a SPICE netlist as the importer reads them: the title, continuation lines joined,
-// comments dropped, and the numbers of SPICE with their scale suffixes.
+// The cards of a SPICE netlist as the importer reads them: the title, lines ended by LF, CR LF
+// or CR alone, continuation lines joined, comments dropped, .include and .lib read in where
+// they stand, and the lines of .control blocks kept apart.
 #ifndef CIRQ_TOOL_IMPORT_SPICE_CARDS_H
 #define CIRQ_TOOL_IMPORT_SPICE_CARDS_H
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tool/import/parameter_scope.h"
+#include "tool/import/spice_number.h"
+
 struct SpiceCard {
-  int line = 0;                      // where the card begins, 1-based
-  std::vector<std::string> fields;  // split at blanks, commas and '='; '(' and ')' kept apart
+  SourcePlace place;                // where the card begins
+  std::vector<std::string> fields;  // split at blanks and commas; '=', '(' and ')' fields of their
+                                    // own; {...} and '...' kept whole
+  std::string text;                 // the card as one line, its comment dropped
 };
 
 struct SpiceDeck {
   std::string title;
-  std::vector<SpiceCard> cards;     // element cards and the dot cards kept for the importer
-  std::vector<std::string> notes;   // what was skipped, one line each
+  std::vector<SpiceCard> cards;    // every card after the title, in order, includes read in
+  std::vector<SpiceCard> control;  // the lines inside .control ... .endc
+  std::vector<std::string> notes;  // what was read in or skipped, one line each
 };
 
 struct DeckError {
   int line = 0;
   std::string reason;
+  std::string file;  // empty: the netlist itself
 };
 
-// Reads the netlist text: the first line is the title; '*' lines and what follows ';' or " $ "
-// are comments; a line beginning with '+' continues the card before it; .end ends the deck.
-// Analysis and output cards (.ac, .print, .op ...) and .control ... .endc blocks are skipped
-// with a note; other dot cards (models, subcircuits, includes, parameters) are refused.
-std::optional<DeckError> read_spice_deck(std::string_view text, SpiceDeck& deck);
+// Reads a file named by .include or .lib into text; an empty text on success, otherwise the
+// problem ("cannot be read: No such file or directory").
+using NetlistFileReader = std::function<std::string(const std::string& path, std::string& text)>;
 
-// A SPICE number: a real with an optional scale suffix (t g meg k m mil u n p f, any case),
-// letters after it (units) ignored. Nothing when the text does not begin with a number.
-std::optional<double> spice_number(std::string_view text);
+// Reads the netlist text. path is the netlist's own name: .include and .lib files are found
+// relative to the file that names them, at most 8 levels deep; a file that includes itself
+// again, a missing file and a missing .lib section are refused with the line that names them.
+// The first line is the title; '*' lines and what follows ';' or " $ " are comments; a line
+// beginning with '+' continues the card before it; .end ends the netlist.
+std::optional<DeckError> read_spice_deck(std::string_view text, const std::string& path,
+                                         const NetlistFileReader& read_file, SpiceDeck& deck);
 
-// The text in lower case.
-std::string lower(std::string_view text);
+// "line 5" for the netlist itself, "line 5 of sub.inc" for an included file.
+std::string place_text(const SourcePlace& place);
 
 #endif  // CIRQ_TOOL_IMPORT_SPICE_CARDS_H

@@ -1,0 +1,160 @@
+// Folding pairs to fit.
+#include "tool/import/circuit_fitting.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "circuit/circuit_record.h"
+
+namespace {
+
+bool plain(const Draft& d, std::int16_t type) { return !d.gone && d.type == type; }
+bool reactive(const Draft& d) { return plain(d, Inductor) || plain(d, Capacitor); }
+
+class Folder {
+ public:
+  Folder(std::vector<Draft>& d, const std::set<std::string>& protected_nodes,
+         std::vector<std::string>& warnings, std::vector<std::string>& folded)
+      : d_(d), protected_(protected_nodes), warnings_(warnings), folded_(folded) {
+    for (int k = 0; k < static_cast<int>(d_.size()); ++k) {
+      if (d_[k].gone) continue;
+      for (const std::string* n : {&d_[k].plus, &d_[k].minus, &d_[k].plus2, &d_[k].minus2}) {
+        if (n->empty()) continue;
+        if (count_[*n]++ == 0) order_.push_back(*n);
+        touching_[*n].push_back(k);
+      }
+    }
+  }
+
+  // One series fold through node x, if it may be made: true when made.
+  bool series_through(const std::string& x) {
+    if (x == "0" || protected_.count(x) || count_[x] != 2) return false;
+    int pair[2] = {-1, -1};
+    int found = 0;
+    for (const int k : touching_[x]) {
+      const Draft& y = d_[k];
+      if (y.gone || (y.plus != x && y.minus != x) || (found == 1 && pair[0] == k)) continue;
+      if (found == 2) return false;
+      pair[found++] = k;
+    }
+    if (found != 2) return false;
+    int r = pair[0], other = pair[1];
+    if (!plain(d_[r], Resistor)) std::swap(r, other);
+    if (!plain(d_[r], Resistor) || !reactive(d_[other])) return false;
+    Draft& a = d_[r];
+    Draft& y = d_[other];
+    const std::string outer = a.plus == x ? a.minus : a.plus;
+    const std::string far = y.plus == x ? y.minus : y.plus;
+    if (outer == far) return false;
+    const bool inductor = y.type == Inductor;
+    warnings_.push_back(a.name + " and " + y.name + " through node " + x + " folded into " +
+                        (inductor ? "SL " : "SC ") + a.name);
+    a.type = inductor ? SeriesRL : SeriesRC;
+    a.plus = outer;
+    a.minus = far;
+    a.value2 = y.value1;
+    a.merged.push_back(y.element);
+    y.gone = true;
+    touching_[far].push_back(r);
+    count_[x] = 0;
+    folded_.push_back(x);
+    return true;
+  }
+
+  // Parallel folds while more branches are needed than allowed.
+  void parallel(int& branches, int limit) {
+    std::unordered_map<std::string, std::vector<int>> resistors;  // by their nodes, either way
+    const auto key = [](const Draft& x) {
+      return x.plus < x.minus ? x.plus + '\n' + x.minus : x.minus + '\n' + x.plus;
+    };
+    for (int k = 0; k < static_cast<int>(d_.size()); ++k) {
+      if (plain(d_[k], Resistor)) resistors[key(d_[k])].push_back(k);
+    }
+    for (auto& [nodes, list] : resistors)
+      std::reverse(list.begin(), list.end());  // the first at the back
+    for (Draft& x : d_) {
+      if (branches <= limit) return;
+      if (!reactive(x)) continue;
+      auto found = resistors.find(key(x));
+      if (found == resistors.end()) continue;
+      std::vector<int>& list = found->second;
+      while (!list.empty() && !plain(d_[list.back()], Resistor)) list.pop_back();
+      if (list.empty()) continue;
+      Draft& r = d_[list.back()];
+      list.pop_back();
+      const bool inductor = x.type == Inductor;
+      warnings_.push_back(r.name + " and " + x.name + " in parallel folded into " +
+                          (inductor ? "PL " : "PC ") + r.name);
+      r.type = inductor ? ParallelRL : ParallelRC;
+      r.value2 = x.value1;
+      r.merged.push_back(x.element);
+      x.gone = true;
+      --branches;
+    }
+  }
+
+  const std::vector<std::string>& order() const { return order_; }
+
+ private:
+  std::vector<Draft>& d_;
+  const std::set<std::string>& protected_;
+  std::vector<std::string>& warnings_;
+  std::vector<std::string>& folded_;
+  std::unordered_map<std::string, int> count_;                  // drafts touching each node
+  std::unordered_map<std::string, std::vector<int>> touching_;  // drafts that touch or touched it
+  std::vector<std::string> order_;                              // nodes in order of appearance
+};
+
+}  // namespace
+
+bool is_kept_number(const std::string& node) {
+  if (node.empty() || node.size() > 2 || node[0] == '0' ||
+      node.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  return std::stoi(node) <= MAX_NODES;
+}
+
+FitLimits needs_of(const std::vector<Draft>& drafts, const std::set<std::string>& numeric_names) {
+  std::unordered_set<std::string> nodes;
+  FitLimits needs;
+  for (const Draft& x : drafts) {
+    if (x.gone) continue;
+    needs.branches += x.type == Transformer ? 4 : 1;
+    for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
+      if (!n->empty() && *n != "0" && !numeric_names.count(*n)) nodes.insert(*n);
+    }
+  }
+  needs.nodes = static_cast<int>(nodes.size() + numeric_names.size());
+  return needs;
+}
+
+void fold_to_fit(std::vector<Draft>& drafts, const std::set<std::string>& protected_nodes,
+                 const std::set<std::string>& numeric_names, const FitLimits& limits,
+                 int extra_branches, std::vector<std::string>& warnings,
+                 std::vector<std::string>& folded_nodes) {
+  FitLimits needs = needs_of(drafts, numeric_names);
+  needs.branches += extra_branches;
+  if (needs.nodes <= limits.nodes && needs.branches <= limits.branches) return;
+  Folder folder(drafts, protected_nodes, warnings, folded_nodes);
+  // Series folds through names other than 1 to 56 take a node and a branch away each.
+  for (const std::string& x : folder.order()) {
+    if (needs.nodes <= limits.nodes) break;
+    if (numeric_names.count(x) == 0 && folder.series_through(x)) {
+      --needs.nodes;
+      --needs.branches;
+    }
+  }
+  // Then branches: parallel folds keep every node; series folds through numbered nodes last.
+  if (needs.branches > limits.branches) folder.parallel(needs.branches, limits.branches);
+  for (const bool numbered : {false, true}) {
+    for (const std::string& x : folder.order()) {
+      if (needs.branches <= limits.branches) return;
+      if ((numeric_names.count(x) != 0) != numbered || !folder.series_through(x)) continue;
+      --needs.branches;
+      if (!numbered) --needs.nodes;
+    }
+  }
+}

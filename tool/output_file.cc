@@ -1,0 +1,18 @@
+// Writing an output into its target.
+#include "tool/output_file.h"
+
+#include "common/atomic_file.h"
+#include "common/file_system.h"
+
+int write_output_file(FileSystem& files, const std::string& path, std::string_view content) {
+  FileStatus target;
+  if (files.status(path, target) != 0 || target.regular || target.folder) {
+    return write_whole_file(files, path, content, false);
+  }
+  // A rename would put a regular file in place of /dev/null or a pipe that a reader waits on.
+  int handle = -1;
+  if (const int e = files.open_existing_for_writing(path, handle); e != 0) return e;
+  const int written = write_all(files, handle, content.data(), content.size());
+  const int closed = files.close(handle);
+  return written != 0 ? written : closed;
+}

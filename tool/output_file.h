@@ -1,0 +1,17 @@
+// Where cirqtool's outputs go: a file replaced whole, or a device, named pipe or terminal that
+// takes the output as it comes.
+#ifndef CIRQ_TOOL_OUTPUT_FILE_H
+#define CIRQ_TOOL_OUTPUT_FILE_H
+
+#include <string>
+#include <string_view>
+
+class FileSystem;
+
+// Writes content to path. An existing target that is neither a regular file nor a folder (a
+// device, a named pipe, a terminal, or a symbolic link to one) is written into as it stands;
+// anything else is replaced whole or not at all, through a temporary file beside it (beside the
+// file a symbolic link leads to, so that the link stays a link). 0 or the error.
+int write_output_file(FileSystem& files, const std::string& path, std::string_view content);
+
+#endif  // CIRQ_TOOL_OUTPUT_FILE_H

@@ -1,0 +1,15 @@
+// The pieces of text that the SVG pictures are written with: escaped text and coordinates.
+#ifndef CIRQ_TOOL_SVG_TEXT_H
+#define CIRQ_TOOL_SVG_TEXT_H
+
+#include <string>
+#include <string_view>
+
+// Text as XML holds it: & < > " escaped, and every control character (a file's name may hold
+// any, XML none but tabs and line ends) a blank.
+std::string xml_text(std::string_view text);
+
+// A coordinate to the pictures' resolution of a hundredth, with a point whatever the locale.
+std::string coordinate(double v);
+
+#endif  // CIRQ_TOOL_SVG_TEXT_H
