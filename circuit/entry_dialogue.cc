@@ -27,7 +27,8 @@ constexpr std::size_t NO_WORD_JOINS = 64;
 // first_joining on (counted from 0), a word made only of letters continues the word before it
 // (1 k is 1k), except a last word kept apart (the name of a controlling branch). Leading blanks
 // stay as typed.
-FixedText<64> commas_for_blanks(const FixedText<64>& line, std::size_t first_joining, bool keep_last_apart) {
+FixedText<64> commas_for_blanks(const FixedText<64>& line, std::size_t first_joining,
+                                bool keep_last_apart) {
   const std::string_view text = line.trimmed();
   if (text.find_first_of(",;/") != std::string_view::npos) return line;
   const std::size_t first = text.find_first_not_of(' ');
@@ -55,7 +56,9 @@ std::string_view trimmed_field(const FixedText<48>& field) {
 
 }  // namespace
 
-FixedText<64> blanks_as_separators(const FixedText<64>& line) { return commas_for_blanks(line, NO_WORD_JOINS, false); }
+FixedText<64> blanks_as_separators(const FixedText<64>& line) {
+  return commas_for_blanks(line, NO_WORD_JOINS, false);
+}
 
 FixedText<64> value_blanks_as_separators(const FixedText<64>& line, bool ends_in_reference) {
   return commas_for_blanks(line, 1, ends_in_reference);
@@ -102,7 +105,8 @@ bool is_macromodel(int t) { return t >= Transformer && t <= OpAmp; }
 
 // The type words of branches that take values: every branch type but the macromodels.
 bool takes_values(int word) {
-  return (word >= 1 && word < entry_word::BACK_UP && !is_macromodel(word)) || word >= entry_word::FIRST_VOLTAGE_SOURCE;
+  return (word >= 1 && word < entry_word::BACK_UP && !is_macromodel(word)) ||
+         word >= entry_word::FIRST_VOLTAGE_SOURCE;
 }
 
 bool begins_with_letter(const FixedText<8>& name) { return name[0] >= 'A' && name[0] <= 'Z'; }

@@ -61,7 +61,9 @@ TEST(EntryLine, ANodeLineAskedForTakesItsBlanksForSeparators) {
 TEST(EntryLine, AWordOfLettersAfterAValueBelongsToIt) {
   // As at the value prompt; the nodes and a controlling branch's name stay fields of their own.
   CircuitBench bench;
-  bench.command("add", "RLOAD 1 G 4.7 k\nSRL2 1 2 1 k 10 mH\nG3 2 0 2 m RLOAD\nU4 1 2 2 G\n100,10\n1M,75\nend\n");
+  bench.command(
+      "add",
+      "RLOAD 1 G 4.7 k\nSRL2 1 2 1 k 10 mH\nG3 2 0 2 m RLOAD\nU4 1 2 2 G\n100,10\n1M,75\nend\n");
   EXPECT_EQ(bench.branch(1).minus_node, 0);
   EXPECT_FLOAT_EQ(bench.branch(1).value1, 4700.0f);
   EXPECT_FLOAT_EQ(bench.branch(2).value1, 1000.0f);

@@ -122,8 +122,8 @@ void printer_on(SessionRecord& s, Console& con, Platform& sys) {
     std::unique_ptr<PrinterOutput> printer = sys.open_printer(error);
     if (!printer) {
       // Nothing may be lost silently: say so, and keep the screen as the output.
-      con.say(" \x1b[31m Error...unable to open printer file CIRQ.PRN (" + printer_failure_words(error) +
-              "), output stays on screen");
+      con.say(" \x1b[31m Error...unable to open printer file CIRQ.PRN (" +
+              printer_failure_words(error) + "), output stays on screen");
       s.output.selectedOutput = Unit::Screen;
       return;
     }

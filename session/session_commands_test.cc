@@ -1,9 +1,8 @@
 // The session commands: dat, dos, new, set, mar, on and off.
 #include "session/session_commands.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -284,7 +283,8 @@ TEST_F(SessionCommandsTest, PrinterThatCannotBeOpenedLeavesTheScreen) {
 TEST_F(SessionCommandsTest, APrinterFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
   // A named pipe without a reader held on until one came; with one, pages went into it.
   const Records refused{
-      "  ", lit(R"( \e[31m Error...unable to open printer file CIRQ.PRN (not a regular file), output stays on screen)")};
+      "  ",
+      lit(R"( \e[31m Error...unable to open printer file CIRQ.PRN (not a regular file), output stays on screen)")};
   ASSERT_EQ(mkfifo("CIRQ.PRN", 0600), 0);
   // Should the open wait for a reader, one comes, so that the test fails instead of hanging.
   std::atomic<bool> done{false};
