@@ -2,7 +2,7 @@
 // that do nothing in an AC analysis skipped, parameters, subcircuits and included files.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -114,10 +114,10 @@ TEST(ImportNodes, EightyThousandElementsAreRefusedQuickly) {
   std::string text = "hub\n";
   for (int k = 1; k <= 80000; ++k)
     text += "R" + std::to_string(k) + " n" + std::to_string(k % 50) + " 0 1k\n";
-  const auto start = std::chrono::steady_clock::now();
+  // The processor's time, which other programs on a busy machine leave as it is.
+  const std::clock_t start = std::clock();
   const std::string why = refusal_of(text);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   EXPECT_EQ(why, "0: the circuit needs 80000 branches; CIRQ holds 200");
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizers' build is several times slower
   EXPECT_LT(seconds, 1.0);
