@@ -96,6 +96,21 @@ TEST(ImportNodes, PairsFoldOnlyToFitAndNeverThroughNamedNodes) {
   EXPECT_EQ(p.circuit.branch(2).type_code, ParallelRL);
 }
 
+TEST(ImportNodes, SensingResistorsCountOncePerPairTowardsTheFit) {
+  // Two E sense 1 and 2, which no branch joins: one resistor for both, and with it the seven
+  // branches fit seven, so nothing is folded.
+  ImportOptions seven;
+  seven.branch_limit = 7;
+  const NetlistImport r =
+      imported("t\nI1 0 1 ac 1\nR1 1 x 1k\nC1 x 0 1n\nR2 2 0 1k\nE1 3 0 1 2 2\nE2 4 0 2 1 3\n", seven);
+  EXPECT_TRUE(r.folded_nodes.empty());
+  EXPECT_EQ(r.circuit.branch_count, 7);
+  EXPECT_EQ(r.circuit.branch(5).dep_ref, 7);
+  EXPECT_EQ(r.circuit.branch(6).dep_ref, 7);
+  EXPECT_DOUBLE_EQ(r.branches[5].value1, -3.0);  // it senses the resistor the other way round
+  EXPECT_TRUE(r.elements[5].sense_reversed);
+}
+
 TEST(ImportNodes, TooBigEvenFoldedIsRefusedWithWhatItNeeds) {
   ImportOptions keep;
   for (int k = 1; k <= 28; ++k) keep.keep_nodes.push_back("m" + std::to_string(k));
