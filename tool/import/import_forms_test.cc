@@ -2,8 +2,8 @@
 // that do nothing in an AC analysis skipped, parameters, subcircuits and included files.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <numbers>
 #include <sstream>
@@ -101,8 +101,8 @@ TEST(ImportNodes, SensingResistorsCountOncePerPairTowardsTheFit) {
   // branches fit seven, so nothing is folded.
   ImportOptions seven;
   seven.branch_limit = 7;
-  const NetlistImport r =
-      imported("t\nI1 0 1 ac 1\nR1 1 x 1k\nC1 x 0 1n\nR2 2 0 1k\nE1 3 0 1 2 2\nE2 4 0 2 1 3\n", seven);
+  const NetlistImport r = imported(
+      "t\nI1 0 1 ac 1\nR1 1 x 1k\nC1 x 0 1n\nR2 2 0 1k\nE1 3 0 1 2 2\nE2 4 0 2 1 3\n", seven);
   EXPECT_TRUE(r.folded_nodes.empty());
   EXPECT_EQ(r.circuit.branch_count, 7);
   EXPECT_EQ(r.circuit.branch(5).dep_ref, 7);
@@ -179,6 +179,10 @@ TEST(ImportNumbers, MicroSignReadGreekMuRefusedAndFourKSevenWarned) {
       refusal_of("t\nI1 0 1 ac 1\nC1 1 0 1\xce\xbc\n"),
       "3: the capacitance 1\xce\xbc holds the Greek letter mu (U+03BC), which SPICE does not read as micro: "
       "write u for micro");
+  EXPECT_EQ(
+      refusal_of("t\nI1 0 1 ac 1\nC1 1 0 {2*1\xce\xbc}\n"),
+      "3: the capacitance {2*1\xce\xbc}: \"1\xce\xbc\" holds the Greek letter mu (U+03BC), which SPICE "
+      "does not read as micro: write u for micro");
   const NetlistImport r = imported("t\nI1 0 1 ac 1\nR1 1 0 4k7\nC1 1 0 2u2\n");
   EXPECT_DOUBLE_EQ(r.branches[1].value1, 4000.0);
   EXPECT_TRUE(

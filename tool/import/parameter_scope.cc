@@ -156,6 +156,11 @@ class ExpressionReader {
         (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '.')) {
       const auto n = read_spice_number(text_.substr(at_));
       if (!n) throw ExpressionError{"\"" + std::string(text_.substr(at_)) + "\" is not a number"};
+      if (n->greek_mu) {
+        throw ExpressionError{"\"" + std::string(text_.substr(at_, n->length)) +
+                              "\" holds the Greek letter mu (U+03BC), which SPICE does not read as "
+                              "micro: write u for micro"};
+      }
       at_ += n->length;
       return n->value;
     }
