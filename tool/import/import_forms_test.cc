@@ -11,6 +11,7 @@
 #include "files/circuit_file.h"
 #include "tests/support/tool_test_support.h"
 #include "tool/import/netlist_import.h"
+#include "tool/import/parameter_scope.h"
 #include "tool/import/spice_number.h"
 
 namespace {
@@ -139,7 +140,34 @@ TEST(ImportNodes, EightyThousandElementsAreRefusedQuickly) {
 #endif
 }
 
-// Each form as the import reads it, against ngspice's reading of the same resistance.
+// ngspice's reading of each form as the value of a resistor, fed 1 A: v(n1), v(n2) ...
+std::vector<double> ngspice_readings(const std::vector<std::string>& values) {
+  TempFolder folder;
+  std::string deck = "forms\n";
+  std::string prints;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const std::string n = std::to_string(k + 1);
+    deck += "I" + n + " 0 n" + n + " dc 1\nR" + n + " n" + n + " 0 " + values[k] + "\n";
+    prints += " v(n" + n + ")";
+  }
+  write_file(folder.path("forms.cir"), deck + ".control\nop\nprint" + prints + "\n.endc\n.end\n");
+  int status = 0;
+  const std::string output =
+      run_command("cd " + folder.dir + " && timeout 60 ngspice -b forms.cir 2>&1", status);
+  std::vector<double> read;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const std::string label = "v(n" + std::to_string(k + 1) + ") = ";
+    const std::size_t at = output.find(label);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << values[k] << "\n" << output;
+      return read;
+    }
+    read.push_back(std::stod(output.substr(at + label.size())));
+  }
+  return read;
+}
+
+// Each form as the import reads it, on a card and inside an expression, against ngspice.
 TEST(ImportNumbers, ReadAsNgspiceReadsThem) {
   if (!program_available("ngspice"))
     GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
@@ -149,27 +177,27 @@ TEST(ImportNumbers, ReadAsNgspiceReadsThem) {
       "1g",      "1T",      "1f",    "1p",   "1n",        "1u",       "1M",   "1K",
       "1x",      "1.5e-3k", "3milm", "1.e3", ".5k",       "4meg7",    "4u7",  "1milli",
       "1e",      "2.2e-3u", "1t5",   "-1k",  "+1k",       "1E3K",     "1mega"};
-  TempFolder folder;
-  std::string deck = "forms\n";
-  std::string prints;
+  const std::vector<double> spice = ngspice_readings(forms);
+  ASSERT_EQ(spice.size(), forms.size());
   for (std::size_t k = 0; k < forms.size(); ++k) {
-    const std::string n = std::to_string(k + 1);
-    deck += "I" + n + " 0 n" + n + " dc 1\nR" + n + " n" + n + " 0 " + forms[k] + "\n";
-    prints += " v(n" + n + ")";
-  }
-  write_file(folder.path("forms.cir"), deck + ".control\nop\nprint" + prints + "\n.endc\n.end\n");
-  int status = 0;
-  const std::string output =
-      run_command("cd " + folder.dir + " && timeout 60 ngspice -b forms.cir 2>&1", status);
-  for (std::size_t k = 0; k < forms.size(); ++k) {
-    const std::string label = "v(n" + std::to_string(k + 1) + ") = ";
-    const std::size_t at = output.find(label);
-    ASSERT_NE(at, std::string::npos) << forms[k] << "\n" << output;
-    const double spice = std::stod(output.substr(at + label.size()));
     const auto ours = spice_number(forms[k]);
     ASSERT_TRUE(ours.has_value()) << forms[k];
-    EXPECT_NEAR(*ours, spice, std::fabs(spice) * 1e-6) << forms[k];
+    EXPECT_NEAR(*ours, spice[k], std::fabs(spice[k]) * 1e-6) << forms[k];
   }
+  // In braces ngspice reads mil as milli and refuses digits after a suffix.
+  std::vector<std::string> braced;
+  for (const std::string& f : forms) {
+    const bool refused = f == "4k7" || f == "4meg7" || f == "4u7" || f == "1t5";
+    if (f[0] != '+' && f[0] != '-' && !refused) braced.push_back("{" + f + "}");
+  }
+  const std::vector<double> in_braces = ngspice_readings(braced);
+  ASSERT_EQ(in_braces.size(), braced.size());
+  ParameterScope scope;
+  for (std::size_t k = 0; k < braced.size(); ++k) {
+    EXPECT_NEAR(evaluate_value(braced[k], scope), in_braces[k], std::fabs(in_braces[k]) * 1e-6)
+        << braced[k];
+  }
+  EXPECT_THROW(evaluate_value("{4k7}", scope), ExpressionError);
 }
 
 TEST(ImportNumbers, MicroSignReadGreekMuRefusedAndFourKSevenWarned) {
