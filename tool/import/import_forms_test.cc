@@ -193,6 +193,8 @@ TEST(ImportCards, NetlistsWithCarriageReturnsAloneAreReadAsLines) {
   EXPECT_EQ(b.circuit.remarks.trimmed(), "cr only");
   ASSERT_EQ(b.circuit.branch_count, 3);
   EXPECT_EQ(format_circuit_file(a.circuit), format_circuit_file(b.circuit));
+  EXPECT_EQ(refusal_of("R1 1 0 1k\n.end\n"),
+            "0: the netlist holds no element to import (its first line is the title)");
 }
 
 TEST(ImportCards, WhatDoesNothingInAnAcAnalysisIsSkippedWithOneNoteEach) {
@@ -264,6 +266,7 @@ TEST(ImportParameters, ExpressionsInAnyOrderAgainstTheirClosedForms) {
     const char* expression;
     double value;
   } cases[] = {
+      {"{1k}", 1000.0},
       {"{2*rload}", 2000.0},
       {"{rload/4+1k}", 1250.0},
       {"{-(rload-500)*2}", -1000.0},

@@ -435,6 +435,10 @@ NetlistImport import_netlist(std::string_view text, const std::string& path,
 
   DraftSet set;
   if ((out.refusal = make_drafts(reading.elements, out.warnings, set))) return out;
+  if (set.drafts.empty()) {
+    out.refusal = DeckError{0, "the netlist holds no element to import (its first line is the title)", ""};
+    return out;
+  }
   const std::set<std::string> kept = protected_nodes(flat, options, set, out);
   std::set<std::string> numeric_names;
   for (const Draft& x : set.drafts) {
