@@ -2,7 +2,6 @@
 #include "circuit/entry_dialogue.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 
@@ -54,6 +53,26 @@ std::string_view trimmed_field(const FixedText<48>& field) {
   return text;
 }
 
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// A node field with a blank between digits (1 2: two nodes typed in one field): the hint that
+// says how to type them, else nothing.
+std::optional<std::string> split_node_hint(const FixedText<48>& field) {
+  const std::string_view text = trimmed_field(field);
+  std::string commas(text);
+  bool split = false;
+  // Blanks inside the trimmed field are always followed by something else.
+  for (std::size_t k = 1; k < commas.size(); ++k) {
+    if (commas[k] != ' ' || !is_digit(commas[k - 1])) continue;
+    const std::size_t next = commas.find_first_not_of(' ', k);
+    if (!is_digit(commas[next])) continue;
+    commas.replace(k, next - k, ",");
+    split = true;
+  }
+  if (!split) return std::nullopt;
+  return std::string(text) + ": one node a field, as in " + commas;
+}
+
 }  // namespace
 
 FixedText<64> blanks_as_separators(const FixedText<64>& line) {
@@ -71,32 +90,9 @@ FixedText<64> read_entry_text(Console& con) {
 }
 
 bool refuse_split_node(Console& con, const FixedText<48>& field) {
-  const std::optional<std::string> hint = split_node_field(field);
+  const std::optional<std::string> hint = split_node_hint(field);
   if (hint) con.say(" \x1b[31m " + *hint + " \x1b[36m");
   return hint.has_value();
-}
-
-std::optional<std::string> split_node_field(const FixedText<48>& field) {
-  const std::string_view text = trimmed_field(field);
-  bool split = false;
-  std::string commas;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (text[k] != ' ') {
-      commas += text[k];
-      continue;
-    }
-    const std::size_t next = text.find_first_not_of(' ', k);
-    if (k > 0 && std::isdigit(static_cast<unsigned char>(text[k - 1])) && next != std::string_view::npos &&
-        std::isdigit(static_cast<unsigned char>(text[next]))) {
-      split = true;
-      commas += ',';
-    } else {
-      commas.append(next - k, ' ');
-    }
-    k = next - 1;
-  }
-  if (!split) return std::nullopt;
-  return std::string(text) + ": one node a field, as in " + commas;
 }
 
 namespace {
