@@ -289,10 +289,9 @@ std::string draw(const std::vector<Series>& series, const std::vector<std::strin
   w.text += "<text class=\"axis\" x=\"" + coordinate((LEFT + WIDTH - RIGHT) / 2) + "\" y=\"" +
             coordinate(axis_label_y) + "\" text-anchor=\"middle\">Frequency</text>\n";
   if (overflow) {
-    w.text +=
-        "<text class=\"note\" x=\"" + coordinate((LEFT + WIDTH - RIGHT) / 2) + "\" y=\"" +
-        coordinate(axis_label_y + OVERFLOW_LINE) +
-        "\" text-anchor=\"middle\">Results left out of the plot overflow the stored range (3.4E+38)</text>\n";
+    w.text += "<text class=\"note\" x=\"" + coordinate((LEFT + WIDTH - RIGHT) / 2) + "\" y=\"" +
+              coordinate(axis_label_y + OVERFLOW_LINE) +
+              "\" text-anchor=\"middle\">Results left out of the plot overflow the stored range (3.4E+38)</text>\n";
   }
   w.text += "</svg>\n";
   return w.text;
