@@ -57,8 +57,7 @@ std::string joined(const std::vector<std::string>& texts) {
 
 std::string ac_listing(const AcCircuit& circuit) {
   const CircuitRecord& c = circuit.records->circuit;
-  std::string out = std::string(LISTING_HEADING) + "\n" +
-                    std::string(LISTING_RULE) + "\n";
+  std::string out = std::string(LISTING_HEADING) + "\n" + std::string(LISTING_RULE) + "\n";
   for (int j = 1; j <= c.branch_count; ++j) {
     out += branch_line(c, circuit.records->config, j) + "\n";
   }

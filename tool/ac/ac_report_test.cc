@@ -47,7 +47,7 @@ void expect_same(const std::vector<double>& page, const std::vector<double>& csv
 TEST(AcReport, PageHoldsTheRunsCsvValuesOfEveryProbeKind) {
   TempFolder dir;
   write_file(dir.path("loop.cir"), THREE_POLE_LOOP);
-  const std::vector<std::string> probes = {"--probe", "v(5)", "--probe", "v(5)/v(1)",
+  const std::vector<std::string> probes = {"--probe", "v(5)",  "--probe", "v(5)/v(1)",
                                            "--probe", "i(R1)", "--probe", "z(3)"};
   for (const char* sweep : {"dec 10 10 100k", "lin 11 0 2k"}) {
     std::vector<std::string> html = {"ac", dir.path("loop.cir"), "--sweep", sweep};
@@ -75,10 +75,9 @@ TEST(AcReport, PageHoldsTheRunsCsvValuesOfEveryProbeKind) {
     }
     expect_same(data_array(page, "magnitude_ohm"), t.column("mag_ohm(z(3))"), "z(3)");
     expect_same(data_array(page, "phase_deg", 3), t.column("phase_deg(z(3))"), "z(3)");
-    for (const char* kind : {"\"name\":\"v(5)\",\"kind\":\"voltage\"",
-                             "\"name\":\"v(5)/v(1)\",\"kind\":\"ratio\"",
-                             "\"name\":\"i(R1)\",\"kind\":\"current\"",
-                             "\"name\":\"z(3)\",\"kind\":\"impedance\""}) {
+    for (const char* kind :
+         {"\"name\":\"v(5)\",\"kind\":\"voltage\"", "\"name\":\"v(5)/v(1)\",\"kind\":\"ratio\"",
+          "\"name\":\"i(R1)\",\"kind\":\"current\"", "\"name\":\"z(3)\",\"kind\":\"impedance\""}) {
       EXPECT_NE(page.find(kind), std::string::npos) << kind;
     }
   }
@@ -101,10 +100,18 @@ TEST(AcReport, EachMeasureIsMarkedWhereItIsRead) {
   const struct {
     const char* measure;
     double frequency;  // NaN: not marked
-  } cases[] = {{"f3db_high", corner}, {"ugf", unity},   {"pm", unity},
-               {"gm", crossover},     {"peak", 10.0},   {"fpeak", 10.0},
-               {"min", 1e5},          {"fmin", 1e5},    {"gain@1.5k", 1500.0},
-               {"phase@1.5k", 1500.0}, {"delay@2k", 2000.0}, {"bw", NAN},
+  } cases[] = {{"f3db_high", corner},
+               {"ugf", unity},
+               {"pm", unity},
+               {"gm", crossover},
+               {"peak", 10.0},
+               {"fpeak", 10.0},
+               {"min", 1e5},
+               {"fmin", 1e5},
+               {"gain@1.5k", 1500.0},
+               {"phase@1.5k", 1500.0},
+               {"delay@2k", 2000.0},
+               {"bw", NAN},
                {"q", NAN}};
   for (const auto& c : cases) {
     const double at = marker_frequency(page, c.measure, "v(5)");
@@ -132,27 +139,25 @@ TEST(AcReport, ListsTheCircuitAsCirqDoesWithTheSweepAndSettings) {
       "<pre id=\"listing\"> Br#  Descr.   +Node -Node              Values\n"
       " ===  ========   ++   --    =============   =============\n";
   const std::string lowpass = read_file(dir.path("lp.html"));
-  EXPECT_NE(lowpass.find(heading +
-                         "   1  V1          1    0     1.0000  V     \n"
-                         "   2  R1          1    2     1.0000 kOhm   \n"
-                         "   3  C1          2    0     159.15 nF     \n</pre>"),
+  EXPECT_NE(lowpass.find(heading + "   1  V1          1    0     1.0000  V     \n"
+                                   "   2  R1          1    2     1.0000 kOhm   \n"
+                                   "   3  C1          2    0     159.15 nF     \n</pre>"),
             std::string::npos)
       << lowpass.substr(lowpass.find("<pre"), 400);
-  for (const char* fact : {"<dt>Sweep</dt><dd>dec 10 100 10k, 21 points</dd>",
-                           "<dt>probes</dt><dd>v(2)</dd>", "<dt>measures</dt><dd>f3db</dd>",
-                           "<dt>reference</dt><dd>0 dB</dd>",
-                           "<dt>remarks</dt><dd>RC low-pass: 1 kOhm, 159.155 nF, corner 1 kHz</dd>",
-                           "<title>AC response: LOWPASS</title>", " by cirqtool "}) {
+  for (const char* fact :
+       {"<dt>Sweep</dt><dd>dec 10 100 10k, 21 points</dd>", "<dt>probes</dt><dd>v(2)</dd>",
+        "<dt>measures</dt><dd>f3db</dd>", "<dt>reference</dt><dd>0 dB</dd>",
+        "<dt>remarks</dt><dd>RC low-pass: 1 kOhm, 159.155 nF, corner 1 kHz</dd>",
+        "<title>AC response: LOWPASS</title>", " by cirqtool "}) {
     EXPECT_NE(lowpass.find(fact), std::string::npos) << fact;
   }
   // A netlist: the imported circuit, and the numbers its nodes took.
   const std::string bandpass = read_file(dir.path("bp.html"));
-  EXPECT_NE(bandpass.find(heading +
-                          "   1  V1          1    0     1.0000  V     \n"
-                          "   2  L1          1    2     10.000 mH     \n"
-                          "   3  C1          2    3     1.0000 uF     \n"
-                          "   4  R1          3    0     50.000  Ohm   \n"
-                          "\nNodes: 1 IN, 2 A, 3 OUT\n</pre>"),
+  EXPECT_NE(bandpass.find(heading + "   1  V1          1    0     1.0000  V     \n"
+                                    "   2  L1          1    2     10.000 mH     \n"
+                                    "   3  C1          2    3     1.0000 uF     \n"
+                                    "   4  R1          3    0     50.000  Ohm   \n"
+                                    "\nNodes: 1 IN, 2 A, 3 OUT\n</pre>"),
             std::string::npos)
       << bandpass.substr(bandpass.find("<pre"), 500);
   EXPECT_NE(bandpass.find("<dt>Sweep</dt><dd>dec 5 100 10000, 11 points (the netlist's .ac "
