@@ -161,11 +161,11 @@ TEST(ReportBrowser, ReaderSeesTheRunsValuesAndAFastPage) {
   write_file(folder.path("bp.cir"),
              "band-pass and low-pass\nV1 in 0 ac 1\nL1 in a 10m\nC1 a out 1u\nR1 out 0 50\n"
              "R2 in lp 1k\nC2 lp 0 159.15494309189535n\n.end\n");
-  const std::vector<std::string> ac = {
-      "ac",        folder.path("bp.cir"), "--sweep",   "dec 20 100 100k", "--probe",
-      "v(out)",    "--probe",             "v(lp)/v(in)", "--probe",       "i(L1)",
-      "--probe",   "z(out)",              "--measure", "f3db",          "--measure",
-      "peak",      "--measure",           "f3db:v(lp)/v(in)"};
+  const std::vector<std::string> ac = {"ac", folder.path("bp.cir"), "--sweep", "dec 20 100 100k",
+                                       "--probe", "v(out)", "--probe", "v(lp)/v(in)",
+                                       "--probe", "i(L1)", "--probe", "z(out)",
+                                       "--measure", "f3db", "--measure", "peak",
+                                       "--measure", "f3db:v(lp)/v(in)"};
   for (const char* out : {"bp.html", "bp.csv"}) {
     std::vector<std::string> args = ac;
     args.insert(args.end(), {"-o", folder.path(out)});
