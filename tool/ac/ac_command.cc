@@ -4,7 +4,6 @@
 #include <cstring>
 #include <ostream>
 
-#include "common/atomic_file.h"
 #include "common/system_file_system.h"
 #include "tool/ac/ac_engine.h"
 #include "tool/ac/ac_measures.h"
@@ -13,6 +12,7 @@
 #include "tool/ac/ac_sweep.h"
 #include "tool/cirq_files.h"
 #include "tool/import/spice_number.h"
+#include "tool/output_file.h"
 #include "tool/present_time.h"
 #include "tool/tool_help.h"
 
@@ -82,7 +82,8 @@ bool write_to(const std::string& path, const std::string& content, std::ostream&
     return true;
   }
   SystemFileSystem files;
-  if (const int error = write_whole_file(files, path, content, false); error != 0) {
+  // A device or named pipe is written into as it stands, never replaced by a regular file.
+  if (const int error = write_output_file(files, path, content); error != 0) {
     err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
     return false;
   }
