@@ -210,10 +210,7 @@ const ToolCommand COMMANDS[] = {
      "FILE.CQI [-o OUT.cir] [--sweep \"...\"] [--node N]", "ngspice netlist", SPICE_HELP, spice},
     {{"check", {}, 1, 0}, "FILE...", "check files", CHECK_HELP, check},
     {{"import", {{"-o", true}, {"--keep", true, true}}, 1, 1}, IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
-    {{"ac",
-      {{"--sweep", true}, {"--probe", true, true}, {"--measure", true, true}, {"--ref", true},
-       {"-o", true}},
-      1, 1},
+    {{"ac", ac_option_forms(), 1, 1},
      AC_USAGE, "AC analysis of probes", AC_HELP, ac_command},
 };
 

@@ -2,6 +2,7 @@
 #ifndef CIRQ_TOOL_AC_AC_OUTPUTS_H
 #define CIRQ_TOOL_AC_AC_OUTPUTS_H
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,10 @@ std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>&
 std::string ac_svg(const std::vector<Probe>& probes, const std::vector<double>& f,
                    const std::vector<ProbeValue>& values, const std::string& title);
 std::string measure_table(const std::vector<MeasureRow>& rows);
+
+// Writes content to path ("-": to out), replaced whole; false, the reason on err, where it
+// could not be written.
+bool write_ac_output(const std::string& path, const std::string& content, std::ostream& out,
+                     std::ostream& err);
 
 #endif  // CIRQ_TOOL_AC_AC_OUTPUTS_H
