@@ -7,9 +7,9 @@
 #include <numbers>
 #include <ostream>
 
-#include "common/atomic_file.h"
 #include "common/system_file_system.h"
 #include "tool/ac/ac_response.h"
+#include "tool/output_file.h"
 #include "tool/svg_plot.h"
 
 namespace {
@@ -194,7 +194,7 @@ bool write_ac_output(const std::string& path, const std::string& content, std::o
     return true;
   }
   SystemFileSystem files;
-  if (const int error = write_whole_file(files, path, content, false); error != 0) {
+  if (const int error = write_output_file(files, path, content); error != 0) {
     err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
     return false;
   }

@@ -20,7 +20,8 @@ std::string ac_svg(const std::vector<Probe>& probes, const std::vector<double>& 
                    const std::vector<ProbeValue>& values, const std::string& title);
 std::string measure_table(const std::vector<MeasureRow>& rows);
 
-// Writes content to path ("-": to out), replaced whole; false, the reason on err, where it
+// Writes content to path ("-": to out) as cirqtool writes its outputs: a file replaced whole,
+// a device, pipe or terminal written into as it stands; false, the reason on err, where it
 // could not be written.
 bool write_ac_output(const std::string& path, const std::string& content, std::ostream& out,
                      std::ostream& err);

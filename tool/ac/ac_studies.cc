@@ -9,6 +9,7 @@
 
 #include "tool/ac/ac_outputs.h"
 #include "tool/ac/ac_response.h"
+#include "tool/cirq_files.h"
 #include "tool/studies/study_csv.h"
 
 namespace {
@@ -88,7 +89,8 @@ std::string prefixed(const std::string& text, const std::string& header, const s
   std::size_t from = 0;
   for (bool first = true; from < text.size(); first = false) {
     const std::size_t end = text.find("\r\n", from);
-    const std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    const std::string line =
+        text.substr(from, end == std::string::npos ? std::string::npos : end - from);
     if (!first || with_header) out += (first ? header : prefix) + line + "\r\n";
     from = end == std::string::npos ? text.size() : end + 2;
   }
@@ -113,7 +115,8 @@ std::vector<VariableElement> variable_elements(const AcCircuit& circuit) {
       out.push_back({name, e.branch, false, circuit.values.value1[j]});
     } else if (pair && users[j] == 2) {
       const bool second = name.front() != 'R';
-      out.push_back({name, e.branch, second, second ? circuit.values.value2[j] : circuit.values.value1[j]});
+      out.push_back(
+          {name, e.branch, second, second ? circuit.values.value2[j] : circuit.values.value1[j]});
     }
   }
   return out;
@@ -125,6 +128,12 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
   StudyShape shape{in.f, {}, {}};
   for (const Probe& p : in.probes) shape.probes.push_back(p.text);
   for (const MeasureRow& r : nominal_rows) shape.measures.push_back({r.measure, r.probe, r.unit});
+  for (const std::string* path :
+       {&request.envelope_path, &request.histograms_path, &request.keep_runs_path}) {
+    if (!path->empty() && kind_of_file(*path) != CirqFileKind::Unknown) {
+      throw UsageError("will not write over CIRQ's own file " + *path);
+    }
+  }
   const std::vector<VariableElement> variable = variable_elements(in.circuit);
   // Every element a pattern names must be one the study can vary.
   for (const auto& [name, e] : in.circuit.elements) {
@@ -136,7 +145,8 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
   // The parts come in the order of the elements handed over: the same resolution here gives
   // the place of each value the solve receives.
   std::vector<StudyPart> parts;
-  if (const std::string problem = resolve_tolerances(request.tolerances, named_values(variable), parts);
+  if (const std::string problem =
+          resolve_tolerances(request.tolerances, named_values(variable), parts);
       !problem.empty()) {
     throw UsageError(problem);
   }
@@ -199,8 +209,10 @@ int run_ac_steps(const StudyRequest& request, const AcStudyCircuit& in, const st
     solve_with(*w, in, places, grid.values(run));
     const std::string prefix = step_row_fields(grid, run);
     int open = 0;
-    if (!target.empty()) sweep += prefixed(ac_csv(in.probes, in.f, w->values, open), header, prefix, run == 1);
-    if (!in.requests.empty()) measures += prefixed(measure_table(w->rows), header, prefix, run == 1);
+    if (!target.empty())
+      sweep += prefixed(ac_csv(in.probes, in.f, w->values, open), header, prefix, run == 1);
+    if (!in.requests.empty())
+      measures += prefixed(measure_table(w->rows), header, prefix, run == 1);
     for (const std::string& n : w->notes) err << "cirqtool: note: run " << run << ": " << n << "\n";
   }
   const bool written = target.empty() || write_ac_output(target, sweep, out, err);

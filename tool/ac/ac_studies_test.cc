@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <sstream>
 
@@ -28,8 +29,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 TEST(AcStudies, EachSteppedRunIsTheRunWithThatValueWrittenIn) {
   TempFolder dir;
   write_file(dir.path("rc.cir"), low_pass("1k", "159.155n"));
-  const ToolRun steps = run_tool({"ac", dir.path("rc.cir"), "--step", "R1=1k,2.2k,4.7k", "--step",
-                                  "C1 oct 1 100n 200n", "--measure", "f3db", "-o", dir.path("steps.csv")});
+  const ToolRun steps =
+      run_tool({"ac", dir.path("rc.cir"), "--step", "R1=1k,2.2k,4.7k", "--step",
+                "C1 oct 1 100n 200n", "--measure", "f3db", "-o", dir.path("steps.csv")});
   ASSERT_EQ(steps.status, 0) << steps.err;
   const std::vector<std::string> sweep = lines_of(read_file(dir.path("steps.csv")));
   const std::vector<std::string> table = lines_of(steps.out);
@@ -44,15 +46,18 @@ TEST(AcStudies, EachSteppedRunIsTheRunWithThatValueWrittenIn) {
       std::getline(columns, c, ',');
       ASSERT_EQ(number, std::to_string(run));
       write_file(dir.path("one.cir"), low_pass(r, c));
-      const ToolRun one = run_tool({"ac", dir.path("one.cir"), "--measure", "f3db", "-o", dir.path("one.csv")});
+      const ToolRun one =
+          run_tool({"ac", dir.path("one.cir"), "--measure", "f3db", "-o", dir.path("one.csv")});
       ASSERT_EQ(one.status, 0) << one.err;
       const std::string prefix = number + "," + r + "," + c + ",";
       const std::vector<std::string> single = lines_of(read_file(dir.path("one.csv")));
       EXPECT_EQ(sweep[0], "run,R1,C1," + single[0]);
-      for (std::size_t k = 1; k < single.size(); ++k) EXPECT_EQ(sweep[at_sweep++], prefix + single[k]) << run;
+      for (std::size_t k = 1; k < single.size(); ++k)
+        EXPECT_EQ(sweep[at_sweep++], prefix + single[k]) << run;
       const std::vector<std::string> rows = lines_of(one.out);
       EXPECT_EQ(table[0], "run,R1,C1," + rows[0]);
-      for (std::size_t k = 1; k < rows.size(); ++k) EXPECT_EQ(table[at_table++], prefix + rows[k]) << run;
+      for (std::size_t k = 1; k < rows.size(); ++k)
+        EXPECT_EQ(table[at_table++], prefix + rows[k]) << run;
     }
   }
   EXPECT_EQ(at_sweep, sweep.size());
@@ -67,16 +72,18 @@ TEST(AcStudies, LowPassCornerOverATenPercentResistor) {
   write_file(dir.path("rc.cir"), low_pass("1k", "159.155n"));
   constexpr double N = 4000;
   const auto study = [&](const char* threads) {
-    return run_tool({"ac", dir.path("rc.cir"), "--measure", "f3db", "--tolerance", "R*=10%", "--runs", "4000",
-                     "--threads", threads, "--worst-case", "--limits", "f3db_high=950..1050", "-o",
-                     dir.path("nominal.csv")});
+    return run_tool({"ac", dir.path("rc.cir"), "--measure", "f3db", "--tolerance", "R*=10%",
+                     "--runs", "4000", "--threads", threads, "--worst-case", "--limits",
+                     "f3db_high=950..1050", "-o", dir.path("nominal.csv")});
   };
   const ToolRun one = study("1");
   ASSERT_EQ(one.status, 0) << one.err;
   EXPECT_EQ(study("3").out, one.out);
   const std::vector<std::string> lines = lines_of(one.out);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "measure,probe,nominal,mean,std,min,max,p0.135,p50,p99.865,yield,wc_low,wc_high,unit\r");
+  EXPECT_EQ(
+      lines[0],
+      "measure,probe,nominal,mean,std,min,max,p0.135,p50,p99.865,yield,wc_low,wc_high,unit\r");
   std::vector<std::string> f;
   std::istringstream row(lines[1]);
   for (std::string field; std::getline(row, field, ',');) f.push_back(field);
@@ -104,8 +111,9 @@ TEST(AcStudies, EnvelopeWithoutMeasures) {
   // The level of the low-pass at its nominal corner spreads between the levels at R's ends.
   TempFolder dir;
   write_file(dir.path("rc.cir"), low_pass("1k", "159.155n"));
-  const ToolRun r = run_tool({"ac", dir.path("rc.cir"), "--sweep", "list 1000", "--tolerance", "R1=10%", "--runs",
-                              "2000", "--envelope", dir.path("env.csv"), "-o", dir.path("nominal.csv")});
+  const ToolRun r =
+      run_tool({"ac", dir.path("rc.cir"), "--sweep", "list 1000", "--tolerance", "R1=10%", "--runs",
+                "2000", "--envelope", dir.path("env.csv"), "-o", dir.path("nominal.csv")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   const std::vector<std::string> env = lines_of(read_file(dir.path("env.csv")));
@@ -124,18 +132,31 @@ TEST(AcStudies, EnvelopeWithoutMeasures) {
   EXPECT_NEAR(v[2], level(900.0), 0.01);
 }
 
+TEST(AcStudies, OutputsToADeviceAreWrittenIntoIt) {
+  // --envelope, --histograms and --keep-runs write as every output does: a device stays one.
+  TempFolder dir;
+  write_file(dir.path("rc.cir"), low_pass("1k", "159.155n"));
+  const ToolRun r = run_tool({"ac", dir.path("rc.cir"), "--tolerance", "R1=1%", "--runs", "10",
+                              "--envelope", "/dev/null", "--histograms", "/dev/null", "--keep-runs",
+                              "/dev/null", "-o", dir.path("nominal.csv")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
 TEST(AcStudies, Refusals) {
   TempFolder dir;
   write_file(dir.path("rc.cir"), low_pass("1k", "159.155n"));
   const struct {
     std::vector<std::string> args;
     const char* says;
-  } cases[] = {
-      {{"--tolerance", "Q9=1%"}, "--tolerance: Q9 matches no element"},
-      {{"--step", "Q9=1,2"}, "--step: Q9 is no element of the circuit"},
-      {{"--step", "R1=1,2", "-o", "x.svg"}, "--step writes its runs as CSV"},
-      {{"--runs", "10"}, "--runs needs --tolerance"},
-      {{"--tolerance", "R1=1%", "--limits", "q=1..2", "--measure", "f3db"}, "--limits: q is no measure row"}};
+  } cases[] = {{{"--tolerance", "Q9=1%"}, "--tolerance: Q9 matches no element"},
+               {{"--step", "Q9=1,2"}, "--step: Q9 is no element of the circuit"},
+               {{"--step", "R1=1,2", "-o", "x.svg"}, "--step writes its runs as CSV"},
+               {{"--runs", "10"}, "--runs needs --tolerance"},
+               {{"--tolerance", "R1=1%", "--limits", "q=1..2", "--measure", "f3db"},
+                "--limits: q is no measure row"},
+               {{"--tolerance", "R1=1%", "--envelope", "X.CQA"},
+                "will not write over CIRQ's own file X.CQA"}};
   for (const auto& c : cases) {
     std::vector<std::string> args = {"ac", dir.path("rc.cir")};
     args.insert(args.end(), c.args.begin(), c.args.end());
