@@ -150,8 +150,9 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
   if (target.empty()) target = requests.empty() ? "-" : "";
   const AcStudyCircuit studied{circuit, probes, requests, f, reference};
   if (study.stepped()) {
-    if (kind != ".csv") throw UsageError("--step writes its runs as CSV, not " + o.output);
-    return run_ac_steps(study, studied, target, out, err);
+    if (kind == ".json") throw UsageError("--step writes its runs as CSV or SVG, not " + o.output);
+    return run_ac_steps(study, studied, target, kind == ".svg", "AC response: " + file_stem(o.input), out,
+                        err);
   }
   std::optional<ToleranceStudy> tolerance;
   if (study.toleranced() && !run_ac_tolerance(study, studied, rows, tolerance, err)) {
@@ -162,7 +163,9 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
     int open = 0;
     const std::string content =
         kind == ".json"  ? ac_json(probes, f, values, rows)
-        : kind == ".svg" ? ac_svg(probes, f, values, "AC response: " + file_stem(o.input))
+        : kind == ".svg"
+            ? (tolerance ? tolerance_svg(*tolerance, studied, values, "AC response: " + file_stem(o.input))
+                         : ac_svg(probes, f, values, "AC response: " + file_stem(o.input)))
                          : ac_csv(probes, f, values, open);
     if (open > 0) {
       err << "cirqtool: note: " << open

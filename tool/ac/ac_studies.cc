@@ -196,8 +196,33 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
   return written;
 }
 
+std::string tolerance_svg(const ToleranceStudy& study, const AcStudyCircuit& in,
+                          const std::vector<ProbeValue>& nominal, const std::string& title) {
+  std::vector<PlotCurve> curves = ac_curves(in.probes, in.f, nominal, "");
+  const std::size_t probes = in.probes.size();
+  for (std::size_t p = 0; p < probes; ++p) {
+    for (const bool largest : {false, true}) {
+      PlotCurve edge{in.probes[p].text + (largest ? " max" : " min"), {}, in.probes[p].impedance()};
+      for (std::size_t k = 0; k < in.f.size(); ++k) {
+        const SpreadHistogram& level = study.statistics.level_spread()[k * probes + p];
+        const SpreadHistogram& phase = study.statistics.phase_spread()[k * probes + p];
+        ResponsePoint r;
+        r.frequency = static_cast<float>(in.f[k]);
+        if (level.count() > 0 && phase.count() > 0) {
+          r.level = static_cast<float>(largest ? level.max() : level.min());
+          r.phase = static_cast<float>(largest ? phase.max() : phase.min());
+          r.unwrappedPhase = largest ? phase.max() : phase.min();
+        }
+        edge.points.push_back(r);
+      }
+      curves.push_back(std::move(edge));
+    }
+  }
+  return svg_curves_plot(curves, logarithmic_sweep(in.f), title);
+}
+
 int run_ac_steps(const StudyRequest& request, const AcStudyCircuit& in, const std::string& target,
-                 std::ostream& out, std::ostream& err) {
+                 bool svg, const std::string& title, std::ostream& out, std::ostream& err) {
   const StepGrid grid(request.steps);
   std::vector<std::string> names;
   for (const StepSpec& s : grid.steps()) names.push_back(s.name);
@@ -205,16 +230,23 @@ int run_ac_steps(const StudyRequest& request, const AcStudyCircuit& in, const st
   const auto w = worker_for(in);
   const std::string header = step_header_fields(grid);
   std::string sweep, measures;
+  std::vector<PlotCurve> curves;
   for (std::int64_t run = 1; run <= grid.run_count(); ++run) {
     solve_with(*w, in, places, grid.values(run));
     const std::string prefix = step_row_fields(grid, run);
     int open = 0;
-    if (!target.empty())
+    if (!target.empty() && svg) {
+      for (PlotCurve& c : ac_curves(in.probes, in.f, w->values, " " + grid.label(run))) {
+        curves.push_back(std::move(c));
+      }
+    } else if (!target.empty()) {
       sweep += prefixed(ac_csv(in.probes, in.f, w->values, open), header, prefix, run == 1);
+    }
     if (!in.requests.empty())
       measures += prefixed(measure_table(w->rows), header, prefix, run == 1);
     for (const std::string& n : w->notes) err << "cirqtool: note: run " << run << ": " << n << "\n";
   }
+  if (svg) sweep = svg_curves_plot(curves, logarithmic_sweep(in.f), title);
   const bool written = target.empty() || write_ac_output(target, sweep, out, err);
   out << measures;
   return written ? EXIT_DONE : EXIT_PROBLEM;

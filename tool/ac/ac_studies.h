@@ -43,10 +43,16 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
                       const std::vector<MeasureRow>& nominal_rows,
                       std::optional<ToleranceStudy>& study, std::ostream& err);
 
-// The stepped runs: the sweep as CSV in long form (a run column and the stepped names before
-// cirqtool ac's own columns) to target ("-": standard output; empty: none), and with measures,
-// their table in the same long form on standard output. Throws UsageError for a name it refuses.
+// The plot of a tolerance study: each probe's nominal curve, and its smallest and largest
+// level and phase over the runs as two more curves ("v(2) min", "v(2) max") either side.
+std::string tolerance_svg(const ToleranceStudy& study, const AcStudyCircuit& in,
+                          const std::vector<ProbeValue>& nominal, const std::string& title);
+
+// The stepped runs: the sweep to target ("-": standard output; empty: none) as CSV in long form
+// (a run column and the stepped names before cirqtool ac's own columns), or with svg as a plot
+// of a curve for each probe and run, named with the run's values; with measures, their table in
+// the same long form on standard output. Throws UsageError for a name it refuses.
 int run_ac_steps(const StudyRequest& request, const AcStudyCircuit& in, const std::string& target,
-                 std::ostream& out, std::ostream& err);
+                 bool svg, const std::string& title, std::ostream& out, std::ostream& err);
 
 #endif  // CIRQ_TOOL_AC_AC_STUDIES_H

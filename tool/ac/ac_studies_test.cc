@@ -132,6 +132,28 @@ TEST(AcStudies, EnvelopeWithoutMeasures) {
   EXPECT_NEAR(v[2], level(900.0), 0.01);
 }
 
+TEST(AcStudies, PlotsOfStepsAndOfATolerance) {
+  // A curve for each stepped run, named with its values; the nominal curve and the runs'
+  // smallest and largest level either side of it.
+  TempFolder dir;
+  write_file(dir.path("rc.cir"), low_pass("1k", "159.155n"));
+  ASSERT_EQ(
+      run_tool({"ac", dir.path("rc.cir"), "--step", "R1=1k,2.2k", "-o", dir.path("steps.svg")})
+          .status,
+      0);
+  const std::string steps = read_file(dir.path("steps.svg"));
+  EXPECT_NE(steps.find("v(2) R1=1000<"), std::string::npos);
+  EXPECT_NE(steps.find("v(2) R1=2200<"), std::string::npos);
+  ASSERT_EQ(run_tool({"ac", dir.path("rc.cir"), "--tolerance", "R1=10%", "--runs", "100", "-o",
+                      dir.path("tol.svg")})
+                .status,
+            0);
+  const std::string tolerance = read_file(dir.path("tol.svg"));
+  for (const char* name : {">v(2)<", ">v(2) min<", ">v(2) max<"}) {
+    EXPECT_NE(tolerance.find(name), std::string::npos) << name;
+  }
+}
+
 TEST(AcStudies, OutputsToADeviceAreWrittenIntoIt) {
   // --envelope, --histograms and --keep-runs write as every output does: a device stays one.
   TempFolder dir;
@@ -151,7 +173,7 @@ TEST(AcStudies, Refusals) {
     const char* says;
   } cases[] = {{{"--tolerance", "Q9=1%"}, "--tolerance: Q9 matches no element"},
                {{"--step", "Q9=1,2"}, "--step: Q9 is no element of the circuit"},
-               {{"--step", "R1=1,2", "-o", "x.svg"}, "--step writes its runs as CSV"},
+               {{"--step", "R1=1,2", "-o", "x.json"}, "--step writes its runs as CSV or SVG"},
                {{"--runs", "10"}, "--runs needs --tolerance"},
                {{"--tolerance", "R1=1%", "--limits", "q=1..2", "--measure", "f3db"},
                 "--limits: q is no measure row"},
