@@ -2,7 +2,6 @@
 #include "circuit/entry_dialogue.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 
@@ -21,26 +20,28 @@ bool is_letter(char ch) {
 
 bool letters_only(std::string_view word) { return std::all_of(word.begin(), word.end(), is_letter); }
 
-// The blank-separated words of a line that holds no separator, joined by commas. With
-// join_letters, a word made only of letters continues the word before it (1 k is 1k), except
-// a last word kept apart (the name of a controlling branch). Leading blanks stay as typed.
-FixedText<64> commas_for_blanks(const FixedText<64>& line, bool join_letters, bool keep_last_apart) {
+constexpr std::size_t NO_WORD_JOINS = 64;
+
+// The blank-separated words of a line that holds no separator, joined by commas. From word
+// first_joining on (counted from 0), a word made only of letters continues the word before it
+// (1 k is 1k), except a last word kept apart (the name of a controlling branch). Leading blanks
+// stay as typed.
+FixedText<64> commas_for_blanks(const FixedText<64>& line, std::size_t first_joining,
+                                bool keep_last_apart) {
   const std::string_view text = line.trimmed();
   if (text.find_first_of(",;/") != std::string_view::npos) return line;
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return line;
   std::string fields(text.substr(0, first));
   std::size_t k = first;
-  bool first_word = true;
-  while (k < text.size()) {
+  for (std::size_t n = 0; k < text.size(); ++n) {
     const std::size_t end = std::min(text.find(' ', k), text.size());
     const std::string_view word = text.substr(k, end - k);
     k = std::min(text.find_first_not_of(' ', end), text.size());
     const bool last_word = k == text.size();
-    const bool joins = join_letters && letters_only(word) && !(keep_last_apart && last_word);
-    if (!first_word && !joins) fields += ',';
+    const bool joins = n >= first_joining && letters_only(word) && !(keep_last_apart && last_word);
+    if (n > 0 && !joins) fields += ',';
     fields += word;
-    first_word = false;
   }
   return FixedText<64>(fields);
 }
@@ -52,12 +53,34 @@ std::string_view trimmed_field(const FixedText<48>& field) {
   return text;
 }
 
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// A node field with a blank between digits (1 2: two nodes typed in one field): the hint that
+// says how to type them, else nothing.
+std::optional<std::string> split_node_hint(const FixedText<48>& field) {
+  const std::string_view text = trimmed_field(field);
+  std::string commas(text);
+  bool split = false;
+  // Blanks inside the trimmed field are always followed by something else.
+  for (std::size_t k = 1; k < commas.size(); ++k) {
+    if (commas[k] != ' ' || !is_digit(commas[k - 1])) continue;
+    const std::size_t next = commas.find_first_not_of(' ', k);
+    if (!is_digit(commas[next])) continue;
+    commas.replace(k, next - k, ",");
+    split = true;
+  }
+  if (!split) return std::nullopt;
+  return std::string(text) + ": one node a field, as in " + commas;
+}
+
 }  // namespace
 
-FixedText<64> blanks_as_separators(const FixedText<64>& line) { return commas_for_blanks(line, false, false); }
+FixedText<64> blanks_as_separators(const FixedText<64>& line) {
+  return commas_for_blanks(line, NO_WORD_JOINS, false);
+}
 
 FixedText<64> value_blanks_as_separators(const FixedText<64>& line, bool ends_in_reference) {
-  return commas_for_blanks(line, true, ends_in_reference);
+  return commas_for_blanks(line, 1, ends_in_reference);
 }
 
 FixedText<64> read_entry_text(Console& con) {
@@ -67,37 +90,20 @@ FixedText<64> read_entry_text(Console& con) {
 }
 
 bool refuse_split_node(Console& con, const FixedText<48>& field) {
-  const std::optional<std::string> hint = split_node_field(field);
+  const std::optional<std::string> hint = split_node_hint(field);
   if (hint) con.say(" \x1b[31m " + *hint + " \x1b[36m");
   return hint.has_value();
-}
-
-std::optional<std::string> split_node_field(const FixedText<48>& field) {
-  const std::string_view text = trimmed_field(field);
-  bool split = false;
-  std::string commas;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (text[k] != ' ') {
-      commas += text[k];
-      continue;
-    }
-    const std::size_t next = text.find_first_not_of(' ', k);
-    if (k > 0 && std::isdigit(static_cast<unsigned char>(text[k - 1])) && next != std::string_view::npos &&
-        std::isdigit(static_cast<unsigned char>(text[next]))) {
-      split = true;
-      commas += ',';
-    } else {
-      commas.append(next - k, ' ');
-    }
-    k = next - 1;
-  }
-  if (!split) return std::nullopt;
-  return std::string(text) + ": one node a field, as in " + commas;
 }
 
 namespace {
 
 bool is_macromodel(int t) { return t >= Transformer && t <= OpAmp; }
+
+// The type words of branches that take values: every branch type but the macromodels.
+bool takes_values(int word) {
+  return (word >= 1 && word < entry_word::BACK_UP && !is_macromodel(word)) ||
+         word >= entry_word::FIRST_VOLTAGE_SOURCE;
+}
 
 bool begins_with_letter(const FixedText<8>& name) { return name[0] >= 'A' && name[0] <= 'Z'; }
 
@@ -130,9 +136,15 @@ EntryLine read_entry_line(const ConfigData& config, Console& con, FileSystem& fi
   for (;;) {
     con.prompt(" \x1b[36m Branch" + format_int(b, 3) + " Type, Plus-node, Minus-node: ");
     EntryLine line;
-    line.fields = split_fields(blanks_as_separators(read_entry_text(con)));
+    const FixedText<64> typed = read_entry_text(con);
+    line.fields = split_fields(blanks_as_separators(typed));
     line.nomenclature = typed_nomenclature(line.fields[1].view());
     const int word = recognise_type(config, line.nomenclature);
+    // The values of a branch typed on its line read as at the value prompt (R1 1 2 4.7 k is
+    // 4.7 kOhm); a macromodel's line holds nodes only, and a node may be a word (G).
+    if (takes_values(word)) {
+      line.fields = split_fields(commas_for_blanks(typed, 4, is_dependent_type(word)));
+    }
     if (word == 0) {
       con.say(" \x1b[35m Branch type unrecognized" + message_suffix(config) + " \x1b[36m");
       continue;

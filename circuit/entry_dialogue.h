@@ -3,7 +3,6 @@
 #define CIRQ_CIRCUIT_ENTRY_DIALOGUE_H
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "circuit/circuit_record.h"
@@ -35,10 +34,8 @@ FixedText<64> value_blanks_as_separators(const FixedText<64>& line, bool ends_in
 // A line typed during entry (64 characters), its tabs taken for blanks.
 FixedText<64> read_entry_text(Console& con);
 
-// A node field with a blank between digits (1 2, two nodes typed in one field): the hint that
-// says how to type them, else nothing.
-std::optional<std::string> split_node_field(const FixedText<48>& field);
-// Writes that hint in red when the field holds two nodes: true when it was refused.
+// A node field with a blank between digits (1 2: two nodes typed in one field) is refused with
+// a red line that says how to type them ("1 2: one node a field, as in 1,2"): true then.
 bool refuse_split_node(Console& con, const FixedText<48>& field);
 
 // A typed node number: blanks around it do not count; a field that does not then begin with a

@@ -58,6 +58,23 @@ TEST(EntryLine, ANodeLineAskedForTakesItsBlanksForSeparators) {
   EXPECT_EQ(bench.branch(4).plus_node, 3);  // the output
 }
 
+TEST(EntryLine, AWordOfLettersAfterAValueBelongsToIt) {
+  // As at the value prompt; the nodes and a controlling branch's name stay fields of their own.
+  CircuitBench bench;
+  bench.command(
+      "add",
+      "RLOAD 1 G 4.7 k\nSRL2 1 2 1 k 10 mH\nG3 2 0 2 m RLOAD\nU4 1 2 2 G\n100,10\n1M,75\nend\n");
+  EXPECT_EQ(bench.branch(1).minus_node, 0);
+  EXPECT_FLOAT_EQ(bench.branch(1).value1, 4700.0f);
+  EXPECT_FLOAT_EQ(bench.branch(2).value1, 1000.0f);
+  EXPECT_FLOAT_EQ(bench.branch(2).value2, 10e-3f);
+  EXPECT_FLOAT_EQ(bench.branch(3).value1, 2e-3f);
+  EXPECT_EQ(bench.branch(3).dep_ref, 1);
+  ASSERT_EQ(bench.s.circuit.branch_count, 8);
+  EXPECT_EQ(bench.branch(4).plus_node, 1);  // the op-amp's In+, In-, output and ground
+  EXPECT_EQ(bench.branch(6).plus_node, 2);
+}
+
 TEST(EntryLine, TabsAreBlanks) {
   CircuitBench bench;
   bench.command("add", "L1\t2\t0\t1m\nR2\n\t2 \t1\n\t1k\nend\n");

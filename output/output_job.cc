@@ -1,12 +1,12 @@
 // The output job: page arithmetic and the lines every page shares.
 #include "output/output_job.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "common/console.h"
 #include "common/platform.h"
+#include "common/printer_output.h"
 #include "common/text_format.h"
 #include "common/time_stamp.h"
 #include "common/utf8_text.h"
@@ -133,7 +133,7 @@ void write_job(OutputJob& job, const OutputRecords& s, Console& con, int screen_
 void report_printer_failure(OutputSettings& output, Console& con, int error) {
   if (error == 0) return;
   // Told once, as a failed open is: the printer is closed and the screen is the output again.
-  con.say(std::string(" \x1b[31m Error...unable to write printer file CIRQ.PRN (") + std::strerror(error) +
-          "), output goes to screen");
+  con.say(" \x1b[31m Error...unable to write printer file CIRQ.PRN (" +
+          printer_failure_words(error) + "), output goes to screen");
   output.selectedOutput = Unit::Screen;
 }

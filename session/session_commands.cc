@@ -2,7 +2,6 @@
 #include "session/session_commands.h"
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -123,8 +122,8 @@ void printer_on(SessionRecord& s, Console& con, Platform& sys) {
     std::unique_ptr<PrinterOutput> printer = sys.open_printer(error);
     if (!printer) {
       // Nothing may be lost silently: say so, and keep the screen as the output.
-      con.say(std::string(" \x1b[31m Error...unable to open printer file CIRQ.PRN (") +
-              std::strerror(error) + "), output stays on screen");
+      con.say(" \x1b[31m Error...unable to open printer file CIRQ.PRN (" +
+              printer_failure_words(error) + "), output stays on screen");
       s.output.selectedOutput = Unit::Screen;
       return;
     }

@@ -29,10 +29,10 @@
 
 namespace {
 
-void require_kind(const ParsedArguments& a, CirqFileKind kind, const char* command) {
+void require_kind(const ParsedArguments& a, CirqFileKind kind) {
   for (const std::string& f : a.files) {
     if (kind_of_file(f) != kind) {
-      throw UsageError(std::string(command) + " takes " +
+      throw UsageError(a.command + " takes " +
                        (kind == CirqFileKind::Circuit ? "a circuit file (.CQI)" : "solution files (.CQA)") + ", not " + f);
     }
   }
@@ -109,7 +109,7 @@ int write_report_page(const ParsedArguments& a, const std::string& target, const
 }
 
 int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
-  require_kind(a, CirqFileKind::Solution, "plot");
+  require_kind(a, CirqFileKind::Solution);
   const std::string target = output_path(a, ".svg");
   std::vector<std::unique_ptr<SolutionImage>> images;
   std::vector<PlotInput> inputs;
@@ -136,7 +136,7 @@ int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
 }
 
 int csv(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
-  require_kind(a, CirqFileKind::Solution, "csv");
+  require_kind(a, CirqFileKind::Solution);
   const std::string target = output_path(a, ".csv");
   const auto image = std::make_unique<SolutionImage>();
   const std::string problem = load_solution_to_convert(a, a.files.front(), *image);
@@ -152,7 +152,7 @@ int csv(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
 }
 
 int spice(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
-  require_kind(a, CirqFileKind::Circuit, "spice");
+  require_kind(a, CirqFileKind::Circuit);
   const std::string target = output_path(a, ".cir");
   SpiceOptions options;
   options.source = a.files.front();
@@ -209,7 +209,8 @@ const ToolCommand COMMANDS[] = {
     {{"spice", {{"-o", true}, {"--sweep", true}, {"--node", true}}, 1, 1},
      "FILE.CQI [-o OUT.cir] [--sweep \"...\"] [--node N]", "ngspice netlist", SPICE_HELP, spice},
     {{"check", {}, 1, 0}, "FILE...", "check files", CHECK_HELP, check},
-    {{"import", {{"-o", true}, {"--keep", true, true}}, 1, 1}, IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
+    {{"import", {{"-o", true}, {"--keep", true, true}}, 1, 1},
+     IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
     {{"ac", ac_option_forms(), 1, 1},
      AC_USAGE, "AC analysis of probes", AC_HELP, ac_command},
 };

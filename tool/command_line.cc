@@ -29,6 +29,7 @@ void check_file_count(const CommandForm& form, std::size_t count) {
 
 ParsedArguments parse_command_line(const CommandForm& form, const std::vector<std::string>& args) {
   ParsedArguments a;
+  a.command = form.name;
   bool options_end = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];

@@ -91,6 +91,8 @@ class Folder {
       r.value2 = x.value1;
       r.merged.push_back(x.element);
       x.gone = true;
+      --count_[r.plus];
+      --count_[r.minus];
       --branches;
     }
   }

@@ -2,8 +2,8 @@
 // that do nothing in an AC analysis skipped, parameters, subcircuits and included files.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <numbers>
 #include <sstream>
@@ -11,6 +11,7 @@
 #include "files/circuit_file.h"
 #include "tests/support/tool_test_support.h"
 #include "tool/import/netlist_import.h"
+#include "tool/import/parameter_scope.h"
 #include "tool/import/spice_number.h"
 
 namespace {
@@ -96,6 +97,21 @@ TEST(ImportNodes, PairsFoldOnlyToFitAndNeverThroughNamedNodes) {
   EXPECT_EQ(p.circuit.branch(2).type_code, ParallelRL);
 }
 
+TEST(ImportNodes, SensingResistorsCountOncePerPairTowardsTheFit) {
+  // Two E sense 1 and 2, which no branch joins: one resistor for both, and with it the seven
+  // branches fit seven, so nothing is folded.
+  ImportOptions seven;
+  seven.branch_limit = 7;
+  const NetlistImport r = imported(
+      "t\nI1 0 1 ac 1\nR1 1 x 1k\nC1 x 0 1n\nR2 2 0 1k\nE1 3 0 1 2 2\nE2 4 0 2 1 3\n", seven);
+  EXPECT_TRUE(r.folded_nodes.empty());
+  EXPECT_EQ(r.circuit.branch_count, 7);
+  EXPECT_EQ(r.circuit.branch(5).dep_ref, 7);
+  EXPECT_EQ(r.circuit.branch(6).dep_ref, 7);
+  EXPECT_DOUBLE_EQ(r.branches[5].value1, -3.0);  // it senses the resistor the other way round
+  EXPECT_TRUE(r.elements[5].sense_reversed);
+}
+
 TEST(ImportNodes, TooBigEvenFoldedIsRefusedWithWhatItNeeds) {
   ImportOptions keep;
   for (int k = 1; k <= 28; ++k) keep.keep_nodes.push_back("m" + std::to_string(k));
@@ -114,17 +130,44 @@ TEST(ImportNodes, EightyThousandElementsAreRefusedQuickly) {
   std::string text = "hub\n";
   for (int k = 1; k <= 80000; ++k)
     text += "R" + std::to_string(k) + " n" + std::to_string(k % 50) + " 0 1k\n";
-  const auto start = std::chrono::steady_clock::now();
+  // The processor's time, which other programs on a busy machine leave as it is.
+  const std::clock_t start = std::clock();
   const std::string why = refusal_of(text);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   EXPECT_EQ(why, "0: the circuit needs 80000 branches; CIRQ holds 200");
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizers' build is several times slower
   EXPECT_LT(seconds, 1.0);
 #endif
 }
 
-// Each form as the import reads it, against ngspice's reading of the same resistance.
+// ngspice's reading of each form as the value of a resistor, fed 1 A: v(n1), v(n2) ...
+std::vector<double> ngspice_readings(const std::vector<std::string>& values) {
+  TempFolder folder;
+  std::string deck = "forms\n";
+  std::string prints;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const std::string n = std::to_string(k + 1);
+    deck += "I" + n + " 0 n" + n + " dc 1\nR" + n + " n" + n + " 0 " + values[k] + "\n";
+    prints += " v(n" + n + ")";
+  }
+  write_file(folder.path("forms.cir"), deck + ".control\nop\nprint" + prints + "\n.endc\n.end\n");
+  int status = 0;
+  const std::string output =
+      run_command("cd " + folder.dir + " && timeout 60 ngspice -b forms.cir 2>&1", status);
+  std::vector<double> read;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const std::string label = "v(n" + std::to_string(k + 1) + ") = ";
+    const std::size_t at = output.find(label);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << values[k] << "\n" << output;
+      return read;
+    }
+    read.push_back(std::stod(output.substr(at + label.size())));
+  }
+  return read;
+}
+
+// Each form as the import reads it, on a card and inside an expression, against ngspice.
 TEST(ImportNumbers, ReadAsNgspiceReadsThem) {
   if (!program_available("ngspice"))
     GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
@@ -134,27 +177,27 @@ TEST(ImportNumbers, ReadAsNgspiceReadsThem) {
       "1g",      "1T",      "1f",    "1p",   "1n",        "1u",       "1M",   "1K",
       "1x",      "1.5e-3k", "3milm", "1.e3", ".5k",       "4meg7",    "4u7",  "1milli",
       "1e",      "2.2e-3u", "1t5",   "-1k",  "+1k",       "1E3K",     "1mega"};
-  TempFolder folder;
-  std::string deck = "forms\n";
-  std::string prints;
+  const std::vector<double> spice = ngspice_readings(forms);
+  ASSERT_EQ(spice.size(), forms.size());
   for (std::size_t k = 0; k < forms.size(); ++k) {
-    const std::string n = std::to_string(k + 1);
-    deck += "I" + n + " 0 n" + n + " dc 1\nR" + n + " n" + n + " 0 " + forms[k] + "\n";
-    prints += " v(n" + n + ")";
-  }
-  write_file(folder.path("forms.cir"), deck + ".control\nop\nprint" + prints + "\n.endc\n.end\n");
-  int status = 0;
-  const std::string output =
-      run_command("cd " + folder.dir + " && timeout 60 ngspice -b forms.cir 2>&1", status);
-  for (std::size_t k = 0; k < forms.size(); ++k) {
-    const std::string label = "v(n" + std::to_string(k + 1) + ") = ";
-    const std::size_t at = output.find(label);
-    ASSERT_NE(at, std::string::npos) << forms[k] << "\n" << output;
-    const double spice = std::stod(output.substr(at + label.size()));
     const auto ours = spice_number(forms[k]);
     ASSERT_TRUE(ours.has_value()) << forms[k];
-    EXPECT_NEAR(*ours, spice, std::fabs(spice) * 1e-6) << forms[k];
+    EXPECT_NEAR(*ours, spice[k], std::fabs(spice[k]) * 1e-6) << forms[k];
   }
+  // In braces ngspice reads mil as milli and refuses digits after a suffix.
+  std::vector<std::string> braced;
+  for (const std::string& f : forms) {
+    const bool refused = f == "4k7" || f == "4meg7" || f == "4u7" || f == "1t5";
+    if (f[0] != '+' && f[0] != '-' && !refused) braced.push_back("{" + f + "}");
+  }
+  const std::vector<double> in_braces = ngspice_readings(braced);
+  ASSERT_EQ(in_braces.size(), braced.size());
+  ParameterScope scope;
+  for (std::size_t k = 0; k < braced.size(); ++k) {
+    EXPECT_NEAR(evaluate_value(braced[k], scope), in_braces[k], std::fabs(in_braces[k]) * 1e-6)
+        << braced[k];
+  }
+  EXPECT_THROW(evaluate_value("{4k7}", scope), ExpressionError);
 }
 
 TEST(ImportNumbers, MicroSignReadGreekMuRefusedAndFourKSevenWarned) {
@@ -164,6 +207,10 @@ TEST(ImportNumbers, MicroSignReadGreekMuRefusedAndFourKSevenWarned) {
       refusal_of("t\nI1 0 1 ac 1\nC1 1 0 1\xce\xbc\n"),
       "3: the capacitance 1\xce\xbc holds the Greek letter mu (U+03BC), which SPICE does not read as micro: "
       "write u for micro");
+  EXPECT_EQ(
+      refusal_of("t\nI1 0 1 ac 1\nC1 1 0 {2*1\xce\xbc}\n"),
+      "3: the capacitance {2*1\xce\xbc}: \"1\xce\xbc\" holds the Greek letter mu (U+03BC), which SPICE "
+      "does not read as micro: write u for micro");
   const NetlistImport r = imported("t\nI1 0 1 ac 1\nR1 1 0 4k7\nC1 1 0 2u2\n");
   EXPECT_DOUBLE_EQ(r.branches[1].value1, 4000.0);
   EXPECT_TRUE(
@@ -193,6 +240,8 @@ TEST(ImportCards, NetlistsWithCarriageReturnsAloneAreReadAsLines) {
   EXPECT_EQ(b.circuit.remarks.trimmed(), "cr only");
   ASSERT_EQ(b.circuit.branch_count, 3);
   EXPECT_EQ(format_circuit_file(a.circuit), format_circuit_file(b.circuit));
+  EXPECT_EQ(refusal_of("R1 1 0 1k\n.end\n"),
+            "0: the netlist holds no element to import (its first line is the title)");
 }
 
 TEST(ImportCards, WhatDoesNothingInAnAcAnalysisIsSkippedWithOneNoteEach) {
@@ -264,6 +313,7 @@ TEST(ImportParameters, ExpressionsInAnyOrderAgainstTheirClosedForms) {
     const char* expression;
     double value;
   } cases[] = {
+      {"{1k}", 1000.0},
       {"{2*rload}", 2000.0},
       {"{rload/4+1k}", 1250.0},
       {"{-(rload-500)*2}", -1000.0},

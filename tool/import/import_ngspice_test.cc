@@ -46,7 +46,8 @@ const Case CASES[] = {
     {"real",
      "m, ac= and a port\n"
      "V1 in 0 dc 0 ac 1 portnum 1 z0 100\nR1 in 0 100 m=2\nR2 in a 1k ac=2k\nC2 a 0 100n m=3\n"
-     "L3 a b 10m m=2\nR3 b 0 1k tc1=0.01 temp=60\n",
+     "L3 a b 10m m=2\nR3 b 0 1k tc1=0.01 temp=60\nL4 b c 1m tc1=0.005 dtemp=20\n"
+     "C4 c 0 1u tc1=0.01 tc2=1e-4 temp=57\n.temp 50\n.options tnom=20\n",
      {}},
     {"params",
      "parameters and expressions\n"
@@ -99,58 +100,72 @@ std::vector<std::vector<std::complex<double>>> ngspice_voltages(
   return v;
 }
 
+// The netlist imported and solved by CIRQ at every node it keeps, against ngspice.
+void expect_agreement(const Case& c) {
+  TempFolder folder;
+  for (const auto& [name, text] : c.files) {
+    std::filesystem::create_directories(std::filesystem::path(folder.path(name)).parent_path());
+    write_file(folder.path(name), text);
+  }
+  const NetlistImport r = import_netlist(c.netlist, folder.path("deck.cir"), {});
+  ASSERT_FALSE(r.refusal) << c.name << ": " << r.refusal->line << ": " << r.refusal->reason;
+  // Every node of the netlist (the ports' internal nodes are the import's own), but those a
+  // DC source holds against ground: CIRQ solves at no such node (its AC voltage is 0).
+  const auto held = [&](int node) {
+    for (const ImportedBranch& b : r.branches) {
+      if (b.type == DcVoltageSource && ((b.plus_node == node && b.minus_node == 0) ||
+                                        (b.minus_node == node && b.plus_node == 0))) {
+        return true;
+      }
+    }
+    return false;
+  };
+  std::vector<std::string> nodes;
+  std::vector<int> numbers;
+  for (const ImportedNode& n : r.nodes) {
+    if (n.number == 0 || held(n.number) ||
+        (n.name.size() > 2 && n.name.substr(n.name.size() - 2) == ".p"))
+      continue;
+    nodes.push_back(n.name);
+    numbers.push_back(n.number);
+  }
+  const auto spice = ngspice_voltages(folder, c, nodes);
+  const std::string circuit = format_circuit_file(r.circuit);
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    auto s = fresh_session();
+    ASSERT_TRUE(solve_as_cirq(circuit, "100,10k,-3", *s, numbers[k]))
+        << c.name << " node " << nodes[k];
+    ASSERT_EQ(s->sweep.sweepCount, 3);
+    for (int p = 1; p <= 3; ++p) {
+      const std::complex<double> expected = spice[k][static_cast<std::size_t>(p - 1)];
+      const double magnitude = s->solution.outputMagnitude[p];
+      const std::string at = std::string(c.name) + " node " + nodes[k] + " at " +
+                             std::to_string(s->sweep.frequencyList[p]) + " Hz";
+      EXPECT_NEAR(magnitude, std::abs(expected), 1e-5 * std::abs(expected) + 1e-12) << at;
+      if (std::abs(expected) > 1e-9) {
+        EXPECT_NEAR(
+            std::remainder(s->solution.outputPhase[p] - std::arg(expected), 2.0 * std::numbers::pi),
+            0.0, 1e-4)
+            << at;
+      }
+    }
+  }
+}
+
 TEST(ImportNgspice, EveryFormSolvesToNgspicesAnswerAtEveryNode) {
   if (!program_available("ngspice"))
     GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
-  for (const Case& c : CASES) {
-    TempFolder folder;
-    for (const auto& [name, text] : c.files) {
-      std::filesystem::create_directories(std::filesystem::path(folder.path(name)).parent_path());
-      write_file(folder.path(name), text);
-    }
-    const NetlistImport r = import_netlist(c.netlist, folder.path("deck.cir"), {});
-    ASSERT_FALSE(r.refusal) << c.name << ": " << r.refusal->line << ": " << r.refusal->reason;
-    // Every node of the netlist (the ports' internal nodes are the import's own), but those a
-    // DC source holds against ground: CIRQ solves at no such node (its AC voltage is 0).
-    const auto held = [&](int node) {
-      for (const ImportedBranch& b : r.branches) {
-        if (b.type == DcVoltageSource && ((b.plus_node == node && b.minus_node == 0) ||
-                                          (b.minus_node == node && b.plus_node == 0))) {
-          return true;
-        }
-      }
-      return false;
-    };
-    std::vector<std::string> nodes;
-    std::vector<int> numbers;
-    for (const ImportedNode& n : r.nodes) {
-      if (n.number == 0 || held(n.number) ||
-          (n.name.size() > 2 && n.name.substr(n.name.size() - 2) == ".p"))
-        continue;
-      nodes.push_back(n.name);
-      numbers.push_back(n.number);
-    }
-    const auto spice = ngspice_voltages(folder, c, nodes);
-    const std::string circuit = format_circuit_file(r.circuit);
-    for (std::size_t k = 0; k < nodes.size(); ++k) {
-      auto s = fresh_session();
-      ASSERT_TRUE(solve_as_cirq(circuit, "100,10k,-3", *s, numbers[k]))
-          << c.name << " node " << nodes[k];
-      ASSERT_EQ(s->sweep.sweepCount, 3);
-      for (int p = 1; p <= 3; ++p) {
-        const std::complex<double> expected = spice[k][static_cast<std::size_t>(p - 1)];
-        const double magnitude = s->solution.outputMagnitude[p];
-        const std::string at = std::string(c.name) + " node " + nodes[k] + " at " +
-                               std::to_string(s->sweep.frequencyList[p]) + " Hz";
-        EXPECT_NEAR(magnitude, std::abs(expected), 1e-5 * std::abs(expected) + 1e-12) << at;
-        if (std::abs(expected) > 1e-9) {
-          EXPECT_NEAR(std::remainder(s->solution.outputPhase[p] - std::arg(expected),
-                                     2.0 * std::numbers::pi),
-                      0.0, 1e-4)
-              << at;
-        }
-      }
-    }
+  for (const Case& c : CASES) expect_agreement(c);
+}
+
+// Netlists beyond CIRQ's 56 nodes: the pairs folded to fit leave every node kept as it was.
+TEST(ImportNgspice, FoldedNetlistsSolveToNgspicesAnswerAtEveryNodeKept) {
+  if (!program_available("ngspice"))
+    GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
+  for (const std::string name : {"ladder", "hub"}) {
+    const std::string whole = read_file(std::string(CIRQ_IMPORT_DATA) + "/" + name + ".cir");
+    const std::string netlist = whole.substr(0, whole.find("\n.end") + 1);
+    expect_agreement({name.c_str(), netlist.c_str(), {}});
   }
 }
 

@@ -89,9 +89,10 @@ std::string head_of(const std::string& text) {
   return text.substr(0, cut);
 }
 
+// A parameter's value as written after "name =": an expression, braced or not, as ngspice's
+// parameters are (1mil is 1e-3 there too).
 double evaluate_assignment(const std::string& expression, ParameterScope& scope) {
-  if (is_expression_field(expression) || spice_number(expression))
-    return evaluate_value(expression, scope);
+  if (is_expression_field(expression)) return evaluate_value(expression, scope);
   std::size_t end = 0;
   const double v = evaluate_expression(expression, 0, end, scope);
   if (expression.find_first_not_of(" \t", end) != std::string::npos) {

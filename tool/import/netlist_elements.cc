@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <set>
+#include <cstdio>
 #include <string_view>
 #include <unordered_set>
 
@@ -39,6 +39,13 @@ std::string refusal(char kind) {
 
 constexpr std::array<std::string_view, 8> TRANSIENT = {"sin",  "pulse", "pwl",     "exp",
                                                        "sffm", "am",    "trnoise", "trrandom"};
+
+// Six significant digits, as a note shows a value.
+std::string shown(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
+}
 
 std::string unit_of(char kind) {
   switch (kind) {
@@ -259,11 +266,9 @@ class CardReader {
       return;
     }
     e_.value *= 1.0 + tc1 * d + tc2 * d * d;
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "%.6g", e_.value);
-    out_.notes.push_back(place_text(card_.place) + ": " + e_.name + " is taken at " +
-                         std::to_string(t).substr(0, 6) + " degrees C, as SPICE takes it: " +
-                         shown + " (CIRQ does not model temperature)");
+    out_.notes.push_back(place_text(card_.place) + ": " + e_.name + " is taken at " + shown(t) +
+                         " degrees C, as SPICE takes it: " + shown(e_.value) +
+                         " (CIRQ does not model temperature)");
   }
 
   // Skips a transient specification: NAME(...) or NAME followed by numbers.

@@ -312,10 +312,17 @@ TEST(NetlistImport, PerformanceNetlistsSolveAsTheirBranchLists) {
 }
 
 TEST(NetlistImport, ImportExportImportGivesTheSameCircuit) {
-  // Every element, and the series and parallel pairs, through cirqtool spice and back.
-  const NetlistImport first =
-      imported(std::string(EVERY_ELEMENT).substr(0, std::string(EVERY_ELEMENT).find(".end")) +
-               "R10 6 m 10\nL10 m 7 1m\nR11 7 0 1k\nC11 7 0 1n\nR12 7 n 5\nC12 n 0 1u\n.end\n");
+  // Every element, and the series and parallel pairs, through cirqtool spice and back: limits
+  // two nodes and three branches short of the netlist fold R10-L10, R12-C12 and R11 || C11.
+  const std::string text = std::string(EVERY_ELEMENT).substr(0, std::string(EVERY_ELEMENT).find(".end")) +
+                           "R10 6 m 10\nL10 m 7 1m\nR11 7 0 1k\nC11 7 0 1n\nR12 7 n 5\nC12 n 0 1u\n.end\n";
+  const NetlistImport whole = imported(text);
+  ImportOptions fit;
+  fit.node_limit = static_cast<int>(whole.nodes.size()) - 3;
+  fit.branch_limit = whole.circuit.branch_count - 3;
+  const NetlistImport first = imported(text, fit);
+  EXPECT_EQ(first.folded_nodes, (std::vector<std::string>{"m", "n"}));
+  EXPECT_EQ(first.circuit.branch_count, whole.circuit.branch_count - 3);
   const std::string path = ::testing::TempDir() + "ROUNDTR.CQI";
   {
     std::ofstream out(path, std::ios::binary);
@@ -326,7 +333,7 @@ TEST(NetlistImport, ImportExportImportGivesTheSameCircuit) {
   SpiceOptions options;
   options.source = path;
   const std::string netlist = spice_netlist(s->circuit, s->working, options).text;
-  const NetlistImport second = imported(netlist);
+  const NetlistImport second = imported(netlist, fit);
   const CircuitRecord& a = first.circuit;
   const CircuitRecord& b = second.circuit;
   ASSERT_EQ(a.branch_count, b.branch_count) << netlist;

@@ -154,8 +154,23 @@ class ExpressionReader {
     if (take('{')) return closed('}');
     if (at_ < text_.size() &&
         (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '.')) {
-      const auto n = read_spice_number(text_.substr(at_));
+      const auto n = read_spice_number(text_.substr(at_), NumberPlace::Expression);
       if (!n) throw ExpressionError{"\"" + std::string(text_.substr(at_)) + "\" is not a number"};
+      if (n->greek_mu) {
+        throw ExpressionError{"\"" + std::string(text_.substr(at_, n->length)) +
+                              "\" holds the Greek letter mu (U+03BC), which SPICE does not read as "
+                              "micro: write u for micro"};
+      }
+      if (!n->scale.empty() && !n->after_scale.empty() &&
+          std::isdigit(static_cast<unsigned char>(n->after_scale[0]))) {
+        const std::string written(text_.substr(at_, n->length));
+        const std::string whole =
+            written.substr(0, n->length - n->after_scale.size() - n->scale.size());
+        const std::size_t digits = n->after_scale.find_first_not_of("0123456789");
+        throw ExpressionError{"\"" + written + "\" in an expression is refused by SPICE; write " +
+                              whole + "." + n->after_scale.substr(0, digits) + n->scale +
+                              " for what it seems to mean"};
+      }
       at_ += n->length;
       return n->value;
     }

@@ -55,7 +55,7 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-std::optional<SpiceNumberReading> read_spice_number(std::string_view text) {
+std::optional<SpiceNumberReading> read_spice_number(std::string_view text, NumberPlace place) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   const std::size_t digits_from = i;
@@ -81,6 +81,7 @@ std::optional<SpiceNumberReading> read_spice_number(std::string_view text) {
   r.value = std::strtod(std::string(text.substr(0, i)).c_str(), nullptr);
   const std::string rest = lower(text.substr(i));
   for (const Scale& s : SCALES) {
+    if (place == NumberPlace::Expression && s.name == "mil") continue;
     if (rest.compare(0, s.name.size(), s.name) == 0) {
       r.scale = std::string(text.substr(i, s.name.size()));
       r.value *= s.factor;
