@@ -10,6 +10,7 @@
 #include "tool/ac/ac_studies.h"
 #include "tool/ac/ac_sweep.h"
 #include "tool/cirq_files.h"
+#include "tool/output_file.h"
 #include "tool/import/spice_number.h"
 
 namespace {
@@ -172,7 +173,7 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
           << " values the solve cannot determine (a node left floating, a failed solve) are left "
              "empty\n";
     }
-    written = write_ac_output(target, content, out, err);
+    written = write_tool_output(target, content, out, err);
   }
   if (!requests.empty()) out << (tolerance ? tolerance->statistics_csv() : measure_table(rows));
   return written ? EXIT_DONE : EXIT_PROBLEM;

@@ -3,13 +3,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <numbers>
-#include <ostream>
 
-#include "common/system_file_system.h"
 #include "tool/ac/ac_response.h"
-#include "tool/output_file.h"
 #include "tool/svg_plot.h"
 
 namespace {
@@ -195,18 +191,4 @@ std::string measure_table(const std::vector<MeasureRow>& rows) {
     out += "," + r.unit + "\r\n";
   }
   return out;
-}
-
-bool write_ac_output(const std::string& path, const std::string& content, std::ostream& out,
-                     std::ostream& err) {
-  if (path == "-") {
-    out << content;
-    return true;
-  }
-  SystemFileSystem files;
-  if (const int error = write_output_file(files, path, content); error != 0) {
-    err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
-    return false;
-  }
-  return true;
 }

@@ -2,7 +2,6 @@
 #ifndef CIRQ_TOOL_AC_AC_OUTPUTS_H
 #define CIRQ_TOOL_AC_AC_OUTPUTS_H
 
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -26,10 +25,5 @@ std::vector<PlotCurve> ac_curves(const std::vector<Probe>& probes, const std::ve
 bool logarithmic_sweep(const std::vector<double>& f);
 std::string measure_table(const std::vector<MeasureRow>& rows);
 
-// Writes content to path ("-": to out) as cirqtool writes its outputs: a file replaced whole,
-// a device, pipe or terminal written into as it stands; false, the reason on err, where it
-// could not be written.
-bool write_ac_output(const std::string& path, const std::string& content, std::ostream& out,
-                     std::ostream& err);
 
 #endif  // CIRQ_TOOL_AC_AC_OUTPUTS_H

@@ -10,6 +10,7 @@
 #include "tool/ac/ac_outputs.h"
 #include "tool/ac/ac_response.h"
 #include "tool/cirq_files.h"
+#include "tool/output_file.h"
 #include "tool/studies/study_csv.h"
 
 namespace {
@@ -185,13 +186,13 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
   if (!problem.empty()) throw UsageError(problem);
   bool written = true;
   if (!request.envelope_path.empty()) {
-    written = write_ac_output(request.envelope_path, study->envelope_csv(), err, err) && written;
+    written = write_tool_output(request.envelope_path, study->envelope_csv(), err, err) && written;
   }
   if (!request.histograms_path.empty()) {
-    written = write_ac_output(request.histograms_path, study->histogram_svg(), err, err) && written;
+    written = write_tool_output(request.histograms_path, study->histogram_svg(), err, err) && written;
   }
   if (!request.keep_runs_path.empty()) {
-    written = write_ac_output(request.keep_runs_path, kept, err, err) && written;
+    written = write_tool_output(request.keep_runs_path, kept, err, err) && written;
   }
   return written;
 }
@@ -247,7 +248,7 @@ int run_ac_steps(const StudyRequest& request, const AcStudyCircuit& in, const st
     for (const std::string& n : w->notes) err << "cirqtool: note: run " << run << ": " << n << "\n";
   }
   if (svg) sweep = svg_curves_plot(curves, logarithmic_sweep(in.f), title);
-  const bool written = target.empty() || write_ac_output(target, sweep, out, err);
+  const bool written = target.empty() || write_tool_output(target, sweep, out, err);
   out << measures;
   return written ? EXIT_DONE : EXIT_PROBLEM;
 }
