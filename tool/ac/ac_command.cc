@@ -146,15 +146,16 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
       rows.push_back(row);
     }
   }
-  for (const std::string& n : notes) err << "cirqtool: note: " << n << "\n";
   std::string target = o.output;
   if (target.empty()) target = requests.empty() ? "-" : "";
   const AcStudyCircuit studied{circuit, probes, requests, f, reference};
+  // Each stepped run gives its own notes; the circuit as read is none of them.
   if (study.stepped()) {
     if (kind == ".json") throw UsageError("--step writes its runs as CSV or SVG, not " + o.output);
     return run_ac_steps(study, studied, target, kind == ".svg", "AC response: " + file_stem(o.input), out,
                         err);
   }
+  for (const std::string& n : notes) err << "cirqtool: note: " << n << "\n";
   std::optional<ToleranceStudy> tolerance;
   if (study.toleranced() && !run_ac_tolerance(study, studied, rows, tolerance, err)) {
     return EXIT_PROBLEM;
