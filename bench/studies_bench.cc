@@ -1,13 +1,17 @@
-// The cost of the study machinery per run, apart from the analysis: drawing the values of 56
-// parts, handing the run to a thread and folding 200 frequencies into the envelope and a
-// measure into its statistics in run order; and how the runs spread over threads when each
-// solve takes as long as a sweep of the 56-node ladder (about 140 us).
+// The design studies' speed: a tolerance study of the ladder through cirqtool ac in runs per
+// second, and the cost of the study machinery per run apart from the analysis: drawing the
+// values of 56 parts, handing the run to a thread and folding 200 frequencies into the envelope and
+// a measure into its statistics in run order; and how the runs spread over threads when each solve
+// takes as long as a sweep of the 56-node ladder (about 140 us).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "tool/cirqtool.h"
 #include "tool/studies/study_driver.h"
 #include "tool/studies/study_options.h"
 
@@ -99,6 +103,27 @@ BENCHMARK(BM_RunsOfALadderSweep)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A whole tolerance study of cirqtool ac: the 56-node ladder at its 200 points, every R and C
+// (223) at 1 %, 1000 runs, in-process; runs per second on one thread and on every CPU.
+void BM_LadderToleranceStudy(benchmark::State& state) {
+  const int threads = state.range(0) == 0 ? usable_cpu_count() : static_cast<int>(state.range(0));
+  const std::string ladder = std::string(CIRQ_SOURCE_DIR) + "/tool/import/testdata/ladder.cir";
+  const std::string nominal =
+      (std::filesystem::temp_directory_path() / "cirq_studies_bench.csv").string();
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    const int status =
+        run_cirqtool({"ac", ladder, "--tolerance", "R*=1%,C*=1%", "--runs", "1000", "--threads",
+                      std::to_string(threads), "--envelope", "/dev/null", "-o", nominal},
+                     out, err);
+    if (status != 0) state.SkipWithError(err.str().c_str());
+  }
+  std::filesystem::remove(nominal);
+  state.SetItemsProcessed(state.iterations() * 1000);
+  state.counters["threads"] = threads;
+}
+BENCHMARK(BM_LadderToleranceStudy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -2,14 +2,11 @@
 #include "tool/cirqtool.h"
 
 #include <cctype>
-#include <cstring>
 #include <memory>
 #include <ostream>
 
 #include "common/atomic_file.h"
 #include "common/printable_text.h"
-#include "common/system_file_system.h"
-#include "common/utf8_text.h"
 #include "tool/ac/ac_command.h"
 #include "tool/ac_sweep_card.h"
 #include "tool/cirq_files.h"
@@ -51,24 +48,6 @@ std::string output_path(const ParsedArguments& a, const std::string& extension) 
   return folder + file_stem(first) + extension;
 }
 
-// Standard output for "-" (its failure is reported once the command is done); otherwise the
-// file is replaced whole or not at all. Names and remarks may hold any byte, and a name cut to
-// 8 bytes half a character: what is written is UTF-8 throughout, each byte that is not as U+FFFD.
-bool write_output(const std::string& path, const std::string& written, std::ostream& out,
-                  std::ostream& err) {
-  const std::string content = well_formed_utf8(written);
-  if (path == "-") {
-    out << content;
-    return true;
-  }
-  SystemFileSystem files;
-  if (const int error = write_output_file(files, path, content); error != 0) {
-    err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
-    return false;
-  }
-  return true;
-}
-
 // A solution as load_solution reads it; a stale one only where --stale asks for it.
 std::string load_solution_to_convert(const ParsedArguments& a, const std::string& path,
                                      SolutionImage& image) {
@@ -96,7 +75,7 @@ int write_report_page(const ParsedArguments& a, const std::string& target, const
     err << "cirqtool: " << problem << "\n";
     return EXIT_PROBLEM;
   }
-  return write_output(target, report_page(data), out, err) ? EXIT_DONE : EXIT_PROBLEM;
+  return write_tool_output(target, report_page(data), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
@@ -123,7 +102,7 @@ int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
   PlotOptions options;
   options.delayPanel = a.has("--delay");
   options.wrappedPhase = a.has("--wrapped");
-  return write_output(target, svg_plot(inputs, options), out, err) ? EXIT_DONE : EXIT_PROBLEM;
+  return write_tool_output(target, svg_plot(inputs, options), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 int csv(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
@@ -139,7 +118,7 @@ int csv(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
     err << "cirqtool: note: " << a.files.front() << ": " << OVERFLOW_NOTE
         << ", their magnitude fields are empty\n";
   }
-  return write_output(target, csv_text(*image), out, err) ? EXIT_DONE : EXIT_PROBLEM;
+  return write_tool_output(target, csv_text(*image), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 int spice(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
@@ -174,7 +153,7 @@ int spice(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
   }
   const SpiceNetlist netlist = spice_netlist(s->circuit, s->working, options);
   for (const std::string& w : netlist.warnings) err << "cirqtool: warning: " << a.files.front() << ": " << w << "\n";
-  return write_output(target, netlist.text, out, err) ? EXIT_DONE : EXIT_PROBLEM;
+  return write_tool_output(target, netlist.text, out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 int check(const ParsedArguments& a, std::ostream& out, std::ostream&) {
@@ -202,10 +181,7 @@ const ToolCommand COMMANDS[] = {
     {{"check", {}, 1, 0}, "FILE...", "check files", CHECK_HELP, check},
     {{"import", {{"-o", true}, {"--keep", true, true}}, 1, 1},
      IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
-    {{"ac",
-      {{"--sweep", true}, {"--probe", true, true}, {"--measure", true, true}, {"--ref", true},
-       {"-o", true}},
-      1, 1},
+    {{"ac", ac_option_forms(), 1, 1},
      AC_USAGE, "AC analysis of probes", AC_HELP, ac_command},
 };
 

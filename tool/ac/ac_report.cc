@@ -5,11 +5,9 @@
 #include <map>
 
 #include "circuit/circuit_listing.h"
-#include "common/utf8_text.h"
 #include "tool/ac/ac_outputs.h"
 #include "tool/ac/ac_response.h"
 #include "tool/cirq_files.h"
-#include "tool/report/report_page.h"
 
 namespace {
 
@@ -86,7 +84,7 @@ ReportData ac_report(const AcCircuit& circuit, const std::vector<Probe>& probes,
   ReportData d;
   d.title = "AC response: " + file_stem(facts.input);
   d.frequencies = f;
-  d.logarithmic = ratio_spaced(f);
+  d.logarithmic = logarithmic_sweep(f);
   d.runs.emplace_back();
   for (std::size_t p = 0; p < probes.size(); ++p) {
     d.probes.push_back({probes[p].text, kind_of(probes[p])});
@@ -111,10 +109,4 @@ ReportData ac_report(const AcCircuit& circuit, const std::vector<Probe>& probes,
   d.made = facts.made;
   d.version = facts.version;
   return d;
-}
-
-std::string ac_page(const AcCircuit& circuit, const std::vector<Probe>& probes,
-                    const std::vector<double>& f, const std::vector<ProbeValue>& values,
-                    const std::vector<MeasureRow>& rows, const AcRunFacts& facts) {
-  return well_formed_utf8(report_page(ac_report(circuit, probes, f, values, rows, facts)));
 }

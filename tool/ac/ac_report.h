@@ -30,11 +30,6 @@ ReportData ac_report(const AcCircuit& circuit, const std::vector<Probe>& probes,
                      const std::vector<double>& f, const std::vector<ProbeValue>& values,
                      const std::vector<MeasureRow>& rows, const AcRunFacts& facts);
 
-// The page itself, UTF-8 throughout: a circuit's names and remarks may hold any byte.
-std::string ac_page(const AcCircuit& circuit, const std::vector<Probe>& probes,
-                    const std::vector<double>& f, const std::vector<ProbeValue>& values,
-                    const std::vector<MeasureRow>& rows, const AcRunFacts& facts);
-
 // The circuit as lis lists it: the column heads and one line per branch; for a netlist, the
 // numbers its nodes took after them.
 std::string ac_listing(const AcCircuit& circuit);
