@@ -231,7 +231,7 @@ ScreenLines circuit_check(const CircuitEdit& e, EditMode mode) {
 
   w.sourceFaults = report_source_faults(c, config, con);
   rebuild_working_nodes(c, w);
-  e.change.circuitPending = -99;
+  e.change.circuitPending = PendingState::Pending;
   if (mode == EditMode::ListEntry || mode == EditMode::InsertDelete || mode == EditMode::FileRead ||
       mode == EditMode::SolutionNode) {
     con.say(solution_node_line(c));

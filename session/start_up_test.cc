@@ -127,8 +127,8 @@ TEST(InitialValues, AsStartUpLeavesThem) {
   const auto s = fresh_session();
   EXPECT_EQ(s->circuit.solution_node, 1);
   EXPECT_EQ(s->circuit.max_node, 0);
-  EXPECT_EQ(s->change.circuitPending, -99);
-  EXPECT_EQ(s->change.sweepPending, -99);
+  EXPECT_EQ(s->change.circuitPending, PendingState::Pending);
+  EXPECT_EQ(s->change.sweepPending, PendingState::Pending);
   EXPECT_EQ(s->output.phasePlotLower, -180.0f);
   EXPECT_EQ(s->output.phasePlotUpper, 180.0f);
   EXPECT_EQ(s->sweep.zeroDbReference, 1.0f);

@@ -38,7 +38,7 @@ void enter_sweep(SessionRecord& s, Console& con, bool limits_on_line) {
   if (!number_accepted(con, n.letters, n.note)) return;
   const SweepRefusal refusal = accept_sweep(n.first, n.second, n.third, s.sweep);
   if (refusal == SweepRefusal::None) {
-    s.change.sweepPending = -99;
+    s.change.sweepPending = PendingState::Pending;
   } else {
     con.say(std::string(refusal_text(refusal)) + std::string(s.config.messageSuffix.view()));
   }
@@ -46,7 +46,7 @@ void enter_sweep(SessionRecord& s, Console& con, bool limits_on_line) {
 
 void set_dc_point(SessionRecord& s) {
   set_dc_point(s.sweep);
-  s.change.sweepPending = -99;
+  s.change.sweepPending = PendingState::Pending;
 }
 
 void set_zero_db_reference(SessionRecord& s, Console& con) {

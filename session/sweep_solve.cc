@@ -69,7 +69,7 @@ bool solve_sweep(SessionRecord& s, Console& con) {
     write_failure(s, con, result);
     return false;
   }
-  s.change.circuitPending = 0;
-  s.change.sweepPending = 0;
+  s.change.circuitPending = PendingState::Current;
+  s.change.sweepPending = PendingState::Current;
   return true;
 }
