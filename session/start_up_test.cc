@@ -151,8 +151,8 @@ TEST(ShippedConfiguration, ConstantsAndTexts) {
   EXPECT_EQ(c.messageSuffix.view(), "...check and retry");
   EXPECT_EQ(c.frequency_unit_label(), "Hz ");
   EXPECT_EQ(c.impedance_unit_label(), "Ohm");
-  EXPECT_EQ(c.unit_text(1), "Ohm");
-  EXPECT_EQ(c.unit_text(3), "H  ");
+  EXPECT_EQ(c.unit_text(EditorUnit::Resistance), "Ohm");
+  EXPECT_EQ(c.unit_text(EditorUnit::Inductance), "H  ");
   // Prompts 1 to 3 are cut to 32 characters whatever the file holds.
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(c.promptTable[k].columns(33, 48), std::string(16, ' '));
   const char letters[] = "TGMk munpf";
