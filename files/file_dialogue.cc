@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "common/ansi.h"
 #include "common/atomic_file.h"
 #include "common/console.h"
 #include "common/file_system.h"
@@ -163,7 +164,8 @@ bool finish_writing(FileState& f, Console& con, AtomicFile& file, std::string_vi
   file.write(content);
   const AtomicFile::Outcome outcome = file.commit();
   if (outcome.written) {
-    if (outcome.error != 0) con.say(" \x1b[35m " + unconfirmed_write_warning(outcome.error));
+    if (outcome.error != 0)
+      con.say(" " ANSI_MAGENTA " " + unconfirmed_write_warning(outcome.error));
     return true;
   }
   f.fileStatus = static_cast<std::int16_t>(outcome.error);
@@ -173,7 +175,7 @@ bool finish_writing(FileState& f, Console& con, AtomicFile& file, std::string_vi
 
 void report_layout_error(const FileState& f, const ConfigData& config, Console& con, FileKind kind,
                          const LayoutError& error) {
-  con.say(" \x1b[31m " + std::string(config.fileKindWord[static_cast<int>(kind)].trimmed()) +
+  con.say(" " ANSI_RED " " + std::string(config.fileKindWord[static_cast<int>(kind)].trimmed()) +
           " file \"" + file_name_shown(f, kind) + "\" not read, line " +
           std::to_string(error.line) + ": " + error.reason);
   con.say(CANCELLED);

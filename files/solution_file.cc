@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "circuit/circuit_check.h"
+#include "common/ansi.h"
 #include "common/atomic_file.h"
 #include "common/console.h"
 #include "common/platform.h"
@@ -175,7 +176,7 @@ void bring_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   LayoutError error;
   switch (parse_solution_file(content, image, error)) {
     case SolutionFileContent::Waveform:
-      con.say(" \x1b[35mCIRQ cannot display a Waveform solution...");
+      con.say(" " ANSI_MAGENTA "CIRQ cannot display a Waveform solution...");
       con.say(texts::SEPARATE_PROGRAM);
       con.say(texts::NOT_IMPLEMENTED);
       return;
@@ -215,12 +216,14 @@ void bring_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   s.files.solvedCircuitName = image.circuitName;
   s.files.solvedRemarks = image.remarks;
 
-  con.say(" \x1b[36m New " + s.config.fileKindWord[2].str() + " read in, displaces old one...");
-  con.prompt(" \x1b[36mFilename for circuit that was solved is \"");
+  con.say(" " ANSI_CYAN " New " + s.config.fileKindWord[2].str() +
+          " read in, displaces old one...");
+  con.prompt(" " ANSI_CYAN "Filename for circuit that was solved is \"");
   con.prompt(image.circuitName.trimmed());
   con.say("\"");
   if (solution_is_stale(image)) {
-    con.say(" \x1b[35m The solution read in is not current: the next output solves the circuit in memory");
+    con.say(" " ANSI_MAGENTA
+            " The solution read in is not current: the next output solves the circuit in memory");
   }
 }
 
@@ -233,6 +236,7 @@ void save_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   s.files.solutionName = s.files.fileStem;
   // The file's flags mark it; the user is told as well.
   if (s.change.circuitPending != PendingState::Current || s.change.sweepPending != PendingState::Current) {
-    con.say(" \x1b[35m The solution saved is not current: not solved since the circuit or sweep was set");
+    con.say(" " ANSI_MAGENTA
+            " The solution saved is not current: not solved since the circuit or sweep was set");
   }
 }

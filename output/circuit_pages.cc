@@ -6,6 +6,7 @@
 
 #include "circuit/circuit_listing.h"
 #include "circuit/circuit_record.h"
+#include "common/ansi.h"
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/text_format.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr std::string_view CYAN_BOLD = " \x1b[40m\x1b[36m\x1b[1m";
+constexpr std::string_view CYAN_BOLD = " " ANSI_ON_BLACK ANSI_CYAN ANSI_BOLD;
 
 bool on_screen(const OutputRecords& s) { return s.output.currentOutput == Unit::Screen; }
 
@@ -70,7 +71,7 @@ void list_circuit(const OutputRecords& s, Console& con, Platform& sys) {
               " ===  ========   ++   -- " + std::string("   =============") + "   =============");
   };
   write_pages(job, s, con, sys, PageClose::Listing, heading, [&](std::string& line, int j) {
-    if (on_screen(s)) line += listed_closed(c, c.branch(j)) ? CYAN_BOLD : " \x1b[0m";
+    if (on_screen(s)) line += listed_closed(c, c.branch(j)) ? CYAN_BOLD : " " ANSI_RESET;
     line += branch_line(c, s.config, j);
   });
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/ansi.h"
 #include "common/command_table.h"
 #include "common/console.h"
 #include "session/commands.h"
@@ -85,11 +86,11 @@ void run_command_loop(SessionRecord& s, Console& con, Platform& sys,
     check_printer(s, con);
     s.output.currentOutput = s.output.selectedOutput;
     if (s.output.currentOutput == Unit::Screen) {
-      con.say(" \x1b[1m\x1b[40m\x1b[33m");
-      con.prompt(" " + std::string(s.config.promptText.columns(1, 7)) + " \x1b[37m");
+      con.say(" " ANSI_BOLD ANSI_ON_BLACK ANSI_YELLOW);
+      con.prompt(" " + std::string(s.config.promptText.columns(1, 7)) + " " ANSI_WHITE);
     } else {
-      con.say(" \x1b[1m\x1b[44m\x1b[37m");
-      con.prompt(" " + std::string(s.config.printerPromptText.columns(1, 7)) + " \x1b[40m");
+      con.say(" " ANSI_BOLD ANSI_ON_BLUE ANSI_WHITE);
+      con.prompt(" " + std::string(s.config.printerPromptText.columns(1, 7)) + " " ANSI_ON_BLACK);
     }
     s.command.commandLine = con.read_line<64>();
     con.say("  ");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "circuit/circuit_check.h"
+#include "common/ansi.h"
 #include "common/console.h"
 #include "common/text_format.h"
 #include "output/character_plot.h"
@@ -21,7 +22,7 @@ bool solve_circuit(SessionRecord& s, Console& con) {
   CircuitRecord& c = s.circuit;
   const bool outside = c.solution_node < 1 || c.solution_node > c.max_node;
   if (outside) {
-    con.say(" \x1b[35m Node of Solution" + format_int(c.solution_node, 3) +
+    con.say(" " ANSI_MAGENTA " Node of Solution" + format_int(c.solution_node, 3) +
             " is not in the circuit in memory: its highest node is solved");
   }
   if (!solve_sweep(s, con)) return false;
@@ -62,7 +63,8 @@ void produce_output(SessionRecord& s, Console& con, Platform& sys) {
       return;
     }
     if (impedance_missing) {
-      con.say(" \x1b[35m The solution file holds no impedance: the circuit in memory is solved");
+      con.say(" " ANSI_MAGENTA
+              " The solution file holds no impedance: the circuit in memory is solved");
     }
     if (!solve_circuit(s, con)) return;
   }

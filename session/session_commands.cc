@@ -7,20 +7,21 @@
 #include <ostream>
 #include <string>
 
-#include "session/sweep_commands.h"
 #include "circuit/branch_entry.h"
-#include "output/circuit_pages.h"
+#include "common/ansi.h"
 #include "common/console.h"
 #include "common/number_entry.h"
 #include "common/platform.h"
 #include "common/shared_texts.h"
 #include "common/time_stamp.h"
 #include "files/data_directory.h"
+#include "output/circuit_pages.h"
 #include "session/session_record.h"
+#include "session/sweep_commands.h"
 
 void show_date(SessionRecord& s, Console& con, Platform& sys) {
   make_screen_only(s);
-  con.say(" \x1b[32m");
+  con.say(" " ANSI_GREEN);
   write_present_time(con, Unit::Screen, sys);
 }
 
@@ -76,7 +77,7 @@ bool exit_confirmed(SessionRecord& s, Console& con) {
 }
 
 void exit_program(SessionRecord&, Console& con) {
-  con.say(" \x1b[0m\x1b[2J\x1b[1m");
+  con.say(" " ANSI_RESET ANSI_CLEAR_SCREEN ANSI_BOLD);
   con.say("  ");
   con.say(" " + std::string(26, ' ') + "Thank you for using CIRQ  :)");
 }
@@ -89,7 +90,7 @@ void new_circuit(SessionRecord& s, Console& con, Platform& sys) {
 
 void show_settings(SessionRecord& s, Console& con, Platform& sys) {
   make_screen_only(s);
-  con.write(s.output.currentOutput, " \x1b[42m");
+  con.write(s.output.currentOutput, " " ANSI_ON_GREEN);
   con.write(s.output.currentOutput, "  ");
   write_summary_header(s.output_records(), con, sys);
   write_sweep_summary(s, con);
@@ -111,8 +112,8 @@ void set_margins(SessionRecord& s, Console& con) {
       s.output.linesPerPage = static_cast<std::int16_t>(57 - 2 * s.output.topMargin);
       return;
     }
-    con.say(" \x1b[31mMargin limits exceeded" + s.config.messageSuffix.str());
-    con.say(" \x1b[37m");
+    con.say(" " ANSI_RED "Margin limits exceeded" + s.config.messageSuffix.str());
+    con.say(" " ANSI_WHITE);
   }
 }
 
@@ -123,7 +124,7 @@ void printer_on(SessionRecord& s, Console& con, Platform& sys) {
     std::unique_ptr<PrinterOutput> printer = sys.open_printer(error);
     if (!printer) {
       // Nothing may be lost silently: say so, and keep the screen as the output.
-      con.say(std::string(" \x1b[31m Error...unable to open printer file CIRQ.PRN (") +
+      con.say(std::string(" " ANSI_RED " Error...unable to open printer file CIRQ.PRN (") +
               std::strerror(error) + "), output stays on screen");
       s.output.selectedOutput = Unit::Screen;
       return;
@@ -145,7 +146,7 @@ void check_printer(SessionRecord& s, Console& con) {
 void report_printer_failure(SessionRecord& s, Console& con, int error) {
   if (error == 0) return;
   // Told once, as a failed open is: the printer is closed and the screen is the output again.
-  con.say(std::string(" \x1b[31m Error...unable to write printer file CIRQ.PRN (") + std::strerror(error) +
-          "), output goes to screen");
+  con.say(std::string(" " ANSI_RED " Error...unable to write printer file CIRQ.PRN (") +
+          std::strerror(error) + "), output goes to screen");
   s.output.selectedOutput = Unit::Screen;
 }

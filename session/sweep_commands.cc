@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/frequency_sweep.h"
+#include "common/ansi.h"
 #include "common/argument_fetch.h"
 #include "common/console.h"
 #include "common/number_entry.h"
@@ -16,13 +17,13 @@ namespace {
 const char* refusal_text(SweepRefusal refusal) {
   switch (refusal) {
     case SweepRefusal::DcStartWithLog:
-      return " \x1b[31m Cannot have DC start frequency and Log increment";
+      return " " ANSI_RED " Cannot have DC start frequency and Log increment";
     case SweepRefusal::LogCount:
-      return " \x1b[31m Log sweep must be within 3 to 200 frequencies";
+      return " " ANSI_RED " Log sweep must be within 3 to 200 frequencies";
     case SweepRefusal::TooMany:
-      return " \x1b[31m Too many frequencies (maximum = 200)";
+      return " " ANSI_RED " Too many frequencies (maximum = 200)";
     default:
-      return " \x1b[31m Error on Limits entry";
+      return " " ANSI_RED " Error on Limits entry";
   }
 }
 
@@ -58,8 +59,9 @@ void set_zero_db_reference(SessionRecord& s, Console& con) {
     s.sweep.zeroDbReference = reference;
     return;
   }
-  con.say(" \x1b[31m Zero reference voltage unacceptible" + std::string(s.config.messageSuffix.view()));
-  con.say(" \x1b[40m");
+  con.say(" " ANSI_RED " Zero reference voltage unacceptible" +
+          std::string(s.config.messageSuffix.view()));
+  con.say(" " ANSI_ON_BLACK);
   con.say(" ");
 }
 
