@@ -44,10 +44,6 @@ float group_delay(float phase, float previous_phase, float f, float previous_f, 
   return saturate_to_float(-step / (df * config.fullTurn));
 }
 
-}  // namespace
-
-namespace {
-
 float degrees(float radians, float f, const ConfigData& config) {
   return f == 0.0f ? 0.0f : saturate_to_float(static_cast<double>(radians) * config.degreesPerRadian);
 }
