@@ -281,7 +281,8 @@ void expect_agreement(SessionRecord& s, const Reference& ref, double tolerance, 
       EXPECT_NEAR(s.display.response.level.value[k], level, 0.0051) << at;
     }
     if (f != 0.0) {
-      const double degrees = std::remainder(s.display.response.phase.value[k] - phase(v[k]) * 180.0 / PI, 360.0);
+      const double degrees =
+          std::remainder(s.display.response.phase.value[k] - phase(v[k]) * 180.0 / PI, 360.0);
       EXPECT_NEAR(degrees, 0.0, 1e-4 + 60.0 * tolerance) << at;
     }
     if (k > 1 && mag != 0.0f && s.solution.outputMagnitude[k - 1] != 0.0f) {
@@ -292,7 +293,9 @@ void expect_agreement(SessionRecord& s, const Reference& ref, double tolerance, 
       if (step < -PI) step += 2.0 * PI;
       const double df = 2.0 * PI * (f - s.sweep.frequencyList[k - 1]);
       const double delay = -step / df;
-      EXPECT_NEAR(s.display.response.delay.value[k], delay, tolerance * std::fabs(delay) + 2.0 * tolerance / df) << at;
+      EXPECT_NEAR(s.display.response.delay.value[k], delay,
+                  tolerance * std::fabs(delay) + 2.0 * tolerance / df)
+          << at;
     }
   }
   s.output.quantityCode = Quantity::Impedance;
@@ -301,7 +304,9 @@ void expect_agreement(SessionRecord& s, const Reference& ref, double tolerance, 
     const std::string at = name + " at " + std::to_string(s.sweep.frequencyList[k]) + " Hz";
     const Cx got(s.display.impedance.real.value[k], s.display.impedance.imaginary.value[k]);
     EXPECT_LE(std::abs(got - z[k]), tolerance * std::abs(z[k])) << at << ": Z " << got << " expected " << z[k];
-    EXPECT_NEAR(std::fabs(s.display.impedance.magnitude.value[k]), std::abs(z[k]), tolerance * std::abs(z[k])) << at;
+    EXPECT_NEAR(std::fabs(s.display.impedance.magnitude.value[k]), std::abs(z[k]),
+                tolerance * std::abs(z[k]))
+        << at;
   }
 }
 

@@ -45,7 +45,8 @@ float group_delay(float phase, float previous_phase, float f, float previous_f, 
 }
 
 float degrees(float radians, float f, const ConfigData& config) {
-  return f == 0.0f ? 0.0f : saturate_to_float(static_cast<double>(radians) * config.degreesPerRadian);
+  return f == 0.0f ? 0.0f
+                   : saturate_to_float(static_cast<double>(radians) * config.degreesPerRadian);
 }
 
 // At 0 Hz the impedance is real: its sign rides on the magnitude and the phase is 0, as for the
@@ -59,8 +60,8 @@ void fill_impedance(const Solution& sol, float f, const ConfigData& config, int 
   set_checked(z.imaginary, k, sol.drivingPointImaginary[k], overflow);
 }
 
-void fill_response(const Solution& sol, const FrequencySweep& sweep, const ConfigData& config, int k,
-                   ResponseView& r, bool& overflow) {
+void fill_response(const Solution& sol, const FrequencySweep& sweep, const ConfigData& config,
+                   int k, ResponseView& r, bool& overflow) {
   const auto& f = sweep.frequencyList;
   const float v = sol.outputMagnitude[k];
   r.level.value[k] = level_db(v, sweep.zeroDbReference);
@@ -86,8 +87,8 @@ void fill_response(const Solution& sol, const FrequencySweep& sweep, const Confi
 
 }  // namespace
 
-void compute_display_arrays(const Solution& sol, const FrequencySweep& sweep, const ConfigData& config,
-                            Quantity quantity, DisplayArrays& d) {
+void compute_display_arrays(const Solution& sol, const FrequencySweep& sweep,
+                            const ConfigData& config, Quantity quantity, DisplayArrays& d) {
   d.overflow = false;
   for (int k = 1; k <= sweep.sweepCount && k <= MAX_FREQUENCIES; ++k) {
     if (quantity == Quantity::Impedance) {

@@ -9,7 +9,6 @@
 #include "common/config_image.h"
 #include "common/output_settings.h"
 
-
 // Entry k belongs to entry k of the frequency list; valid after a successful solve.
 struct Solution {
   std::array<float, MAX_FREQUENCIES + 1> outputMagnitude{};
@@ -57,7 +56,7 @@ struct DisplayArrays {
 
 // Fills the view of the quantity (the frequency response or the impedance) from the solution,
 // levels against the sweep's zero-dB reference.
-void compute_display_arrays(const Solution& sol, const FrequencySweep& sweep, const ConfigData& config,
-                            Quantity quantity, DisplayArrays& d);
+void compute_display_arrays(const Solution& sol, const FrequencySweep& sweep,
+                            const ConfigData& config, Quantity quantity, DisplayArrays& d);
 
 #endif  // CIRQ_ANALYSIS_SOLUTION_QUANTITIES_H

@@ -1,7 +1,7 @@
 // The solver's speed: a whole sweep of 200 frequencies as an output request runs it, against the
 // plain elimination on the same circuits and frequencies, the elimination in the solver's own
-// order and in natural order, the 200-row table formatted into memory, and a whole scripted session of the real program reading a circuit at
-// capacity from its file, solving and printing the table.
+// order and in natural order, the 200-row table formatted into memory, and a whole scripted session
+// of the real program reading a circuit at capacity from its file, solving and printing the table.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

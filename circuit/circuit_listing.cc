@@ -85,7 +85,8 @@ std::string ordinary_line(const Listed& s, int j, const std::string& m) {
                      format_int(b.plus_node, 3) + " " + m1 + format_int(b.minus_node, 3) + " " + m2;
   line += medium(s, b.value1) + first_unit(s, base) + " " + m2;
   if ((base == AcCurrentSource || base == AcVoltageSource) && b.value2 != 0.0f) {
-    line += " " + format_fixed(without_negative_zero(b.value2, 2), 7, 2) + " " + unit_text(s, EditorUnit::Phase) + " " + m2;
+    line += " " + format_fixed(without_negative_zero(b.value2, 2), 7, 2) + " " +
+            unit_text(s, EditorUnit::Phase) + " " + m2;
   } else if (base >= InductorWithQ && base <= ParallelRL) {
     line += " " + medium(s, b.value2) + second_unit(s, base) + " " + m2;
   } else if (is_dependent_type(base)) {

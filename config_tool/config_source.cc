@@ -117,12 +117,14 @@ struct ImageBuilder {
   std::string take_type_word(const std::string& index, const std::vector<std::string>& values) {
     const long k = index.empty() ? 0 : std::stol(index);
     if (k < 1 || k > static_cast<long>(cl::ALL_TYPE_WORDS)) return "type_word 1 to 25";
-    if (values.size() != 3 || values[0].size() != 3 || values[1].size() != 2 || values[2].size() != 1) {
+    if (values.size() != 3 || values[0].size() != 3 || values[1].size() != 2 ||
+        values[2].size() != 1) {
       return "a type word is \"WWW\" \"CC\" \"C\"";
     }
     // Entries 22 to 25, the voltage sources, live in the appended block.
     const bool in_block = k >= static_cast<long>(cl::FIRST_SOURCE_TYPE_WORD);
-    const std::size_t e = static_cast<std::size_t>(in_block ? k - cl::FIRST_SOURCE_TYPE_WORD : k - 1);
+    const std::size_t e =
+        static_cast<std::size_t>(in_block ? k - cl::FIRST_SOURCE_TYPE_WORD : k - 1);
     place((in_block ? cl::SOURCE_TYPE_WORDS : cl::TYPE_WORDS) + 3 * e, 3, values[0]);
     place((in_block ? cl::SOURCE_TYPE_CODES2 : cl::TYPE_CODES2) + 2 * e, 2, values[1]);
     place((in_block ? cl::SOURCE_TYPE_CODES1 : cl::TYPE_CODES1) + e, 1, values[2]);
@@ -159,7 +161,8 @@ struct ImageBuilder {
       }
     }
     for (std::size_t k = 1; k <= cl::ALL_TYPE_WORDS; ++k) {
-      if (!given.count("type_word " + std::to_string(k))) return "type_word " + std::to_string(k) + " is missing";
+      if (!given.count("type_word " + std::to_string(k)))
+        return "type_word " + std::to_string(k) + " is missing";
     }
     return "";
   }

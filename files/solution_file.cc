@@ -235,7 +235,8 @@ void save_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   s.files.solutionTimeStamp = stamp;
   s.files.solutionName = s.files.fileStem;
   // The file's flags mark it; the user is told as well.
-  if (s.change.circuitPending != PendingState::Current || s.change.sweepPending != PendingState::Current) {
+  if (s.change.circuitPending != PendingState::Current ||
+      s.change.sweepPending != PendingState::Current) {
     con.say(" " ANSI_MAGENTA
             " The solution saved is not current: not solved since the circuit or sweep was set");
   }

@@ -91,8 +91,8 @@ PlotSetup plot_quantities(const OutputRecords& s) {
                                                         : Quantity::FrequencyResponse;
   if (p.kind == Quantity::FrequencyResponse) {
     p.count = 3;
-    p.quantity[1] =
-        quantity(d.response.level, cf.level_unit_label(), LEVEL_LABEL, MAGNITUDE_TITLE, 180.0f, -180.0f);
+    p.quantity[1] = quantity(d.response.level, cf.level_unit_label(), LEVEL_LABEL, MAGNITUDE_TITLE,
+                             180.0f, -180.0f);
     p.quantity[2] = quantity(d.response.phase, cf.phase_unit_label(), PHASE_LABEL, PHASE_TITLE,
                              s.output.phasePlotLower, s.output.phasePlotUpper);
     p.quantity[3] =
@@ -105,12 +105,14 @@ PlotSetup plot_quantities(const OutputRecords& s) {
     p.count = 2;
     const std::string_view ohm = cf.impedance_unit_label();
     if (s.output.polarForm) {
-      p.quantity[1] = quantity(d.impedance.magnitude, ohm, MAGNITUDE_LABEL, MAGNITUDE_TITLE, range, -range);
-      p.quantity[2] =
-          quantity(d.impedance.phase, cf.phase_unit_label(), Z_PHASE_LABEL, PHASE_TITLE, range, -range);
+      p.quantity[1] =
+          quantity(d.impedance.magnitude, ohm, MAGNITUDE_LABEL, MAGNITUDE_TITLE, range, -range);
+      p.quantity[2] = quantity(d.impedance.phase, cf.phase_unit_label(), Z_PHASE_LABEL, PHASE_TITLE,
+                               range, -range);
     } else {
       p.quantity[1] = quantity(d.impedance.real, ohm, REAL_LABEL, REAL_TITLE, range, -range);
-      p.quantity[2] = quantity(d.impedance.imaginary, ohm, IMAGINARY_LABEL, IMAGINARY_TITLE, range, -range);
+      p.quantity[2] =
+          quantity(d.impedance.imaginary, ohm, IMAGINARY_LABEL, IMAGINARY_TITLE, range, -range);
     }
     take_extremes(s, p.quantity[1]);
     take_extremes(s, p.quantity[2]);

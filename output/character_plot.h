@@ -19,7 +19,7 @@ struct OutputRecords;
 // One plotted quantity: its display column, limits, unit label, dialogue label and axis title.
 struct PlotQuantity {
   const DisplayColumn* column = nullptr;  // indexed 1..sweepCount
-  int firstRow = 1;  // the group delay exists from the second frequency on
+  int firstRow = 1;                       // the group delay exists from the second frequency on
   float lower = 0.0f;
   float upper = 0.0f;
   std::string_view unit;

@@ -115,8 +115,8 @@ void rc_low_pass(SessionRecord& s) {
         static_cast<float>(std::round(-10.0 * std::log10(1.0 + x * x) * 100.0) / 100.0);
     s.display.response.phase.value[i] = static_cast<float>(phase * 180.0 / 3.141592653589793);
     if (i >= 2)
-      s.display.response.delay.value[i] = static_cast<float>((previous - phase) /
-                                               ((f[i - 1] - f[i - 2]) * 2.0 * 3.141592653589793));
+      s.display.response.delay.value[i] = static_cast<float>(
+          (previous - phase) / ((f[i - 1] - f[i - 2]) * 2.0 * 3.141592653589793));
     s.display.response.volts.value[i] = static_cast<float>(1.0 / std::sqrt(1.0 + x * x));
     previous = phase;
   }

@@ -58,7 +58,8 @@ TEST(TableRow, FrequencyResponseOfAnRcLowPass) {
   auto s = fresh_session();
   frequency_view(*s);
   // The first row has no group delay: two blanks end it after 54 characters.
-  EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 1), "  100.000  Hz   995.04 mV     -0.04 db     -5.71 deg  ");
+  EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 1),
+            "  100.000  Hz   995.04 mV     -0.04 db     -5.71 deg  ");
   // At the corner: -3.01 dB and -45 degrees.
   EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 2),
             "  1.00000 kHz   707.11 mV     -3.01 db    -45.00 deg  121.26 us  ");
@@ -89,7 +90,8 @@ TEST(TableRow, FixedPointFieldsThatDoNotFitAreAsterisks) {
             "  1.00000 kHz   707.11 mV  ******** db********** deg  121.26 us  ");
   s->display.response.level.value[2] = -9999.99f;  // just fits
   s->display.response.phase.value[2] = 9999999.0f;
-  EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 2).substr(27, 25), "-9999.99 db9999999.00 deg");
+  EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 2).substr(27, 25),
+            "-9999.99 db9999999.00 deg");
   impedance_view(*s);
   s->display.impedance.phase.value[1] = 123456.0f;
   EXPECT_EQ(table_row(*s, Quantity::Impedance, 1).substr(27, 13), "******** deg ");
@@ -100,11 +102,13 @@ TEST(TableRow, NoMinusSignOnAValueThatRoundsToZero) {
   frequency_view(*s);
   s->display.response.level.value[2] = -0.004f;
   s->display.response.phase.value[2] = -1e-6f;
-  EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 2).substr(27, 25), "    0.00 db      0.00 deg");
+  EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 2).substr(27, 25),
+            "    0.00 db      0.00 deg");
   impedance_view(*s);
   s->display.impedance.phase.value[1] = -0.001f;
   s->display.impedance.imaginary.value[1] = -0.0f;
-  EXPECT_EQ(table_row(*s, Quantity::Impedance, 1), "  100.000  Hz   995.0  Ohm     0.00 deg   990.1  Ohm     0.0  Ohm");
+  EXPECT_EQ(table_row(*s, Quantity::Impedance, 1),
+            "  100.000  Hz   995.0  Ohm     0.00 deg   990.1  Ohm     0.0  Ohm");
 }
 
 TEST(TablePages, DirectCurrentTableOnTheScreen) {
@@ -188,7 +192,8 @@ TEST(TablePages, PrintedInThreePages) {
               "     " + std::string(2, ' ') +
                   "-----------  -----------  -----------  -----------  -----------  ");
     for (int k = 0; k < p.rows; ++k)
-      EXPECT_EQ(lines[header + 9 + k], "     " + table_row(s, Quantity::FrequencyResponse, p.first_row + k));
+      EXPECT_EQ(lines[header + 9 + k],
+                "     " + table_row(s, Quantity::FrequencyResponse, p.first_row + k));
     const int footer =
         header + 9 + (p.page == 1 ? 48 : 51) + 2;  // after the closing and empty lines
     for (int k = header + 9 + p.rows; k < footer; ++k) EXPECT_EQ(lines[k], "") << "line " << k;
