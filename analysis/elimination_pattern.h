@@ -46,14 +46,17 @@ struct EliminationPattern {
   // The entries, by place: only those that can become non-zero have a slot, row by row, left
   // to right. Slots of row i: row_start[i] .. row_start[i + 1] - 1; its pivot is diagonal[i].
   int slot_count = 0;
-  std::array<std::int16_t, MAX_SLOTS> slot_column{};
+  //
+  // The large arrays are written before they are read and left unset until then, so that the
+  // memory a small circuit never uses is never touched.
+  std::array<std::int16_t, MAX_SLOTS> slot_column;
   // The slot of each entry that has one (the others are never asked for).
-  std::array<std::array<std::int16_t, MAX_COLUMNS + 1>, MAX_UNKNOWNS + 1> slot_of{};
+  std::array<std::array<std::int16_t, MAX_COLUMNS + 1>, MAX_UNKNOWNS + 1> slot_of;
   std::array<std::int16_t, MAX_UNKNOWNS + 2> row_start{};
   std::array<std::int16_t, MAX_UNKNOWNS + 1> diagonal{};
   // Values summed into slot k: terms[term_start[k] .. term_start[k + 1] - 1], in stamp order.
-  std::array<std::int16_t, MAX_SLOTS + 1> term_start{};
-  std::array<std::int16_t, MAX_TERMS> terms{};
+  std::array<std::int16_t, MAX_SLOTS + 1> term_start;
+  std::array<std::int16_t, MAX_TERMS> terms;
 
  private:
   bool same_as_built(int unknowns, int last, const Stamp* stamps, int stamp_count, bool natural,
@@ -63,7 +66,7 @@ struct EliminationPattern {
   int built_last_ = 0;
   bool built_natural_ = false;
   std::vector<std::int16_t> built_first_;
-  std::array<Stamp, MAX_TERMS> built_stamps_{};
+  std::array<Stamp, MAX_TERMS> built_stamps_;  // the first built_count_
 };
 
 #endif  // CIRQ_ANALYSIS_ELIMINATION_PATTERN_H

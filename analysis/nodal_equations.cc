@@ -8,7 +8,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
+#include "analysis/admittance_derivative.h"
 #include "analysis/branch_admittance.h"
 #include "analysis/lane_arithmetic.h"
 #include "analysis/source_rows.h"
@@ -19,6 +21,7 @@ using nodal_lanes::LanePointer;
 using nodal_lanes::MaskOf;
 using nodal_lanes::Pair;
 using nodal_lanes::item_value;
+using nodal_lanes::passive_formula;
 
 namespace {
 
@@ -33,7 +36,9 @@ SplitCode split(std::int16_t code) {
   return code < 100 ? SplitCode{code, 0, 0} : split_type_code(code);
 }
 
-Formula passive_formula(int base) {
+}  // namespace
+
+Formula nodal_lanes::passive_formula(int base) {
   switch (base) {
     case Capacitor:
     case ParallelRC:
@@ -54,12 +59,15 @@ Formula passive_formula(int base) {
   }
 }
 
+namespace {
+
 // A conductance typical of the circuit: 1 / the median of its resistances (1 S without any).
 // The equation of a source that holds the node of solution lies in the last row, below every
 // pivot; taken times this, its entries are of the size of the conductances beside them rather
 // than 1 against 1 mS, and the pivots above it are not small beside them. Scaling the row changes
 // neither the node's voltage nor any other unknown.
-double source_row_scale(const CircuitRecord& c, const Participation* part) {
+double source_row_scale(const CircuitRecord& c, const Participation* part,
+                        const BranchValues* values) {
   std::vector<double> r;
   for (int j = 1; j <= c.branch_count; ++j) {
     if (part[j].kind != ContributionKind::Admittance) continue;
@@ -67,12 +75,16 @@ double source_row_scale(const CircuitRecord& c, const Participation* part) {
     const int base = split(b.type_code).base;
     const bool resistive =
         base == Resistor || (b.type_code >= SeriesRL && b.type_code <= ParallelRL);
-    if (resistive && std::isfinite(b.value1) && b.value1 != 0.0f)
-      r.push_back(std::fabs(double{b.value1}));
+    const double value = values ? values->value1[j] : double{b.value1};
+    if (resistive && std::isfinite(value) && value != 0.0) r.push_back(std::fabs(value));
   }
   if (r.empty()) return 1.0;
   std::nth_element(r.begin(), r.begin() + static_cast<long>(r.size() / 2), r.end());
   return 1.0 / r[r.size() / 2];
+}
+
+Item constant_item(double value) {
+  return Item{Formula::Constant, false, false, Formula::Constant, value, 0.0, 0.0, 0.0, 0};
 }
 
 }  // namespace
@@ -88,7 +100,232 @@ bool NodalEquations::wide_registers_available() {
 #endif
 }
 
-void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
+// What the set-up's steps share.
+struct NodalEquations::Setup {
+  Setup(const CircuitRecord& record, const WorkingData& working, const BranchValues* given)
+      : c(record), w(working), values(given) {}
+  const CircuitRecord& c;
+  const WorkingData& w;
+  const BranchValues* values;
+  int n = 0;  // nodes
+  int unknowns = 0;
+  // Which branches take part, and how, by the rules of the per-frequency step.
+  std::array<Participation, MAX_BRANCHES + 1> part{};
+  std::vector<SourceEnds> sources;
+  SourceRows rows;
+  // Each stamp adds an item's value, or subtracts it (MAX_ITEMS + the item).
+  std::array<EliminationPattern::Stamp, MAX_TERMS> stamps;
+  int stamp_count = 0;
+  int unit = -1;   // the item of value 1 that ties a source's current to its nodes
+  int scale = -1;  // the item in its place in the equation of the source in the last row
+  double row_scale = 1.0;
+
+  void stamp(int row, int column, int item, bool negative) {
+    if (row == 0 || column == 0) return;
+    stamps[stamp_count++] = {static_cast<std::int16_t>(row), static_cast<std::int16_t>(column),
+                             static_cast<std::int16_t>(negative ? MAX_ITEMS + item : item)};
+  }
+};
+
+// A constant item's value: the constant ones are worked out once for the sweep.
+void NodalEquations::fix_value(int index) {
+  const Pair none[SOLVE_LANES / 2] = {};
+  const MaskOf<Pair> not_dc[SOLVE_LANES / 2] = {};
+  const LanePointer<POOL * 16> y{pool_[0][VALUES + index].v.data()};
+  item_value<Pair, SOLVE_LANES / 2>(items_[index], none, none, not_dc, y);
+}
+
+// Which branches take part, and the unknown of every voltage source's current, after the
+// nodes; false where there are more unknowns than the equations hold.
+bool NodalEquations::count_unknowns(Setup& s) {
+  const CircuitRecord& c = s.c;
+  // A source that follows a voltage source's current only while that source takes part.
+  int line_start = 0;  // the line whose member 0 was met last
+  for (int j = 1; j <= c.branch_count; ++j) s.part[j] = participation(c, j, line_start);
+  settle_source_controls(c, s.part.data());
+  std::array<bool, MAX_BRANCHES + 1> sensed{};  // an F or H follows the current of this source
+  for (int j = 1; j <= c.branch_count; ++j) {
+    const int k = s.part[j].controller;
+    if (s.part[j].kind != ContributionKind::None && k > 0 &&
+        senses_current(split(c.branch(j).type_code).base)) {
+      sensed[k] = true;
+    }
+  }
+  s.unknowns = s.n;
+  for (int j = 1; j <= c.branch_count; ++j) {
+    kind_[j] = s.part[j].kind;
+    controller_[j] = static_cast<std::int16_t>(s.part[j].controller);
+    current_[j] = 0;
+    if (!has_current_unknown(s.part[j].kind)) continue;
+    current_[j] = static_cast<std::int16_t>(++s.unknowns);
+    s.sources.push_back({s.w.plus[j], s.w.minus[j], s.unknowns, sensed[j]});
+  }
+  return s.unknowns <= MAX_UNKNOWNS;
+}
+
+// Each source's equation exchanged with the row of one of its nodes, so that every diagonal
+// holds something; the node of solution is still the last unknown.
+void NodalEquations::pair_rows(Setup& s) {
+  for (int u = 0; u <= s.unknowns; ++u) equation_row_[u] = static_cast<std::int16_t>(u);
+  held_current_ = 0;
+  row_scale_ = 1.0;
+  if (s.sources.empty()) return;
+  const CircuitRecord& c = s.c;
+  std::vector<bool> own_admittance(static_cast<std::size_t>(s.n) + 1, false);
+  for (int j = 1; j <= c.branch_count; ++j) {
+    if (s.part[j].kind != ContributionKind::Admittance) continue;
+    for (const int node : {s.w.plus[j], s.w.minus[j]}) {
+      if (node_in_range(node, s.n)) own_admittance[static_cast<std::size_t>(node)] = true;
+    }
+  }
+  s.rows = pair_source_rows(s.unknowns, s.n, s.n, s.sources, own_admittance);
+  held_ = s.rows.held;
+  if (held_) {
+    s.row_scale = source_row_scale(c, s.part.data(), s.values);
+    held_current_ = s.rows.held_current;
+    row_scale_ = s.row_scale;
+  }
+  for (int u = 1; u <= s.unknowns; ++u) equation_row_[u] = s.rows.row_of[u];
+}
+
+// Branch j's item, with its formula and working values, and what serves its stamps; false
+// where the solve fails at every frequency (a node outside the matrix).
+bool NodalEquations::make_item(Setup& s, int j) {
+  const CircuitRecord& c = s.c;
+  const WorkingData& w = s.w;
+  const Participation& k = s.part[j];
+  const SplitCode sc = split(c.branch(j).type_code);
+  // The controller's current: a voltage source's own unknown (0 for any other controller).
+  const int sensed_current =
+      k.controller > 0 && senses_current(sc.base) ? current_[k.controller] : 0;
+  Item item{};
+  item.branch = j;
+  item.v1 = w.workingValue1[j];
+  item.v2 = w.workingValue2[j];
+  item.dc_only = sc.base == DcCurrentSource || sc.base == DcVoltageSource;
+  if (sc.kind == 2 && sc.base == TransmissionLine) {
+    item.formula = Formula::LineMember;
+  } else if (is_dependent_type(sc.base)) {
+    item.formula = sc.kind == 4 ? Formula::OpAmpGain : Formula::Constant;
+    if (senses_current(sc.base) && sensed_current == 0) {
+      item.current_gain = true;
+      item.controller_formula = passive_formula(split(c.branch(k.controller).type_code).base);
+      item.cv1 = w.workingValue1[k.controller];
+      item.cv2 = w.workingValue2[k.controller];
+    }
+  } else {
+    item.formula = passive_formula(sc.base);
+  }
+  const int n = s.n;
+  bool in_range = node_in_range(w.plus[j], n) && node_in_range(w.minus[j], n);
+  if (k.kind == ContributionKind::Controlled || k.kind == ContributionKind::ControlledVoltage) {
+    in_range = in_range && node_in_range(w.plus[k.controller], n) &&
+               node_in_range(w.minus[k.controller], n);
+  }
+  if (!in_range) {
+    // Wherever this branch contributes, the solve fails; a DC source only fails at 0 Hz.
+    if (!item.dc_only || has_current_unknown(k.kind)) return false;
+    item.formula = Formula::Constant;
+    item.v1 = std::nan("");
+    item.v2 = 0.0;
+  }
+  const bool scaled = held_ && has_current_unknown(k.kind) && current_[j] == s.rows.held_current;
+  if (scaled) {
+    // A voltage source's value lies in its own equation alone.
+    item.v1 *= s.row_scale;
+    item.v2 *= s.row_scale;
+  }
+  const int index = item_count_;
+  item_of_[j] = static_cast<std::int16_t>(index);
+  items_[item_count_++] = item;
+  const bool constant = item.formula == Formula::Constant && !item.dc_only &&
+                        !(item.current_gain && item.controller_formula != Formula::Constant);
+  if (item.formula == Formula::LineMember) {
+    line_items_[line_count_++] = static_cast<std::int16_t>(index);
+  } else if (constant) {
+    fix_value(index);  // frequency plays no part
+  } else {
+    varying_[varying_count_++] = static_cast<std::int16_t>(index);
+  }
+  if (has_current_unknown(k.kind) && s.unit < 0) {
+    s.unit = item_count_;
+    items_[item_count_++] = constant_item(1.0);
+    fix_value(s.unit);
+  }
+  s.scale = -1;
+  if (scaled) {
+    s.scale = item_count_;
+    items_[item_count_++] = constant_item(s.row_scale);
+    fix_value(s.scale);
+  }
+  stamp_item(s, j, index);
+  return true;
+}
+
+// Where branch j's item lands in the equations.
+void NodalEquations::stamp_item(Setup& s, int j, int index) {
+  const Participation& k = s.part[j];
+  const int sensed_current = k.controller > 0 && senses_current(split(s.c.branch(j).type_code).base)
+                                 ? current_[k.controller]
+                                 : 0;
+  const int a = s.w.plus[j];
+  const int b = s.w.minus[j];
+  const int cp = k.controller > 0 ? s.w.plus[k.controller] : 0;
+  const int cm = k.controller > 0 ? s.w.minus[k.controller] : 0;
+  const int source = s.unknowns + 1;
+  const int u = current_[j];
+  const int before = s.stamp_count;
+  switch (k.kind) {
+    case ContributionKind::Admittance:
+      s.stamp(a, a, index, false);
+      s.stamp(b, b, index, false);
+      s.stamp(a, b, index, true);
+      s.stamp(b, a, index, true);
+      break;
+    case ContributionKind::Current:
+      s.stamp(a, source, index, false);
+      s.stamp(b, source, index, true);
+      break;
+    case ContributionKind::Controlled:
+      if (sensed_current != 0) {
+        // gain x the current through the voltage source, driven into the plus node
+        s.stamp(a, sensed_current, index, true);
+        s.stamp(b, sensed_current, index, false);
+      } else {
+        s.stamp(a, cp, index, true);
+        s.stamp(a, cm, index, false);
+        s.stamp(b, cp, index, false);
+        s.stamp(b, cm, index, true);
+      }
+      break;
+    case ContributionKind::VoltageSource:
+    case ContributionKind::ControlledVoltage: {
+      // The current u leaves the plus node through the source into the minus node, and
+      // V(plus) - V(minus) is the source's voltage: the value, or the value times the
+      // controller's voltage (or current), moved to the left.
+      const int tie = s.scale >= 0 ? s.scale : s.unit;
+      s.stamp(a, u, s.unit, false);
+      s.stamp(b, u, s.unit, true);
+      s.stamp(u, a, tie, false);
+      s.stamp(u, b, tie, true);
+      if (k.kind == ContributionKind::VoltageSource) {
+        s.stamp(u, source, index, false);
+      } else if (sensed_current != 0) {
+        s.stamp(u, sensed_current, index, true);
+      } else {
+        s.stamp(u, cp, index, true);
+        s.stamp(u, cm, index, false);
+      }
+      break;
+    }
+    case ContributionKind::None:
+      break;
+  }
+  if (s.stamp_count == before) unstamped_[unstamped_count_++] = static_cast<std::int16_t>(index);
+}
+
+void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w,
+                             const BranchValues* values) {
   c_ = &c;
   w_ = &w;
   const int n = c.max_node;
@@ -99,195 +336,28 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w) {
   line_count_ = 0;
   n_ = 0;
   held_ = false;
+  excitations_.clear();
   if (!valid_) return;
 
-  // Which branches take part, and how, by the rules of the per-frequency step; a source that
-  // follows a voltage source's current only while that source takes part.
-  std::array<Participation, MAX_BRANCHES + 1> part{};
-  int line_start = 0;  // the line whose member 0 was met last
-  for (int j = 1; j <= c.branch_count; ++j) part[j] = participation(c, j, line_start);
-  settle_source_controls(c, part.data());
-  // Every voltage source adds its current as an unknown after the nodes.
-  std::array<std::int16_t, MAX_BRANCHES + 1> current{};
-  std::array<bool, MAX_BRANCHES + 1> sensed{};  // an F or H follows the current of this source
-  for (int j = 1; j <= c.branch_count; ++j) {
-    const int k = part[j].controller;
-    if (part[j].kind != ContributionKind::None && k > 0 &&
-        senses_current(split(c.branch(j).type_code).base)) {
-      sensed[k] = true;
-    }
-  }
-  std::vector<SourceEnds> sources;
-  int unknowns = n;
-  for (int j = 1; j <= c.branch_count; ++j) {
-    if (!has_current_unknown(part[j].kind)) continue;
-    current[j] = static_cast<std::int16_t>(++unknowns);
-    sources.push_back({w.plus[j], w.minus[j], unknowns, sensed[j]});
-  }
-  if (unknowns > MAX_UNKNOWNS) {
+  Setup s(c, w, values);
+  s.n = n;
+  if (!count_unknowns(s)) {
     valid_ = false;
     return;
   }
-  n_ = unknowns;
-  const int source = unknowns + 1;
-
-  // Each stamp adds an item's value, or subtracts it (MAX_ITEMS + the item).
-  std::array<EliminationPattern::Stamp, MAX_TERMS> stamps;
-  int stamp_count = 0;
-  const auto stamp = [&](int row, int column, int item, bool negative) {
-    if (row == 0 || column == 0) return;
-    stamps[stamp_count++] = {static_cast<std::int16_t>(row), static_cast<std::int16_t>(column),
-                             static_cast<std::int16_t>(negative ? MAX_ITEMS + item : item)};
-  };
-  // A constant item; the constant ones are worked out once for the sweep.
-  const auto fix_value = [&](int index) {
-    const Pair none[SOLVE_LANES / 2] = {};
-    const MaskOf<Pair> not_dc[SOLVE_LANES / 2] = {};
-    const LanePointer<POOL * 16> y{pool_[0][VALUES + index].v.data()};
-    item_value<Pair, SOLVE_LANES / 2>(items_[index], none, none, not_dc, y);
-  };
-  // Each source's equation exchanged with the row of one of its nodes, so that every diagonal
-  // holds something; the node of solution is still the last unknown.
-  SourceRows rows;
-  if (!sources.empty()) {
-    std::vector<bool> own_admittance(static_cast<std::size_t>(n) + 1, false);
-    for (int j = 1; j <= c.branch_count; ++j) {
-      if (part[j].kind != ContributionKind::Admittance) continue;
-      for (const int node : {w.plus[j], w.minus[j]}) {
-        if (node_in_range(node, n)) own_admittance[static_cast<std::size_t>(node)] = true;
-      }
-    }
-    rows = pair_source_rows(unknowns, n, n, sources, own_admittance);
-  }
-  held_ = rows.held;
-  int unit = -1;   // the item of value 1 that ties a source's current to its nodes
-  int scale = -1;  // the item in its place in the equation of the source in the last row
-  const double row_scale = held_ ? source_row_scale(c, part.data()) : 1.0;
+  n_ = s.unknowns;
+  pair_rows(s);
   for (int j = 1; j <= c.branch_count; ++j) {
-    const Participation& k = part[j];
-    if (k.kind == ContributionKind::None) continue;
-    const SplitCode sc = split(c.branch(j).type_code);
-    // The controller's current: a voltage source's own unknown (0 for any other controller).
-    const int sensed_current = k.controller > 0 && senses_current(sc.base) ? current[k.controller] : 0;
-    Item item{};
-    item.branch = j;
-    item.v1 = w.workingValue1[j];
-    item.v2 = w.workingValue2[j];
-    item.dc_only = sc.base == DcCurrentSource || sc.base == DcVoltageSource;
-    if (sc.kind == 2 && sc.base == TransmissionLine) {
-      item.formula = Formula::LineMember;
-    } else if (is_dependent_type(sc.base)) {
-      item.formula = sc.kind == 4 ? Formula::OpAmpGain : Formula::Constant;
-      if (senses_current(sc.base) && sensed_current == 0) {
-        item.current_gain = true;
-        item.controller_formula = passive_formula(split(c.branch(k.controller).type_code).base);
-        item.cv1 = w.workingValue1[k.controller];
-        item.cv2 = w.workingValue2[k.controller];
-      }
-    } else {
-      item.formula = passive_formula(sc.base);
+    if (s.part[j].kind == ContributionKind::None) continue;
+    if (!make_item(s, j)) {
+      valid_ = false;
+      return;
     }
-    const int index = item_count_;
-    const int a = w.plus[j];
-    const int b = w.minus[j];
-    int cp = 0;
-    int cm = 0;
-    bool in_range = node_in_range(a, n) && node_in_range(b, n);
-    if (k.kind == ContributionKind::Controlled || k.kind == ContributionKind::ControlledVoltage) {
-      cp = w.plus[k.controller];
-      cm = w.minus[k.controller];
-      in_range = in_range && node_in_range(cp, n) && node_in_range(cm, n);
-    }
-    if (!in_range) {
-      // Wherever this branch contributes, the solve fails; a DC source only fails at 0 Hz.
-      if (!item.dc_only || has_current_unknown(k.kind)) {
-        valid_ = false;
-        return;
-      }
-      item.formula = Formula::Constant;
-      item.v1 = std::nan("");
-      item.v2 = 0.0;
-    }
-    const bool scaled = held_ && has_current_unknown(k.kind) && current[j] == rows.held_current;
-    if (scaled) {
-      // A voltage source's value lies in its own equation alone.
-      item.v1 *= row_scale;
-      item.v2 *= row_scale;
-    }
-    items_[item_count_++] = item;
-    const bool constant = item.formula == Formula::Constant && !item.dc_only &&
-                          !(item.current_gain && item.controller_formula != Formula::Constant);
-    if (item.formula == Formula::LineMember) {
-      line_items_[line_count_++] = static_cast<std::int16_t>(index);
-    } else if (constant) {
-      fix_value(index);  // frequency plays no part
-    } else {
-      varying_[varying_count_++] = static_cast<std::int16_t>(index);
-    }
-    const int before = stamp_count;
-    const int u = current[j];
-    if (has_current_unknown(k.kind) && unit < 0) {
-      unit = item_count_;
-      items_[item_count_++] = Item{Formula::Constant, false, false, Formula::Constant, 1.0, 0.0, 0.0, 0.0, 0};
-      fix_value(unit);
-    }
-    if (scaled) {
-      scale = item_count_;
-      items_[item_count_++] =
-          Item{Formula::Constant, false, false, Formula::Constant, row_scale, 0.0, 0.0, 0.0, 0};
-      fix_value(scale);
-    }
-    switch (k.kind) {
-      case ContributionKind::Admittance:
-        stamp(a, a, index, false);
-        stamp(b, b, index, false);
-        stamp(a, b, index, true);
-        stamp(b, a, index, true);
-        break;
-      case ContributionKind::Current:
-        stamp(a, source, index, false);
-        stamp(b, source, index, true);
-        break;
-      case ContributionKind::Controlled:
-        if (sensed_current != 0) {
-          // gain x the current through the voltage source, driven into the plus node
-          stamp(a, sensed_current, index, true);
-          stamp(b, sensed_current, index, false);
-        } else {
-          stamp(a, cp, index, true);
-          stamp(a, cm, index, false);
-          stamp(b, cp, index, false);
-          stamp(b, cm, index, true);
-        }
-        break;
-      case ContributionKind::VoltageSource:
-      case ContributionKind::ControlledVoltage:
-        // The current u leaves the plus node through the source into the minus node, and
-        // V(plus) - V(minus) is the source's voltage: the value, or the value times the
-        // controller's voltage (or current), moved to the left.
-        stamp(a, u, unit, false);
-        stamp(b, u, unit, true);
-        stamp(u, a, scaled ? scale : unit, false);
-        stamp(u, b, scaled ? scale : unit, true);
-        if (k.kind == ContributionKind::VoltageSource) {
-          stamp(u, source, index, false);
-        } else if (sensed_current != 0) {
-          stamp(u, sensed_current, index, true);
-        } else {
-          stamp(u, cp, index, true);
-          stamp(u, cm, index, false);
-        }
-        break;
-      case ContributionKind::None:
-        break;
-    }
-    if (stamp_count == before) unstamped_[unstamped_count_++] = static_cast<std::int16_t>(index);
   }
-
-  if (!sources.empty()) {
-    for (int t = 0; t < stamp_count; ++t) stamps[t].row = rows.row_of[stamps[t].row];
+  if (!s.sources.empty()) {
+    for (int t = 0; t < s.stamp_count; ++t) s.stamps[t].row = s.rows.row_of[s.stamps[t].row];
   }
-  pattern_.build(unknowns, n, stamps.data(), stamp_count, natural_, rows.first);
+  pattern_.build(s.unknowns, n, s.stamps.data(), s.stamp_count, natural_, s.rows.first);
 }
 
 PointSolution NodalEquations::solve_pivoted(int l) {
@@ -321,14 +391,162 @@ void NodalEquations::solve(const std::array<double, SOLVE_LANES>& f, int count,
   } else {
     solve_baseline(f, count, out);
   }
+  if (want_unknowns_) {
+    blocks_ = 2 + static_cast<int>(excitations_.size());
+    results_.resize(static_cast<std::size_t>(SOLVE_LANES) * blocks_ * (n_ + 1));
+    for (int l = 0; l < count; ++l) {
+      if (!needs_pivot_[l] && out[l].ok) lane_unknowns(l, f[l]);
+    }
+  }
   pivoted_lanes_ = 0;
   for (int l = 0; l < count; ++l) {
     if (!needs_pivot_[l]) continue;
     out[l] = solve_pivoted(l);
     ++pivoted_lanes_;
+    if (want_unknowns_ && out[l].ok) pivoted_unknowns(l, f[l]);
   }
   if (held_) {
     // The last row is a source's equation: its pivot gives the voltage, not an admittance.
     for (int l = 0; l < count; ++l) out[l].impedance = {0.0, 0.0};
+  }
+}
+
+void NodalEquations::want_unknowns(bool derivative) {
+  want_unknowns_ = true;
+  want_derivative_ = derivative;
+}
+
+int NodalEquations::add_excitation() {
+  want_unknowns_ = true;
+  excitations_.emplace_back();
+  return static_cast<int>(excitations_.size()) - 1;
+}
+
+void NodalEquations::excite(int excitation, int u, Cx value) {
+  if (u < 1 || u > n_) return;
+  // A held source's equation was scaled, its value with it.
+  if (u == held_current_) value *= row_scale_;
+  const int place = pattern_.position[equation_row_[u]];
+  excitations_[static_cast<std::size_t>(excitation)].push_back({place, value});
+}
+
+NodalEquations::Cx NodalEquations::branch_value(int l, int j) const {
+  const Lanes& x = pool_[l / 8][VALUES + item_of_[j]];
+  Cx v(x.v[l % 8], x.v[8 + l % 8]);
+  // A held source's equation was scaled, its value with it.
+  if (current_[j] != 0 && current_[j] == held_current_) v /= row_scale_;
+  return v;
+}
+
+NodalEquations::Cx NodalEquations::branch_value_derivative(int j, double f) const {
+  return item_derivative(items_[item_of_[j]], f, *c_, *w_) / (2.0 * std::numbers::pi);
+}
+
+NodalEquations::Cx NodalEquations::result(int l, int b, int u) const {
+  const std::size_t at = (static_cast<std::size_t>(l) * blocks_ + b) * (n_ + 1) +
+                         static_cast<std::size_t>(pattern_.position[u]);
+  return results_[at];
+}
+
+void NodalEquations::substitute_lane(int l, Cx* b, Cx* x) const {
+  const EliminationPattern& pt = pattern_;
+  const auto& group = pool_[l / 8];
+  const auto entry = [&](int k) {
+    const Lanes& e = group[SLOTS + k];
+    return Cx(e.v[l % 8], e.v[8 + l % 8]);
+  };
+  const auto reciprocal = [&](int p) {
+    const Lanes& e = group[RECIPROCALS + p];
+    return Cx(e.v[l % 8], e.v[8 + l % 8]);
+  };
+  const auto pivot_zero = [&](int p) { return group[NORMS + p].v[l % 8] == 0.0; };
+  const int n = n_;
+  // Forward, by the multipliers the elimination used: -M[i][p] / P.
+  for (int i = 1; i <= n; ++i) {
+    for (int s = pt.row_start[i]; s < pt.diagonal[i]; ++s) {
+      const int p = pt.slot_column[s];
+      const Cx e = entry(s);
+      if ((e.real() == 0.0 && e.imag() == 0.0) || pivot_zero(p)) continue;
+      b[i] += (-e * reciprocal(p)) * b[p];
+    }
+  }
+  back_substitute(l, b, x);
+}
+
+void NodalEquations::back_substitute(int l, const Cx* b, Cx* x) const {
+  const EliminationPattern& pt = pattern_;
+  const auto& group = pool_[l / 8];
+  const int n = n_;
+  for (int i = n; i >= 1; --i) {
+    Cx sum = b[i];
+    const int end = pt.row_start[i + 1];
+    for (int a = pt.diagonal[i] + 1; a < end; ++a) {
+      const int column = pt.slot_column[a];
+      if (column > n) break;
+      const Lanes& e = group[SLOTS + a];
+      const Cx u(e.v[l % 8], e.v[8 + l % 8]);
+      if (u.real() != 0.0 || u.imag() != 0.0) sum -= u * x[column];
+    }
+    const Lanes& r = group[RECIPROCALS + i];
+    x[i] = group[NORMS + i].v[l % 8] == 0.0 ? Cx(std::nan(""), 0.0)
+                                            : sum * Cx(r.v[l % 8], r.v[8 + l % 8]);
+  }
+}
+
+void NodalEquations::lane_unknowns(int l, double f) {
+  // The source column as the elimination left it: forward substitution is done.
+  const EliminationPattern& pt = pattern_;
+  const auto& group = pool_[l / 8];
+  std::vector<Cx>& b = scratch_;
+  b.assign(static_cast<std::size_t>(n_) + 1, Cx(0.0, 0.0));
+  for (int i = 1; i <= n_; ++i) {
+    const int last = pt.row_start[i + 1] - 1;
+    if (pt.slot_column[last] != n_ + 1) continue;
+    const Lanes& e = group[SLOTS + last];
+    b[static_cast<std::size_t>(i)] = Cx(e.v[l % 8], e.v[8 + l % 8]);
+  }
+  Cx* x = block(l, 0);
+  back_substitute(l, b.data(), x);
+  further_results(l, f, x, [&](Cx* rhs, Cx* into) { substitute_lane(l, rhs, into); });
+}
+
+void NodalEquations::pivoted_unknowns(int l, double f) {
+  Cx* x = block(l, 0);
+  pivoting_.unknowns(x);
+  further_results(l, f, x, [&](Cx* rhs, Cx* into) { pivoting_.substitute(rhs, into); });
+}
+
+template <typename Substitute>
+void NodalEquations::further_results(int l, double f, const Cx* x, Substitute substitute) {
+  const int n = n_;
+  std::vector<Cx>& b = scratch_;
+  if (want_derivative_) {
+    // -(dY/dw) x, row by row from the terms of every entry left of the source column.
+    derivatives_.resize(static_cast<std::size_t>(item_count_));
+    constexpr double TURN = 2.0 * std::numbers::pi;
+    for (int i = 0; i < item_count_; ++i) {
+      derivatives_[static_cast<std::size_t>(i)] = item_derivative(items_[i], f, *c_, *w_) / TURN;
+    }
+    b.assign(static_cast<std::size_t>(n) + 1, Cx(0.0, 0.0));
+    const EliminationPattern& pt = pattern_;
+    for (int i = 1; i <= n; ++i) {
+      for (int k = pt.row_start[i]; k < pt.row_start[i + 1]; ++k) {
+        const int column = pt.slot_column[k];
+        if (column > n) break;
+        Cx dy(0.0, 0.0);
+        for (int t = pt.term_start[k]; t < pt.term_start[k + 1]; ++t) {
+          const int code = pt.terms[t];
+          const Cx d = derivatives_[static_cast<std::size_t>(code % MAX_ITEMS)];
+          dy += code >= MAX_ITEMS ? -d : d;
+        }
+        if (dy.real() != 0.0 || dy.imag() != 0.0) b[static_cast<std::size_t>(i)] -= dy * x[column];
+      }
+    }
+    substitute(b.data(), block(l, 1));
+  }
+  for (std::size_t e = 0; e < excitations_.size(); ++e) {
+    b.assign(static_cast<std::size_t>(n) + 1, Cx(0.0, 0.0));
+    for (const auto& [place, value] : excitations_[e]) b[static_cast<std::size_t>(place)] += value;
+    substitute(b.data(), block(l, 2 + static_cast<int>(e)));
   }
 }

@@ -10,18 +10,26 @@
 // lane through the same elimination in that order without a pivot search (lane_kernel). A lane
 // whose pivot is zero or small beside an entry below it is solved again with row exchanges
 // (pivoting_solve).
+//
+// Asked for, a solve also gives every unknown, by substitution from the elimination made, and
+// their derivative with respect to the angular frequency, dx/dw = -Y^-1 (dY/dw) x, by one more
+// substitution; and the unknowns for further right-hand sides, the circuit's sources at zero
+// (the impedances a probe asks for). The same lanes and the same fallback serve all of it.
 #ifndef CIRQ_ANALYSIS_NODAL_EQUATIONS_H
 #define CIRQ_ANALYSIS_NODAL_EQUATIONS_H
 
 #include <array>
 #include <complex>
 #include <cstdint>
+#include <vector>
 
 #include "analysis/elimination_pattern.h"
 #include "analysis/pivoting_solve.h"
 #include "analysis/point_solution.h"
-#include "circuit/working_data.h"
+#include "circuit/branch_values.h"
 #include "circuit/circuit_record.h"
+#include "circuit/participation.h"
+#include "circuit/working_data.h"
 
 // Frequencies solved side by side.
 constexpr int SOLVE_LANES = 16;
@@ -51,16 +59,22 @@ struct Item {  // one contributing branch
   int branch;
 };
 
+// The formula of a passive branch of base type base.
+Formula passive_formula(int base);
+
 }  // namespace nodal_lanes
 
 class NodalEquations {
  public:
+  using Cx = std::complex<double>;
+
   NodalEquations();
 
   // Works out, once before a sweep, which branches take part, where each lands in the matrix
   // and which entries the elimination can fill. The record must stay unchanged until the last
-  // solve of the sweep.
-  void prepare(const CircuitRecord& c, const WorkingData& w);
+  // solve of the sweep. The scale of a source's equation comes from the resistances: the
+  // record's, or the 64-bit values where given (as the working values were prepared).
+  void prepare(const CircuitRecord& c, const WorkingData& w, const BranchValues* values = nullptr);
   // Assembles and reduces the equations at the frequencies f[0..count-1] (Hz) into
   // out[0..count-1]; the lanes after them may be solved too, at whatever frequencies they hold.
   void solve(const std::array<double, SOLVE_LANES>& f, int count,
@@ -77,6 +91,32 @@ class NodalEquations {
   // How many lanes of the last solve needed the pivoting solve, and whether lane l did.
   int pivoted_lanes() const { return pivoted_lanes_; }
   bool pivoted(int l) const { return needs_pivot_[l]; }
+
+  // The unknowns after prepare: the working nodes 1..max_node, then a current for each voltage
+  // source taking part (from its plus node through it to its minus node).
+  int unknown_count() const { return n_; }
+  // The unknown of branch j's current, or 0 where it has none.
+  int current_unknown(int j) const { return current_[j]; }
+  // How branch j takes part (None where it does not), and its controlling branch.
+  ContributionKind branch_kind(int j) const { return kind_[j]; }
+  int branch_controller(int j) const { return controller_[j]; }
+  // After a solve, branch j's value in lane l (an admittance, a source's value, a gain: what it
+  // adds to the equations) and its derivative with respect to w at that lane's frequency f.
+  Cx branch_value(int l, int j) const;
+  Cx branch_value_derivative(int j, double f) const;
+  // The next solves also give every unknown (and its derivative with respect to w = 2 pi f).
+  void want_unknowns(bool derivative);
+  // A further right-hand side, solved with the circuit's sources at zero: the equation of
+  // unknown u (a node's currents, a source's voltage) driven by value; terms of one excitation
+  // are added one by one, starting with a fresh one. Cleared by prepare.
+  int add_excitation();
+  void excite(int excitation, int u, Cx value);
+  // After a solve, for lane l whose solution is ok: unknown u (1..unknown_count()), its
+  // derivative, and unknown u for excitation e. NaN where the equations leave it open (a node
+  // with nothing to hold it).
+  Cx unknown(int l, int u) const { return result(l, 0, u); }
+  Cx derivative(int l, int u) const { return result(l, 1, u); }
+  Cx response(int l, int e, int u) const { return result(l, 2 + e, u); }
 
  private:
   using Formula = nodal_lanes::Formula;
@@ -124,6 +164,43 @@ class NodalEquations {
   // Lane l again, from its values, with row exchanges.
   PointSolution solve_pivoted(int l);
 
+  // The set-up's steps.
+  struct Setup;
+  bool count_unknowns(Setup& s);
+  void pair_rows(Setup& s);
+  bool make_item(Setup& s, int j);
+  void stamp_item(Setup& s, int j, int index);
+  void fix_value(int index);
+
+  // The lane kernel's steps, for one pass over L lanes.
+  template <typename Register, int PassLanes>
+  struct Pass;
+  template <typename Register, int PassLanes>
+  void work_out_values(Pass<Register, PassLanes>& pass, const std::array<double, SOLVE_LANES>& f);
+  template <typename Register, int PassLanes>
+  void assemble(Pass<Register, PassLanes>& pass);
+  template <typename Register, int PassLanes>
+  void eliminate(Pass<Register, PassLanes>& pass);
+  template <typename Register, int PassLanes>
+  void finish_pivot(Pass<Register, PassLanes>& pass, int i);
+  template <typename Register, int PassLanes>
+  void take_results(Pass<Register, PassLanes>& pass, std::array<PointSolution, SOLVE_LANES>& out);
+
+  // Every unknown and what was asked besides, for lane l (at frequency f) solved by the lanes
+  // or by the pivoting solve.
+  void lane_unknowns(int l, double f);
+  void pivoted_unknowns(int l, double f);
+  // x = Y^-1 b from the lanes' elimination of lane l; b and x by place.
+  void substitute_lane(int l, Cx* b, Cx* x) const;
+  void back_substitute(int l, const Cx* b, Cx* x) const;
+  // The derivative and the excitations of lane l, from its unknowns x (by place).
+  template <typename Substitute>
+  void further_results(int l, double f, const Cx* x, Substitute substitute);
+  Cx result(int l, int block, int u) const;
+  Cx* block(int l, int b) {
+    return results_.data() + (static_cast<std::size_t>(l) * blocks_ + b) * (n_ + 1);
+  }
+
   const CircuitRecord* c_ = nullptr;
   const WorkingData* w_ = nullptr;
   bool wide_ = false;
@@ -131,8 +208,28 @@ class NodalEquations {
   bool valid_ = false;  // false: every frequency fails (a node outside the matrix)
   bool held_ = false;   // sources from ground hold the node of solution (source_rows)
 
+  // What the solves give besides the node of solution: the unknowns, the derivative, the
+  // excitations' unknowns; every unknown of every lane by place, in blocks.
+  bool want_unknowns_ = false;
+  bool want_derivative_ = false;
+  std::vector<std::vector<std::pair<int, Cx>>> excitations_;  // (equation by place, value)
+  int blocks_ = 0;
+  std::vector<Cx> results_;
+  std::vector<Cx> scratch_;      // a right-hand side
+  std::vector<Cx> derivatives_;  // dY/dw of every item at one frequency
+  // Where each unknown's equation lies (its row of the source rows), and the scale of a held
+  // source's equation.
+  std::array<std::int16_t, MAX_UNKNOWNS + 1> equation_row_{};
+  int held_current_ = 0;
+  double row_scale_ = 1.0;
+  std::array<std::int16_t, MAX_BRANCHES + 1> current_{};
+  std::array<ContributionKind, MAX_BRANCHES + 1> kind_{};
+  std::array<std::int16_t, MAX_BRANCHES + 1> controller_{};
+  std::array<std::int16_t, MAX_BRANCHES + 1> item_of_{};  // the item of each branch taking part
+
+  // The items and the pivots are written before they are read, and left unset until then.
   int item_count_ = 0;
-  std::array<Item, MAX_ITEMS> items_{};
+  std::array<Item, MAX_ITEMS> items_;
   // Items whose value depends on the frequency, worked out for every group of frequencies.
   int varying_count_ = 0;
   std::array<std::int16_t, MAX_ITEMS> varying_{};
@@ -148,7 +245,7 @@ class NodalEquations {
   // Every lane is written before it is read: left unset, so that the memory a small circuit
   // never uses is never touched.
   std::array<std::array<Lanes, POOL>, GROUPS> pool_;
-  std::array<Pivot, MAX_UNKNOWNS + 1> pivots_{};
+  std::array<Pivot, MAX_UNKNOWNS + 1> pivots_;
   // Lanes of the last pass that go to the pivoting solve.
   std::array<bool, SOLVE_LANES> needs_pivot_{};
   int pivoted_lanes_ = 0;

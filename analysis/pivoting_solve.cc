@@ -2,6 +2,7 @@
 #include "analysis/pivoting_solve.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -32,122 +33,150 @@ PointSolution singular() {
 
 void PivotingSolve::clear(int n) {
   n_ = n;
-  for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n + 1; ++j) a_[i][j] = Cx(0.0, 0.0);
+  const std::size_t entries = index(n + 1, 0);
+  a_.assign(entries, Cx(0.0, 0.0));
+  original_.resize(entries);
+  kept_.assign(static_cast<std::size_t>(n) + 1, false);
+}
+
+// Row r less the pivot row times a_[r][c] / a_[pivot][c]: right of c (whole_row: every column
+// still left, which the caller has zeroed where not); a_[r][c] becomes 0.
+void PivotingSolve::eliminate(int r, int pivot_row, int c, Cx inverse, bool whole_row) {
+  const Cx m = -at(r, c) * inverse;
+  const int source = n_ + 1;
+  for (int j = whole_row ? 1 : c + 1; j <= source; ++j) {
+    if (!zero(at(pivot_row, j))) at(r, j) += m * at(pivot_row, j);
   }
+  at(r, c) = Cx(0.0, 0.0);
+  operations_.push_back({r, pivot_row, m});
 }
 
 PointSolution PivotingSolve::solve() {
   const int n = n_;
   const int source = n + 1;
+  operations_.clear();
+  pivots_.clear();
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= source; ++j) {
-      if (!finite(a_[i][j])) return PointSolution{};
-      original_[i][j] = a_[i][j];
+      if (!finite(at(i, j))) return PointSolution{};
+      original(i, j) = at(i, j);
     }
   }
   // A node with no admittance at all (no entry in its column) is left out with its own row, as
   // the elimination in fixed order passes over it.
   for (int c = 1; c <= n; ++c) {
     bool empty = true;
-    for (int r = 1; r <= n && empty; ++r) empty = zero(a_[r][c]);
-    kept_[c] = !empty;
+    for (int r = 1; r <= n && empty; ++r) empty = zero(at(r, c));
+    kept_[static_cast<std::size_t>(c)] = !empty;
   }
-  if (!kept_[n]) return singular();
-  std::array<bool, N + 1> used{};
+  const auto kept = [&](int u) { return static_cast<bool>(kept_[static_cast<std::size_t>(u)]); };
+  if (!kept(n)) return singular();
+  std::vector<bool> used(static_cast<std::size_t>(n) + 1, false);
   for (int c = 1; c < n; ++c) {
-    if (!kept_[c]) continue;
+    if (!kept(c)) continue;
     int best = 0;
     double best_size = 0.0;
     for (int r = 1; r < n; ++r) {
-      if (kept_[r] && !used[r] && size(a_[r][c]) > best_size) {
+      if (kept(r) && !used[static_cast<std::size_t>(r)] && size(at(r, c)) > best_size) {
         best = r;
-        best_size = size(a_[r][c]);
+        best_size = size(at(r, c));
       }
     }
     if (best == 0) {
-      if (zero(a_[n][c])) return singular();
+      if (zero(at(n, c))) return singular();
       return solve_fully_pivoted();
     }
-    used[best] = true;
+    used[static_cast<std::size_t>(best)] = true;
     Cx inverse;
-    if (!reciprocal(a_[best][c], inverse)) return PointSolution{};
-    const auto& pivot_row = a_[best];
+    if (!reciprocal(at(best, c), inverse)) return PointSolution{};
+    pivots_.push_back({best, c});
     for (int r = 1; r <= n; ++r) {
-      if (!kept_[r] || (r < n && used[r]) || zero(a_[r][c])) continue;
-      const Cx m = -a_[r][c] * inverse;
-      for (int j = c + 1; j <= source; ++j) {
-        if (!zero(pivot_row[j])) a_[r][j] += m * pivot_row[j];
-      }
-      a_[r][c] = Cx(0.0, 0.0);
+      if (!kept(r) || (r < n && used[static_cast<std::size_t>(r)]) || zero(at(r, c))) continue;
+      eliminate(r, best, c, inverse, false);
     }
   }
-  const Cx p = a_[n][n];
+  const Cx p = at(n, n);
   if (zero(p)) return singular();
   PointSolution result;
   if (!reciprocal(p, result.impedance)) return PointSolution{};
-  result.voltage = a_[n][source] * result.impedance;
+  pivots_.push_back({n, n});
+  result.voltage = at(n, source) * result.impedance;
   result.ok = finite(result.impedance) && finite(result.voltage);
   return result;
 }
 
 PointSolution PivotingSolve::solve_fully_pivoted() {
   const int n = n_;
-  const int source = n + 1;
-  Matrix& a = a_;
-  a = original_;
-  std::array<bool, N + 1> row_left{};
-  std::array<bool, N + 1> column_left{};
+  a_ = original_;
+  operations_.clear();
+  pivots_.clear();
+  std::vector<bool> row_left(static_cast<std::size_t>(n) + 1, false);
+  std::vector<bool> column_left(static_cast<std::size_t>(n) + 1, false);
   int left = 0;
   for (int c = 1; c <= n; ++c) {
-    row_left[c] = column_left[c] = kept_[c];
-    if (kept_[c]) ++left;
+    row_left[static_cast<std::size_t>(c)] = column_left[static_cast<std::size_t>(c)] =
+        kept_[static_cast<std::size_t>(c)];
+    if (kept_[static_cast<std::size_t>(c)]) ++left;
   }
-  std::array<int, N + 1> pivot_row{};
-  std::array<int, N + 1> pivot_column{};
   for (int k = 0; k < left; ++k) {
     int pr = 0;
     int pc = 0;
     double best = 0.0;
     for (int r = 1; r <= n; ++r) {
-      if (!row_left[r]) continue;
+      if (!row_left[static_cast<std::size_t>(r)]) continue;
       for (int c = 1; c <= n; ++c) {
-        if (column_left[c] && size(a[r][c]) > best) {
-          best = size(a[r][c]);
+        if (column_left[static_cast<std::size_t>(c)] && size(at(r, c)) > best) {
+          best = size(at(r, c));
           pr = r;
           pc = c;
         }
       }
     }
     if (pr == 0) return singular();
-    row_left[pr] = false;
-    column_left[pc] = false;
-    pivot_row[k] = pr;
-    pivot_column[k] = pc;
+    row_left[static_cast<std::size_t>(pr)] = false;
+    column_left[static_cast<std::size_t>(pc)] = false;
+    pivots_.push_back({pr, pc});
     Cx inverse;
-    if (!reciprocal(a[pr][pc], inverse)) return PointSolution{};
+    if (!reciprocal(at(pr, pc), inverse)) return PointSolution{};
     for (int r = 1; r <= n; ++r) {
-      if (!row_left[r] || zero(a[r][pc])) continue;
-      const Cx m = -a[r][pc] * inverse;
-      for (int j = 1; j <= source; ++j) {
-        if ((j == source || column_left[j]) && !zero(a[pr][j])) a[r][j] += m * a[pr][j];
-      }
-      a[r][pc] = Cx(0.0, 0.0);
+      if (!row_left[static_cast<std::size_t>(r)] || zero(at(r, pc))) continue;
+      // Columns already pivoted are zero in the pivot row but for its own pivot's.
+      eliminate(r, pr, pc, inverse, true);
     }
   }
-  // Back from the last pivot: each pivot row holds only its own and later pivots' columns.
-  std::array<Cx, N + 1> x{};
-  for (int k = left - 1; k >= 0; --k) {
-    const int r = pivot_row[k];
-    Cx sum = a[r][source];
-    for (int later = k + 1; later < left; ++later) sum -= a[r][pivot_column[later]] * x[pivot_column[later]];
-    Cx inverse;
-    if (!reciprocal(a[r][pivot_column[k]], inverse)) return PointSolution{};
-    x[pivot_column[k]] = sum * inverse;
-  }
+  std::vector<Cx> x(static_cast<std::size_t>(n) + 1);
+  unknowns(x.data());
   PointSolution result;
-  result.voltage = x[n];
+  result.voltage = x[static_cast<std::size_t>(n)];
   result.impedance = Cx(0.0, 0.0);
   result.ok = finite(result.voltage);
   return result;
+}
+
+void PivotingSolve::substitute(const Cx* b, Cx* x) const {
+  const int n = n_;
+  std::vector<Cx> y(b, b + n + 1);
+  for (const RowOperation& op : operations_) {
+    const Cx p = y[static_cast<std::size_t>(op.pivot_row)];
+    if (!zero(p)) y[static_cast<std::size_t>(op.row)] += op.multiplier * p;
+  }
+  for (int u = 1; u <= n; ++u) x[u] = Cx(std::numeric_limits<double>::quiet_NaN(), 0.0);
+  // Back from the last pivot: each pivot row holds only its own and later pivots' columns.
+  for (std::size_t k = pivots_.size(); k-- > 0;) {
+    const int r = pivots_[k].row;
+    Cx sum = y[static_cast<std::size_t>(r)];
+    for (std::size_t later = k + 1; later < pivots_.size(); ++later) {
+      const Cx e = a_[index(r, pivots_[later].column)];
+      if (!zero(e)) sum -= e * x[pivots_[later].column];
+    }
+    Cx inverse;
+    if (!reciprocal(a_[index(r, pivots_[k].column)], inverse)) return;
+    x[pivots_[k].column] = sum * inverse;
+  }
+}
+
+void PivotingSolve::unknowns(Cx* x) const {
+  std::vector<Cx> b(static_cast<std::size_t>(n_) + 1);
+  for (int i = 1; i <= n_; ++i) b[static_cast<std::size_t>(i)] = original_[index(i, n_ + 1)];
+  substitute(b.data(), x);
 }

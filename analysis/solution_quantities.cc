@@ -33,14 +33,13 @@ float level_db(float v, float reference) {
 
 // Minus the phase step between neighbouring frequencies, taken the short way round, over the
 // step in angular frequency: a falling phase is a positive delay, a rising one a negative
-// delay. Equal neighbours (a fine sweep rounded to the same 32-bit frequency) give 0.
+// delay. The caller leaves out a step of no frequency.
 float group_delay(float phase, float previous_phase, float f, float previous_f, const ConfigData& config) {
   double step = static_cast<double>(phase) - previous_phase;
   const double half_turn = 2.0 * config.quarterTurn;
   if (step > half_turn) step -= config.fullTurn;
   if (step < -half_turn) step += config.fullTurn;
   const double df = static_cast<double>(f) - previous_f;
-  if (df == 0.0) return 0.0f;
   return saturate_to_float(-step / (df * config.fullTurn));
 }
 
@@ -76,7 +75,9 @@ void fill_response(const Solution& sol, const FrequencySweep& sweep, const Confi
   r.delay.value[k] = 0.0f;
   r.delay.absent[k] = false;
   if (k == 1) return;
-  if (v == 0.0f || sol.outputMagnitude[k - 1] == 0.0f) {
+  // Neither a pair one of which has no voltage nor a step of no frequency (a fine sweep
+  // rounded to one 32-bit frequency, two 0 Hz rows of a file) has a delay.
+  if (v == 0.0f || sol.outputMagnitude[k - 1] == 0.0f || f[k] == f[k - 1]) {
     r.delay.absent[k] = true;
     return;
   }

@@ -53,8 +53,7 @@ TEST(SolutionQuantities, Levels) {
     s->solution.outputMagnitude[1] = c.magnitude;
     s->output.quantityCode = Quantity::FrequencyResponse;
     compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
-    EXPECT_FLOAT_EQ(s->display.response.level.value[1], c.level)
-        << c.magnitude << " / " << c.reference;
+    EXPECT_FLOAT_EQ(s->display.response.level.value[1], c.level) << c.magnitude << " / " << c.reference;
     EXPECT_EQ(s->display.response.volts.value[1], c.magnitude);
     EXPECT_TRUE(s->display.response.level.present(1)) << c.magnitude;
   }
@@ -62,8 +61,7 @@ TEST(SolutionQuantities, Levels) {
 
 TEST(SolutionQuantities, ZeroVoltageHasNoLevelPhaseOrDelay) {
   // A capacitor-coupled node at 0 V at 0 Hz, then 1 V at 100 and 200 Hz.
-  auto s = with_solution({{0.0f, 0.0f, 0.0f}, {100.0f, 1.0f, PI_F}, {200.0f, 1.0f, PI_F}},
-                         Quantity::FrequencyResponse);
+  auto s = with_solution({{0.0f, 0.0f, 0.0f}, {100.0f, 1.0f, PI_F}, {200.0f, 1.0f, PI_F}}, Quantity::FrequencyResponse);
   const DisplayArrays& d = s->display;
   EXPECT_FALSE(d.response.level.present(1));  // not the reference level 0.00 dB
   EXPECT_FALSE(d.response.phase.present(1));
@@ -93,9 +91,7 @@ TEST(SolutionQuantities, OverflowedResultsAreNoValues) {
 }
 
 TEST(SolutionQuantities, PhaseInDegreesIsZeroAtZeroHertz) {
-  auto s =
-      with_solution({{0.0f, 1.0f, PI_F}, {100.0f, 1.0f, PI_F / 4.0f}, {200.0f, 1.0f, -PI_F / 2.0f}},
-                    Quantity::FrequencyResponse);
+  auto s = with_solution({{0.0f, 1.0f, PI_F}, {100.0f, 1.0f, PI_F / 4.0f}, {200.0f, 1.0f, -PI_F / 2.0f}}, Quantity::FrequencyResponse);
   EXPECT_EQ(s->display.response.phase.value[1], 0.0f);
   EXPECT_NEAR(s->display.response.phase.value[2], 45.0f, 1e-5f);
   EXPECT_NEAR(s->display.response.phase.value[3], -90.0f, 1e-5f);
@@ -115,13 +111,30 @@ TEST(SolutionQuantities, GroupDelay) {
       {"+170 to -170 is a 20 degree lead", {1000.0f, 1.0f, d170}, {1002.0f, 1.0f, -d170}, -20.0 / 360.0 / 2.0},
       {"-170 to +170 a 20 degree lag", {1000.0f, 1.0f, -d170}, {1002.0f, 1.0f, d170}, 20.0 / 360.0 / 2.0},
       {"from a 0 Hz entry", {0.0f, 1.0f, 0.0f}, {10.0f, 1.0f, -PI_F / 2.0f}, 0.25 / 10.0},
-      {"equal neighbouring frequencies", {1e7f, 1.0f, 0.1f}, {1e7f, 1.0f, 0.2f}, 0.0},
   };
   for (const auto& c : cases) {
     auto s = with_solution({c.previous, c.point}, Quantity::FrequencyResponse);
-    EXPECT_NEAR(s->display.response.delay.value[2], c.delay, 2e-6 * std::fabs(c.delay) + 1e-12)
-        << c.name;
+    EXPECT_NEAR(s->display.response.delay.value[2], c.delay, 2e-6 * std::fabs(c.delay) + 1e-12) << c.name;
+    EXPECT_TRUE(s->display.response.delay.present(2)) << c.name;
     EXPECT_EQ(s->display.response.delay.value[1], 0.0f) << c.name;
+  }
+}
+
+TEST(SolutionQuantities, AStepOfNoFrequencyHasNoGroupDelay) {
+  // A fine sweep rounded to one 32-bit frequency, or two 0 Hz rows of a file.
+  const struct {
+    const char* name;
+    Point previous, point;
+  } cases[] = {
+      {"equal neighbouring frequencies", {1e7f, 1.0f, 0.1f}, {1e7f, 1.0f, 0.2f}},
+      {"two 0 Hz entries", {0.0f, 1.0f, 0.0f}, {0.0f, 2.0f, 0.0f}},
+  };
+  for (const auto& c : cases) {
+    auto s = with_solution({c.previous, c.point, {2e7f, 1.0f, 0.0f}}, Quantity::FrequencyResponse);
+    EXPECT_FALSE(s->display.response.delay.present(2)) << c.name;
+    EXPECT_FALSE(s->display.overflow) << c.name;
+    // The next step has its delay again.
+    EXPECT_TRUE(s->display.response.delay.present(3)) << c.name;
   }
 }
 
@@ -137,8 +150,7 @@ TEST(SolutionQuantities, NothingInfiniteReachesTheDisplay) {
   s->output.quantityCode = Quantity::FrequencyResponse;
   compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
   for (int k = 1; k <= 2; ++k) {
-    for (float v : {s->display.response.level.value[k], s->display.response.phase.value[k],
-                    s->display.response.delay.value[k], s->display.response.volts.value[k]}) {
+    for (float v : {s->display.response.level.value[k], s->display.response.phase.value[k], s->display.response.delay.value[k], s->display.response.volts.value[k]}) {
       EXPECT_TRUE(std::isfinite(v)) << k;
     }
   }
@@ -206,8 +218,7 @@ TEST(ZeroDbReferenceValue, KeptWhenRefused) {
     ScriptedConsole sc(std::string(c.typed) + "\n");
     set_zero_db_reference(*s, sc.con);
     EXPECT_FLOAT_EQ(s->sweep.zeroDbReference, c.reference) << c.typed;
-    EXPECT_EQ(s->change.circuitPending, PendingState::Current)
-        << c.typed;  // decibels are worked out at output time
+    EXPECT_EQ(s->change.circuitPending, PendingState::Current) << c.typed;  // decibels are worked out at output time
     EXPECT_EQ(s->change.sweepPending, PendingState::Current) << c.typed;
   }
 }

@@ -48,8 +48,10 @@ void BM_MachineryPerRun(benchmark::State& state) {
   const MonteCarloPlan plan = plan_for(threads, 10000);
   for (auto _ : state) {
     StudyStatistics statistics(shape, {{"f3db_high", "", 0.0, 1e9}});
-    run_monte_carlo(plan, shape, [](int, std::int64_t, std::span<const double> v, StudyOutput& out) { fill(v, out); },
-                    statistics);
+    run_monte_carlo(
+        plan, shape,
+        [](int, std::int64_t, std::span<const double> v, StudyOutput& out) { fill(v, out); },
+        statistics);
     benchmark::DoNotOptimize(statistics.runs());
   }
   state.SetItemsProcessed(state.iterations() * plan.runs);
@@ -63,15 +65,18 @@ void BM_FixedCostOnEveryCpu(benchmark::State& state) {
   const MonteCarloPlan plan = plan_for(usable_cpu_count(), 15);
   for (auto _ : state) {
     StudyStatistics statistics(shape, {});
-    run_monte_carlo(plan, shape, [](int, std::int64_t, std::span<const double> v, StudyOutput& out) { fill(v, out); },
-                    statistics);
+    run_monte_carlo(
+        plan, shape,
+        [](int, std::int64_t, std::span<const double> v, StudyOutput& out) { fill(v, out); },
+        statistics);
   }
 }
 BENCHMARK(BM_FixedCostOnEveryCpu)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each solve spins for 140 us, as a sweep of the ladder takes: runs per second on 1 .. all CPUs.
 void BM_RunsOfALadderSweep(benchmark::State& state) {
-  const int threads = static_cast<int>(state.range(0)) == 0 ? usable_cpu_count() : static_cast<int>(state.range(0));
+  const int threads =
+      static_cast<int>(state.range(0)) == 0 ? usable_cpu_count() : static_cast<int>(state.range(0));
   const StudyShape shape = ladder_shape();
   const MonteCarloPlan plan = plan_for(threads, 2000);
   const SolveRun busy = [](int, std::int64_t, std::span<const double> v, StudyOutput& out) {
@@ -87,7 +92,13 @@ void BM_RunsOfALadderSweep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * plan.runs);
   state.counters["threads"] = threads;
 }
-BENCHMARK(BM_RunsOfALadderSweep)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunsOfALadderSweep)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

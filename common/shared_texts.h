@@ -16,8 +16,9 @@ constexpr std::string_view SEPARATE_PROGRAM = "  SIGSHAPE program must be used s
 constexpr std::string_view COMMAND_DISREGARDED =
     " " ANSI_ON_RED "  Command disregarded " ANSI_ON_BLACK;
 // A shell command longer than any reader keeps: cut short it could do something else entirely.
-constexpr std::string_view COMMAND_TOO_LONG =
-    " " ANSI_RED " Command longer than 4096 characters, not run";
+constexpr std::string_view COMMAND_TOO_LONG = " " ANSI_RED " Command longer than 4096 characters, not run";
+// A shell command holding a NUL: the part before it would run alone.
+constexpr std::string_view COMMAND_HOLDS_NUL = " " ANSI_RED " Command holds a NUL character, not run";
 constexpr std::string_view PROGRAM_STOPPED = "Stop - Program terminated.";
 
 }  // namespace texts

@@ -49,13 +49,23 @@ bool check_name(const FileRecords& s, Console& con) {
   return true;
 }
 
+// The first 8 characters of a typed name are the stem. A longer name written is said to be cut,
+// so that the file written is known before it is written.
+bool take_typed_stem(const FileRecords& s, Console& con, FileKind kind, Direction direction,
+                     const FixedText<48>& typed) {
+  s.files.fileStem = typed.columns(1, 8);
+  if (!check_name(s, con)) return false;
+  if (direction == Direction::Write && !FixedText<48>(typed.columns(9, 48)).blank()) {
+    con.say(" " ANSI_MAGENTA " File names have at most 8 characters: " + std::string(typed.trimmed()) + " taken as " +
+            file_name_shown(s.files, kind));
+  }
+  return true;
+}
+
 // The name from the command line, the offered circuit name or the answer to the question.
 bool choose_name(const FileRecords& s, Console& con, FileKind kind, Direction direction) {
   const std::string word = kind_word(s, kind);
-  if (s.command.secondWordPresent) {
-    s.files.fileStem = s.command.argumentText.columns(1, 8);
-    return check_name(s, con);
-  }
+  if (s.command.secondWordPresent) return take_typed_stem(s, con, kind, direction, s.command.argumentText);
   if (kind == FileKind::Circuit && !s.circuit.circuit_name.blank()) {
     con.prompt(" " + word + " Filename \"");
     con.prompt(s.circuit.circuit_name.trimmed());
@@ -73,8 +83,7 @@ bool choose_name(const FileRecords& s, Console& con, FileKind kind, Direction di
   } else {
     con.prompt(" Filename for Writing " + word + " to disk: ");
   }
-  s.files.fileStem = con.read_line<48>().columns(1, 8);
-  return check_name(s, con);
+  return take_typed_stem(s, con, kind, direction, con.read_line<48>());
 }
 
 void report_disk_error(Console& con, int code) {

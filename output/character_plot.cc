@@ -173,6 +173,10 @@ void write_plot_pages(const OutputRecords& s, Console& con, Platform& sys, Outpu
     con.write(u, ruler);
   };
   write_pages(job, s, con, sys, PageClose::Plot, heading, [&](std::string& line, int i) {
+    if (i > s.sweep.sweepCount) {
+      line += output_texts::PLOTTED_RESULTS_OVERFLOW;
+      return;
+    }
     append_value(line, s.sweep.frequencyList[i], Width::Wide, s.config.suffixes);
     line += hertz;
     line += plot_row(s, plot, i).str();
@@ -180,11 +184,13 @@ void write_plot_pages(const OutputRecords& s, Console& con, Platform& sys, Outpu
 }
 
 void plot_solution(const OutputRecords& s, Console& con, Platform& sys) {
-  OutputJob job = start_job(s.output, con, s.sweep.sweepCount);
   compute_display_arrays(s.solution, s.sweep, s.config, s.output.quantityCode, s.display);
+  OutputJob job = start_job(s.output, con, printed_rows(s, s.sweep.sweepCount));
   if (s.output.quantityCode == Quantity::Impedance) choose_plot_form(s, con);
   PlotSetup plot = plot_quantities(s);
   ask_plot_limits(s, con, plot);
-  write_plot_pages(s, con, sys, job, plot);
-  if (s.display.overflow) con.say(output_texts::PLOTTED_RESULTS_OVERFLOW);
+  write_job(job, s, con, s.sweep.sweepCount, [&](OutputJob& j) { write_plot_pages(s, con, sys, j, plot); });
+  if (s.display.overflow) {
+    con.say(std::string(output_texts::NOTE_COLOUR) + std::string(output_texts::PLOTTED_RESULTS_OVERFLOW));
+  }
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/ansi.h"
 #include "circuit/circuit_listing.h"
 #include "circuit/circuit_record.h"
-#include "common/ansi.h"
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/text_format.h"
@@ -19,6 +19,30 @@ namespace {
 constexpr std::string_view CYAN_BOLD = " " ANSI_ON_BLACK ANSI_CYAN ANSI_BOLD;
 
 bool on_screen(const OutputRecords& s) { return s.output.currentOutput == Unit::Screen; }
+
+void write_listing_pages(const OutputRecords& s, Console& con, Platform& sys, OutputJob& job) {
+  const Unit u = s.output.currentOutput;
+  const CircuitRecord& c = s.circuit;
+  if (on_screen(s)) con.write_open(u, CYAN_BOLD);
+  // The summary header heads the first page only.
+  bool first_page = true;
+  auto heading = [&] {
+    if (first_page) write_summary_header(s, con, sys);
+    first_page = false;
+    skipLines(s.output, con, 2);
+    startLine(s.output, con);
+    if (on_screen(s)) con.write_open(u, CYAN_BOLD);
+    con.write(u, " Br#  Descr.   +Node -Node " + std::string(13, ' ') + "Values");
+    startLine(s.output, con);
+    if (on_screen(s)) con.write_open(u, " ");
+    con.write(u,
+              " ===  ========   ++   -- " + std::string("   =============") + "   =============");
+  };
+  write_pages(job, s, con, sys, PageClose::Listing, heading, [&](std::string& line, int j) {
+    if (on_screen(s)) line += listed_closed(c, c.branch(j)) ? CYAN_BOLD : " " ANSI_RESET;
+    line += branch_line(c, s.config, j);
+  });
+}
 
 }  // namespace
 
@@ -52,26 +76,6 @@ void write_summary_header(const OutputRecords& s, Console& con, Platform& sys) {
 }
 
 void list_circuit(const OutputRecords& s, Console& con, Platform& sys) {
-  const Unit u = s.output.currentOutput;
-  const CircuitRecord& c = s.circuit;
-  OutputJob job = start_job(s.output, con, c.branch_count);
-  if (on_screen(s)) con.write_open(u, CYAN_BOLD);
-  // The summary header heads the first page only.
-  bool first_page = true;
-  auto heading = [&] {
-    if (first_page) write_summary_header(s, con, sys);
-    first_page = false;
-    skipLines(s.output, con, 2);
-    startLine(s.output, con);
-    if (on_screen(s)) con.write_open(u, CYAN_BOLD);
-    con.write(u, " Br#  Descr.   +Node -Node " + std::string(13, ' ') + "Values");
-    startLine(s.output, con);
-    if (on_screen(s)) con.write_open(u, " ");
-    con.write(u,
-              " ===  ========   ++   -- " + std::string("   =============") + "   =============");
-  };
-  write_pages(job, s, con, sys, PageClose::Listing, heading, [&](std::string& line, int j) {
-    if (on_screen(s)) line += listed_closed(c, c.branch(j)) ? CYAN_BOLD : " " ANSI_RESET;
-    line += branch_line(c, s.config, j);
-  });
+  OutputJob job = start_job(s.output, con, s.circuit.branch_count);
+  write_job(job, s, con, s.circuit.branch_count, [&](OutputJob& j) { write_listing_pages(s, con, sys, j); });
 }

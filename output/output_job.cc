@@ -7,8 +7,10 @@
 #include "common/ansi.h"
 #include "common/console.h"
 #include "common/platform.h"
+#include "common/printer_output.h"
 #include "common/text_format.h"
 #include "common/time_stamp.h"
+#include "common/utf8_text.h"
 #include "output/output_records.h"
 
 namespace {
@@ -89,7 +91,7 @@ void continue_page(OutputJob& job, const OutputSettings& o, const CircuitRecord&
   const Unit u = o.currentOutput;
   skipLines(o, con, o.topMargin);
   startLine(o, con);
-  con.write_open(u, circuit.circuit_name.str() + " continued from Page" +
+  con.write_open(u, padded_to_width(circuit.circuit_name.view()) + " continued from Page" +
                         format_int(job.pageNumber, 3) + "; ");
   // The present time as the time display shows it, with the two blanks that end this line.
   con.write_open(u, " Time is ");
@@ -114,4 +116,26 @@ void write_pages(OutputJob& job, const OutputRecords& s, Console& con, Platform&
     if (job.finished()) return;
     continue_page(job, s.output, s.circuit, con, sys);
   }
+}
+
+int printed_rows(const OutputRecords& s, int rows) {
+  return rows + (s.display.overflow && on_printer(s.output) ? 1 : 0);
+}
+
+void write_job(OutputJob& job, const OutputRecords& s, Console& con, int screen_rows,
+               const std::function<void(OutputJob&)>& pages) {
+  pages(job);
+  if (!on_printer(s.output) || con.printer_error() == 0) return;
+  report_printer_failure(s.output, con, con.detach_printer());
+  s.output.currentOutput = Unit::Screen;
+  job = start_job(s.output, con, screen_rows);
+  pages(job);
+}
+
+void report_printer_failure(OutputSettings& output, Console& con, int error) {
+  if (error == 0) return;
+  // Told once, as a failed open is: the printer is closed and the screen is the output again.
+  con.say(" " ANSI_RED " Error...unable to write printer file CIRQ.PRN (" +
+          printer_failure_words(error) + "), output goes to screen");
+  output.selectedOutput = Unit::Screen;
 }

@@ -21,6 +21,7 @@
 class Console;
 class Platform;
 struct OutputRecords;
+struct OutputSettings;
 
 struct OutputJob {
   std::int16_t rowCount = 0;    // rows of the whole output
@@ -69,5 +70,19 @@ void continue_page(OutputJob& job, const OutputSettings& o, const CircuitRecord&
 void write_pages(OutputJob& job, const OutputRecords& s, Console& con, Platform& sys,
                  PageClose close, const std::function<void()>& heading,
                  const std::function<void(std::string&, int)>& row);
+
+// The rows of a job of a table or plot of rows frequencies: on the printer, where a note on
+// overflowed results is the last row, one more when there is one.
+int printed_rows(const OutputRecords& s, int rows);
+
+// Writes the pages of a started job with pages(job). When they went to the printer and a write
+// to it failed, the failure is reported, the screen becomes the output, and a job of
+// screen_rows rows is started there and written with pages(job): the output is not lost.
+void write_job(OutputJob& job, const OutputRecords& s, Console& con, int screen_rows,
+               const std::function<void(OutputJob&)>& pages);
+
+// The message for a failed write or close of the printer file (error 0: nothing happened); the
+// screen becomes the selected output.
+void report_printer_failure(OutputSettings& output, Console& con, int error);
 
 #endif  // CIRQ_OUTPUT_OUTPUT_JOB_H

@@ -80,6 +80,7 @@ std::string table_row(const OutputRecords& s, Quantity kind, int i) {
 void write_table_pages(const OutputRecords& s, Console& con, Platform& sys, OutputJob& job) {
   const Unit u = s.output.currentOutput;
   const Quantity kind = s.output.quantityCode;
+  const int count = s.sweep.sweepCount;
   std::string underline = "  ";
   for (int k = 0; k < 5; ++k) underline += "-----------  ";
   auto heading = [&] {
@@ -94,13 +95,18 @@ void write_table_pages(const OutputRecords& s, Console& con, Platform& sys, Outp
     startLine(s.output, con);
     con.write(u, underline);
   };
-  write_pages(job, s, con, sys, PageClose::Table, heading,
-              [&](std::string& line, int i) { append_table_row(line, s, kind, i); });
+  write_pages(job, s, con, sys, PageClose::Table, heading, [&](std::string& line, int i) {
+    if (i <= count) {
+      append_table_row(line, s, kind, i);
+    } else {
+      line += output_texts::RESULTS_OVERFLOW;
+    }
+  });
 }
 
 void print_table(const OutputRecords& s, Console& con, Platform& sys) {
-  OutputJob job = start_job(s.output, con, s.sweep.sweepCount);
   compute_display_arrays(s.solution, s.sweep, s.config, s.output.quantityCode, s.display);
-  write_table_pages(s, con, sys, job);
-  if (s.display.overflow) con.say(output_texts::RESULTS_OVERFLOW);
+  OutputJob job = start_job(s.output, con, printed_rows(s, s.sweep.sweepCount));
+  write_job(job, s, con, s.sweep.sweepCount, [&](OutputJob& j) { write_table_pages(s, con, sys, j); });
+  if (s.display.overflow) con.say(std::string(output_texts::NOTE_COLOUR) + std::string(output_texts::RESULTS_OVERFLOW));
 }

@@ -76,7 +76,7 @@ bool carry_out_command(SessionRecord& s, Console& con, Platform& sys) {
   }
   const FixedText<48> rest =
       second.start != 0 ? rest_of_line(line.commandLine, second) : FixedText<48>();
-  return command->handler({s, con, sys, rest}, *command);
+  return command->handler({s, con, sys, rest, second.start}, *command);
 }
 
 void run_command_loop(SessionRecord& s, Console& con, Platform& sys,

@@ -7,6 +7,7 @@
 
 #include "circuit/branch_editing.h"
 #include "circuit/branch_entry.h"
+#include "common/ansi.h"
 #include "common/argument_fetch.h"
 #include "common/command_table.h"
 #include "common/console.h"
@@ -108,12 +109,32 @@ bool remark_command(const Call& c, const Command&) {
 
 bool name_command(const Call& c, const Command&) {
   fetch_text_argument(c);
-  c.s.circuit.circuit_name = c.s.command.argumentText.columns(1, 8);
+  CircuitRecord& circuit = c.s.circuit;
+  circuit.circuit_name = c.s.command.argumentText.view();  // cut between characters
+  if (c.s.command.argumentText.trimmed().size() > circuit.circuit_name.trimmed().size()) {
+    c.con.say(" " ANSI_MAGENTA " Names have at most 8 characters: the circuit is named " +
+              std::string(circuit.circuit_name.trimmed()));
+  }
   return true;
+}
+
+// True when the argument typed (on the command line or at its prompt) was longer than the 48
+// characters kept.
+bool argument_cut(const Call& c) {
+  if (c.con.last_line_cut()) return true;
+  const CommandLineFields& line = c.s.command;
+  return line.secondWordPresent &&
+         line.commandLine.length() + 1 - c.rest_column > FixedText<48>::size();
 }
 
 bool directory_command(const Call& c, const Command&) {
   fetch_text_argument(c);
+  // A folder cut short names another folder, often its parent: the files would go there.
+  if (argument_cut(c)) {
+    c.con.say(" " ANSI_RED " Folder longer than 48 characters, not taken");
+    write_data_directory_setting(c.s.files, c.con);
+    return true;
+  }
   c.s.files.dataDirectory = c.s.command.argumentText;
   show_data_directory(c.s.files, c.con);
   return true;

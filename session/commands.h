@@ -3,6 +3,7 @@
 #ifndef CIRQ_SESSION_COMMANDS_H
 #define CIRQ_SESSION_COMMANDS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -15,12 +16,14 @@ class Platform;
 struct SessionRecord;
 
 // What a handler is given: the session, and the rest of the command line from the first column
-// of its second word (cut at 48 characters; empty without a second word).
+// of its second word (cut at 48 characters; empty without a second word), with that column (0
+// without a second word).
 struct CommandCall {
   SessionRecord& s;
   Console& con;
   Platform& sys;
   const FixedText<48>& rest;
+  std::size_t rest_column;
 };
 
 struct Command;

@@ -2,7 +2,6 @@
 #include "session/session_commands.h"
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,9 +12,11 @@
 #include "common/number_entry.h"
 #include "common/platform.h"
 #include "common/shared_texts.h"
+#include "common/shell_line.h"
 #include "common/time_stamp.h"
 #include "files/data_directory.h"
 #include "output/circuit_pages.h"
+#include "output/output_job.h"
 #include "session/session_record.h"
 #include "session/sweep_commands.h"
 
@@ -56,11 +57,9 @@ void escape_to_shell(SessionRecord&, Console& con, Platform& sys) {
   // The whole line is read, however long: a remainder left unread would answer the next prompt.
   // A command cut short could do something else entirely (a path cut short names its parent),
   // so a line longer than is kept runs nothing.
-  const std::string line = without_trailing_blanks(con.read_raw_line());
-  if (con.last_line_cut()) {
-    con.say(texts::COMMAND_TOO_LONG);
-    return;
-  }
+  std::string typed;
+  if (!read_shell_line(con, typed)) return;
+  const std::string line = without_trailing_blanks(typed);
   if (line.size() < 2) return;
   con.flush();
   if (is_nested_shell_word(line)) {
@@ -124,8 +123,8 @@ void printer_on(SessionRecord& s, Console& con, Platform& sys) {
     std::unique_ptr<PrinterOutput> printer = sys.open_printer(error);
     if (!printer) {
       // Nothing may be lost silently: say so, and keep the screen as the output.
-      con.say(std::string(" " ANSI_RED " Error...unable to open printer file CIRQ.PRN (") +
-              std::strerror(error) + "), output stays on screen");
+      con.say(" " ANSI_RED " Error...unable to open printer file CIRQ.PRN (" +
+              printer_failure_words(error) + "), output stays on screen");
       s.output.selectedOutput = Unit::Screen;
       return;
     }
@@ -136,17 +135,9 @@ void printer_on(SessionRecord& s, Console& con, Platform& sys) {
 
 void printer_off(SessionRecord& s, Console& con) {
   s.output.selectedOutput = Unit::Screen;
-  report_printer_failure(s, con, con.detach_printer());
+  report_printer_failure(s.output, con, con.detach_printer());
 }
 
 void check_printer(SessionRecord& s, Console& con) {
-  if (con.printer_error() != 0) report_printer_failure(s, con, con.detach_printer());
-}
-
-void report_printer_failure(SessionRecord& s, Console& con, int error) {
-  if (error == 0) return;
-  // Told once, as a failed open is: the printer is closed and the screen is the output again.
-  con.say(std::string(" " ANSI_RED " Error...unable to write printer file CIRQ.PRN (") +
-          std::strerror(error) + "), output goes to screen");
-  s.output.selectedOutput = Unit::Screen;
+  if (con.printer_error() != 0) report_printer_failure(s.output, con, con.detach_printer());
 }

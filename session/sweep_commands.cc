@@ -40,6 +40,11 @@ void enter_sweep(SessionRecord& s, Console& con, bool limits_on_line) {
   const SweepRefusal refusal = accept_sweep(n.first, n.second, n.third, s.sweep);
   if (refusal == SweepRefusal::None) {
     s.change.sweepPending = PendingState::Pending;
+    // A delta of 0 is the DC point on purpose; a delta left out is more likely forgotten.
+    const Fields typed = split_fields(FixedText<64>(limits.view()));
+    if (n.third == 0.0f && !typed[2].blank() && typed[3].blank()) {
+      con.say(" " ANSI_MAGENTA " Two values: the sweep is the single DC point; give min, max, delta");
+    }
   } else {
     con.say(std::string(refusal_text(refusal)) + std::string(s.config.messageSuffix.view()));
   }

@@ -86,7 +86,8 @@ std::string check_file(const std::string& path, std::string* warning) {
     case CirqFileKind::Solution: {
       const auto image = std::make_unique<SolutionImage>();
       std::string problem = load_solution(path, *image);
-      if (problem.empty() && warning != nullptr && solution_is_stale(*image)) *warning = STALE_SOLUTION;
+      if (problem.empty() && warning != nullptr && solution_is_stale(*image))
+        *warning = STALE_SOLUTION;
       return problem;
     }
     case CirqFileKind::Unknown:

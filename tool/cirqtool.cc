@@ -10,6 +10,8 @@
 #include "common/atomic_file.h"
 #include "common/printable_text.h"
 #include "common/system_file_system.h"
+#include "common/utf8_text.h"
+#include "tool/ac/ac_command.h"
 #include "tool/ac_sweep_card.h"
 #include "tool/cirq_files.h"
 #include "tool/command_line.h"
@@ -27,10 +29,10 @@
 
 namespace {
 
-void require_kind(const ParsedArguments& a, CirqFileKind kind, const char* command) {
+void require_kind(const ParsedArguments& a, CirqFileKind kind) {
   for (const std::string& f : a.files) {
     if (kind_of_file(f) != kind) {
-      throw UsageError(std::string(command) + " takes " +
+      throw UsageError(a.command + " takes " +
                        (kind == CirqFileKind::Circuit ? "a circuit file (.CQI)" : "solution files (.CQA)") + ", not " + f);
     }
   }
@@ -50,8 +52,11 @@ std::string output_path(const ParsedArguments& a, const std::string& extension) 
 }
 
 // Standard output for "-" (its failure is reported once the command is done); otherwise the
-// file is replaced whole or not at all.
-bool write_output(const std::string& path, const std::string& content, std::ostream& out, std::ostream& err) {
+// file is replaced whole or not at all. Names and remarks may hold any byte, and a name cut to
+// 8 bytes half a character: what is written is UTF-8 throughout, each byte that is not as U+FFFD.
+bool write_output(const std::string& path, const std::string& written, std::ostream& out,
+                  std::ostream& err) {
+  const std::string content = well_formed_utf8(written);
   if (path == "-") {
     out << content;
     return true;
@@ -65,7 +70,8 @@ bool write_output(const std::string& path, const std::string& content, std::ostr
 }
 
 // A solution as load_solution reads it; a stale one only where --stale asks for it.
-std::string load_solution_to_convert(const ParsedArguments& a, const std::string& path, SolutionImage& image) {
+std::string load_solution_to_convert(const ParsedArguments& a, const std::string& path,
+                                     SolutionImage& image) {
   std::string problem = load_solution(path, image);
   if (problem.empty() && solution_is_stale(image) && !a.has("--stale")) {
     problem = std::string(STALE_SOLUTION) + " (--stale converts it all the same)";
@@ -103,7 +109,7 @@ int write_report_page(const ParsedArguments& a, const std::string& target, const
 }
 
 int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
-  require_kind(a, CirqFileKind::Solution, "plot");
+  require_kind(a, CirqFileKind::Solution);
   const std::string target = output_path(a, ".svg");
   std::vector<std::unique_ptr<SolutionImage>> images;
   std::vector<PlotInput> inputs;
@@ -130,7 +136,7 @@ int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
 }
 
 int csv(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
-  require_kind(a, CirqFileKind::Solution, "csv");
+  require_kind(a, CirqFileKind::Solution);
   const std::string target = output_path(a, ".csv");
   const auto image = std::make_unique<SolutionImage>();
   const std::string problem = load_solution_to_convert(a, a.files.front(), *image);
@@ -139,13 +145,14 @@ int csv(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
     return EXIT_PROBLEM;
   }
   if (holds_overflow(*image)) {
-    err << "cirqtool: note: " << a.files.front() << ": " << OVERFLOW_NOTE << ", their magnitude fields are empty\n";
+    err << "cirqtool: note: " << a.files.front() << ": " << OVERFLOW_NOTE
+        << ", their magnitude fields are empty\n";
   }
   return write_output(target, csv_text(*image), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 int spice(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
-  require_kind(a, CirqFileKind::Circuit, "spice");
+  require_kind(a, CirqFileKind::Circuit);
   const std::string target = output_path(a, ".cir");
   SpiceOptions options;
   options.source = a.files.front();
@@ -184,7 +191,8 @@ int check(const ParsedArguments& a, std::ostream& out, std::ostream&) {
   for (const std::string& f : a.files) {
     std::string warning;
     const std::string problem = check_file(f, &warning);
-    out << escaped_text(f + ": " + (problem.empty() ? "ok" : problem) + (warning.empty() ? "" : "; warning: " + warning))
+    out << escaped_text(f + ": " + (problem.empty() ? "ok" : problem) +
+                        (warning.empty() ? "" : "; warning: " + warning))
         << "\n";
     if (!problem.empty()) status = EXIT_PROBLEM;
   }
@@ -201,7 +209,13 @@ const ToolCommand COMMANDS[] = {
     {{"spice", {{"-o", true}, {"--sweep", true}, {"--node", true}}, 1, 1},
      "FILE.CQI [-o OUT.cir] [--sweep \"...\"] [--node N]", "ngspice netlist", SPICE_HELP, spice},
     {{"check", {}, 1, 0}, "FILE...", "check files", CHECK_HELP, check},
-    {{"import", {{"-o", true}, {"--keep", true, true}}, 1, 1}, IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
+    {{"import", {{"-o", true}, {"--keep", true, true}}, 1, 1},
+     IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
+    {{"ac",
+      {{"--sweep", true}, {"--probe", true, true}, {"--measure", true, true}, {"--ref", true},
+       {"-o", true}},
+      1, 1},
+     AC_USAGE, "AC analysis of probes", AC_HELP, ac_command},
 };
 
 int run_command(const ToolCommand& command, const std::vector<std::string>& args, std::ostream& out,

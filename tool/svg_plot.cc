@@ -78,12 +78,14 @@ struct Panel {
   // that a flat response is drawn flat, not as the noise in its last 32-bit place.
   double leastSpan = 0.0;
   double leastShare = 0.0;
+  bool impedances = false;  // draws the impedances' curves, not the others
 };
 
 struct Series {
   std::vector<ResponsePoint> points;
   const char* colour;
   const char* dashes;  // the stroke's dash pattern, empty for a solid line
+  bool impedance = false;
 };
 
 std::string stroke(const Series& s) {
@@ -144,7 +146,9 @@ class SvgWriter {
       text += "<text class=\"note\" x=\"" + coordinate((x_.from + x_.to) / 2) + "\" y=\"" +
               coordinate(top + PANEL_HEIGHT / 2) + "\" text-anchor=\"middle\">" + xml_text(p.nothing) + "</text>\n";
     }
-    for (std::size_t i = 0; i < series_.size(); ++i) curve(p, y, i);
+    for (std::size_t i = 0; i < series_.size(); ++i) {
+      if (series_[i].impedance == p.impedances) curve(p, y, i);
+    }
     text += "</g>\n";
   }
 
@@ -153,6 +157,7 @@ class SvgWriter {
   template <typename F>
   void each_point(const Panel& p, F f) const {
     for (const Series& s : series_) {
+      if (s.impedance != p.impedances) continue;
       for (std::size_t k = 0; k < s.points.size(); ++k) {
         const ResponsePoint& pt = s.points[k];
         if (x_.logarithmic && !(pt.frequency > 0.0f)) continue;
@@ -202,20 +207,46 @@ class SvgWriter {
   const PlotAxis& x_;
 };
 
-}  // namespace
+// Colour and dashes repeat together only after 24 curves.
+Series styled(std::vector<ResponsePoint> points, std::size_t i, bool impedance) {
+  const char* dashes = DASHES[i == 0 ? 0 : 1 + (i - 1) % (std::size(DASHES) - 1)];
+  return {std::move(points), COLOURS[i % std::size(COLOURS)], dashes, impedance};
+}
 
-std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& options) {
-  std::vector<Series> series;
-  bool logarithmic = true;
+Panel level_panel() {
+  return {"magnitude", "Magnitude (dB)", "", false,
+          [](const ResponsePoint& p) -> std::optional<double> {
+            if (!p.level) return std::nullopt;
+            return *p.level;
+          },
+          false, "No level in dB: the voltage is 0 at every frequency", 1.0};
+}
+
+Panel phase_panel(bool wrapped) {
+  return {"phase", wrapped ? "Phase (deg, wrapped)" : "Phase (deg)", "", true,
+          [wrapped](const ResponsePoint& p) -> std::optional<double> {
+            if (!p.phase) return std::nullopt;
+            return wrapped ? static_cast<double>(*p.phase) : *p.unwrappedPhase;
+          },
+          wrapped, "No phase: the voltage is 0 at every frequency", 1.0};
+}
+
+Panel delay_panel() {
+  return {"delay", "Group delay (s)", "s", false,
+          [](const ResponsePoint& p) -> std::optional<double> {
+            if (!p.groupDelay) return std::nullopt;
+            return *p.groupDelay;
+          },
+          false, "No group delay: no two neighbouring frequencies with a voltage", 0.0, 0.1};
+}
+
+// The whole picture: the title, a legend line for each curve, the panels one below another
+// and, where levels were left out for overflowing the stored range, a line that says so.
+std::string draw(const std::vector<Series>& series, const std::vector<std::string>& legends,
+                 const std::vector<Panel>& panels, bool logarithmic, const std::string& title,
+                 bool overflow) {
   double f_low = std::numeric_limits<double>::infinity();
   double f_high = -f_low;
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    const SolutionImage& im = *inputs[i].image;
-    // Colour and dashes repeat together only after 24 inputs.
-    const char* dashes = DASHES[i == 0 ? 0 : 1 + (i - 1) % (std::size(DASHES) - 1)];
-    series.push_back({response_points(im), COLOURS[i % std::size(COLOURS)], dashes});
-    if (!(im.sweepStep < 0.0)) logarithmic = false;
-  }
   for (const Series& s : series) {
     for (const ResponsePoint& p : s.points) {
       if (logarithmic && !(p.frequency > 0.0f)) continue;
@@ -224,45 +255,12 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
     }
   }
   if (!std::isfinite(f_low)) f_low = f_high = 1.0;
-
-  std::vector<Panel> panels;
-  panels.push_back({"magnitude", "Magnitude (dB)", "", false,
-                    [](const ResponsePoint& p) -> std::optional<double> {
-                      if (!p.level) return std::nullopt;
-                      return *p.level;
-                    },
-                    false, "No level in dB: the voltage is 0 at every frequency", 1.0});
-  const bool wrapped = options.wrappedPhase;
-  panels.push_back({"phase", wrapped ? "Phase (deg, wrapped)" : "Phase (deg)", "", true,
-                    [wrapped](const ResponsePoint& p) -> std::optional<double> {
-                      if (!p.phase) return std::nullopt;
-                      return wrapped ? static_cast<double>(*p.phase) : *p.unwrappedPhase;
-                    },
-                    wrapped, "No phase: the voltage is 0 at every frequency", 1.0});
-  if (options.delayPanel) {
-    panels.push_back({"delay", "Group delay (s)", "s", false,
-                      [](const ResponsePoint& p) -> std::optional<double> {
-                        if (!p.groupDelay) return std::nullopt;
-                        return *p.groupDelay;
-                      },
-                      false, "No group delay: no two neighbouring frequencies with a voltage", 0.0, 0.1});
-  }
-
-  const double legend_height = LEGEND_LINE * static_cast<double>(inputs.size()) + 10.0;
+  const double legend_height = LEGEND_LINE * static_cast<double>(legends.size()) + 10.0;
   const double panels_top = TITLE_HEIGHT + legend_height;
-  // A level beyond the stored range is left out of the plot, and a line under it says so.
-  bool overflow = false;
-  for (const PlotInput& in : inputs) overflow = overflow || holds_overflow(*in.image);
   const double axis_label_y =
       panels_top + static_cast<double>(panels.size()) * (PANEL_HEIGHT + PANEL_GAP) - PANEL_GAP + BOTTOM - 12.0;
   const double height = axis_label_y + 12.0 + (overflow ? OVERFLOW_LINE : 0.0);
   const PlotAxis x = frequency_axis(logarithmic, f_low, f_high, LEFT, WIDTH - RIGHT);
-
-  // The files by name while they fit across the picture (at most TITLE_CHARACTERS of the
-  // title's font), else their number: the legend names each of them.
-  std::string title = "Frequency response: ";
-  for (std::size_t i = 0; i < inputs.size(); ++i) title += (i == 0 ? "" : ", ") + inputs[i].name;
-  if (title.size() > TITLE_CHARACTERS) title = "Frequency response of " + std::to_string(inputs.size()) + " solutions";
 
   SvgWriter w(series, x);
   w.text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -277,13 +275,13 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   w.text += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   w.text += "<text class=\"title\" x=\"" + coordinate(WIDTH / 2) + "\" y=\"24\" text-anchor=\"middle\">" +
             xml_text(title) + "</text>\n";
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
+  for (std::size_t i = 0; i < legends.size(); ++i) {
     const double y = TITLE_HEIGHT + LEGEND_LINE * static_cast<double>(i) + 8.0;
     w.text += "<line class=\"legend\" x1=\"" + coordinate(LEFT) + "\" y1=\"" + coordinate(y - 4.0) + "\" x2=\"" +
               coordinate(LEFT + 30.0) + "\" y2=\"" + coordinate(y - 4.0) + "\" " + stroke(series[i]) +
               " stroke-width=\"2\"/>\n";
     w.text += "<text class=\"legend\" x=\"" + coordinate(LEFT + 38.0) + "\" y=\"" + coordinate(y) + "\">" +
-              xml_text(solution_caption(inputs[i])) + "</text>\n";
+              xml_text(legends[i]) + "</text>\n";
   }
   for (std::size_t k = 0; k < panels.size(); ++k) {
     w.panel(panels[k], panels_top + static_cast<double>(k) * (PANEL_HEIGHT + PANEL_GAP));
@@ -297,4 +295,59 @@ std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& op
   }
   w.text += "</svg>\n";
   return w.text;
+}
+
+}  // namespace
+
+std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& options) {
+  std::vector<Series> series;
+  std::vector<std::string> legends;
+  bool logarithmic = true;
+  // A level beyond the stored range is left out of the plot, and a line under it says so.
+  bool overflow = false;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const SolutionImage& im = *inputs[i].image;
+    series.push_back(styled(response_points(im), i, false));
+    legends.push_back(solution_caption(inputs[i]));
+    if (!(im.sweepStep < 0.0)) logarithmic = false;
+    overflow = overflow || holds_overflow(im);
+  }
+  std::vector<Panel> panels = {level_panel(), phase_panel(options.wrappedPhase)};
+  if (options.delayPanel) panels.push_back(delay_panel());
+  // The files by name while they fit across the picture (at most TITLE_CHARACTERS of the
+  // title's font), else their number: the legend names each of them.
+  std::string title = "Frequency response: ";
+  for (std::size_t i = 0; i < inputs.size(); ++i) title += (i == 0 ? "" : ", ") + inputs[i].name;
+  if (title.size() > TITLE_CHARACTERS) title = "Frequency response of " + std::to_string(inputs.size()) + " solutions";
+  return draw(series, legends, panels, logarithmic, title, overflow);
+}
+
+std::string svg_curves_plot(const std::vector<PlotCurve>& curves, bool logarithmic,
+                            const std::string& title) {
+  std::vector<Series> series;
+  std::vector<std::string> legends;
+  bool voltages = false;
+  bool impedances = false;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    series.push_back(styled(curves[i].points, i, curves[i].impedance));
+    legends.push_back(curves[i].name);
+    (curves[i].impedance ? impedances : voltages) = true;
+  }
+  std::vector<Panel> panels;
+  if (voltages) panels = {level_panel(), phase_panel(false)};
+  if (impedances) {
+    Panel z = level_panel();
+    z.id = "impedance";
+    z.title = "Impedance (dB Ohm)";
+    z.nothing = "No impedance: it is 0 at every frequency";
+    z.impedances = true;
+    Panel zp = phase_panel(false);
+    zp.id = "impedance-phase";
+    zp.title = "Impedance phase (deg)";
+    zp.nothing = "No impedance phase: the impedance is 0 at every frequency";
+    zp.impedances = true;
+    panels.push_back(z);
+    panels.push_back(zp);
+  }
+  return draw(series, legends, panels, logarithmic, title, false);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/solution_file.h"
+#include "tool/response.h"
 
 struct PlotInput {
   std::string name;  // the file's name, for the legend
@@ -35,5 +36,19 @@ struct PlotOptions {
 // which round caps draw as a dot. A panel with no value at all says so in a
 // <text class="note">.
 std::string svg_plot(const std::vector<PlotInput>& inputs, const PlotOptions& options);
+
+// One curve of a plot of several quantities of one circuit (cirqtool ac's probes): its legend,
+// its points (level, phase and delay as a solution file's response gives them), and whether it
+// is an impedance, drawn in panels of its own (level in dB against 1 Ohm, and phase).
+struct PlotCurve {
+  std::string name;
+  std::vector<ResponsePoint> points;
+  bool impedance = false;
+};
+
+// The same picture for such curves: the level and phase panels of the others, then the
+// impedances' panels, each curve in its own colour.
+std::string svg_curves_plot(const std::vector<PlotCurve>& curves, bool logarithmic,
+                            const std::string& title);
 
 #endif  // CIRQ_TOOL_SVG_PLOT_H

@@ -1,0 +1,143 @@
+// Loading a circuit for cirqtool ac: CIRQ's reader and check pass, or the import in memory.
+#include "tool/ac/ac_circuit.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+
+#include "circuit/circuit_check.h"
+#include "circuit/circuit_edit.h"
+#include "circuit/working_values.h"
+#include "files/file_dialogue.h"
+#include "tool/cirq_files.h"
+#include "tool/import/netlist_import.h"
+#include "tool/input_file.h"
+
+namespace {
+
+std::string upper(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+std::string trim(const std::string& text) {
+  const std::size_t a = text.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  return text.substr(a, text.find_last_not_of(" \t\r") - a + 1);
+}
+
+// A circuit file's values as its text gives them: columns 22-36 and 37-51 of each branch line;
+// the record's value where the text does not read as a number.
+void values_from_text(const std::string& content, const CircuitRecord& c, BranchValues& v) {
+  std::istringstream lines(content);
+  std::string line;
+  std::getline(lines, line);
+  for (int j = 1; j <= c.branch_count && std::getline(lines, line); ++j) {
+    v.value1[j] = c.branch(j).value1;
+    v.value2[j] = c.branch(j).value2;
+    if (line.size() < 51) continue;
+    for (int k = 0; k < 2; ++k) {
+      const std::string field = line.substr(21 + 15 * k, 15);
+      char* end = nullptr;
+      const double x = std::strtod(field.c_str(), &end);
+      if (end == field.c_str()) continue;
+      // Only where the text is the record's value: a value the reader refused or changed stays.
+      if (static_cast<float>(x) == (k == 0 ? c.branch(j).value1 : c.branch(j).value2)) {
+        (k == 0 ? v.value1 : v.value2)[j] = x;
+      }
+    }
+  }
+}
+
+std::string load_cqi(const std::string& path, AcCircuit& a) {
+  a.records = tool_session();
+  if (std::string problem = load_circuit(path, *a.records); !problem.empty()) return problem;
+  std::string content;
+  read_input_file(path, content, FILE_READ_LIMIT);
+  const CircuitRecord& c = a.records->circuit;
+  values_from_text(content, c, a.values);
+  prepare_values(a);
+  for (int k = 0; k <= c.max_node; ++k) a.nodes[std::to_string(k)] = k;
+  for (int j = 1; j <= c.branch_count; ++j) {
+    const std::string name = trim(std::string(c.branch(j).nomenclature.view()));
+    if (!name.empty() && a.elements.count(name) == 0) a.elements[name] = {j, false};
+  }
+  a.default_probe = "v(" + std::to_string(c.solution_node) + ")";
+  return "";
+}
+
+std::string number_text(double x) {
+  std::ostringstream t;
+  t.precision(17);
+  t << x;
+  return t.str();
+}
+
+std::string load_netlist(const std::string& path, const std::set<std::string>& keep,
+                         AcCircuit& a) {
+  std::string text;
+  if (std::string problem = read_input_file(path, text); !problem.empty()) return problem;
+  ImportOptions options;
+  options.keep_nodes.assign(keep.begin(), keep.end());
+  const NetlistImport in = import_netlist(text, path, options);
+  if (const auto& e = in.refusal) {
+    return (e->line > 0 ? "line " + std::to_string(e->line) + ": " : "") + e->reason;
+  }
+  a.notes = in.notes;
+  a.notes.insert(a.notes.end(), in.warnings.begin(), in.warnings.end());
+  a.netlist = true;
+  a.records = tool_session();
+  ToolRecords& r = *a.records;
+  r.circuit = in.circuit;
+  for (int j = 1; j <= r.circuit.branch_count; ++j) {
+    a.values.value1[j] = in.branches[static_cast<std::size_t>(j - 1)].value1;
+    a.values.value2[j] = in.branches[static_cast<std::size_t>(j - 1)].value2;
+  }
+  for (const ImportedElement& e : in.elements) {
+    if (!e.branches.empty()) a.elements[upper(e.name)] = {e.branches.front(), e.turned_round};
+  }
+  ChangeState change;
+  CommandLineFields command;
+  circuit_check({r.circuit, r.working, change, command, r.config}, EditMode::FileRead);
+  prepare_values(a);
+  for (const ImportedNode& n : in.nodes) a.nodes[upper(n.name)] = n.number;
+  a.nodes["GND"] = 0;
+  if (in.ac) {
+    a.sweep = in.ac->variation + " " + std::to_string(in.ac->points) + " " +
+              number_text(in.ac->start) + " " + number_text(in.ac->stop);
+  }
+  std::string node = in.output_nodes.empty() ? "" : in.output_nodes.front();
+  for (const ImportedNode& n : in.nodes) {
+    if (node.empty() && n.number == r.circuit.solution_node) node = n.name;
+  }
+  a.default_probe = "v(" + upper(node) + ")";
+  return "";
+}
+
+}  // namespace
+
+void prepare_values(AcCircuit& a) {
+  const CircuitRecord& c = a.records->circuit;
+  for (int j = 1; j <= c.branch_count; ++j) {
+    const Branch& b = c.branch(j);
+    if (b.value1 == 0.0f && b.value2 == 0.0f) continue;
+    prepare_working_values(c, a.values, j, a.records->working);
+  }
+}
+
+int working_node(const CircuitRecord& c, int k) {
+  const int last = c.max_node;
+  const int solved = c.solution_node >= 1 && c.solution_node <= last ? c.solution_node : last;
+  if (k == solved) return last;
+  if (k == last) return solved;
+  return k;
+}
+
+std::string load_ac_circuit(const std::string& path, const std::set<std::string>& keep,
+                            AcCircuit& out) {
+  if (kind_of_file(path) == CirqFileKind::Circuit) return load_cqi(path, out);
+  if (kind_of_file(path) == CirqFileKind::Solution) {
+    return "a solution file (.CQA) holds no circuit to solve";
+  }
+  return load_netlist(path, keep, out);
+}

@@ -1,0 +1,44 @@
+// The circuit cirqtool ac solves: a CIRQ circuit file or a SPICE netlist read into the circuit
+// record, its working data and its values in 64 bits, with the names probes use.
+#ifndef CIRQ_TOOL_AC_AC_CIRCUIT_H
+#define CIRQ_TOOL_AC_AC_CIRCUIT_H
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "circuit/branch_values.h"
+#include "tool/cirq_files.h"
+
+struct AcElement {
+  int branch = 0;       // 1..branch_count
+  bool turned = false;  // the element's first node is the branch's minus node
+};
+
+struct AcCircuit {
+  std::unique_ptr<ToolRecords> records;  // the circuit record and the working data
+  BranchValues values;
+  std::map<std::string, int> nodes;           // upper-cased name -> node number, ground "0"
+  std::map<std::string, AcElement> elements;  // upper-cased name -> branch
+  std::string sweep;                          // the netlist's .ac card after ".ac", or ""
+  std::vector<std::string> notes;             // the import's notes and warnings
+  std::string default_probe;                  // "v(NODE)"
+  bool netlist = false;
+};
+
+// Reads a .CQI (by its extension) or a SPICE netlist; keep: nodes a netlist's import must not
+// fold away where it has to fold to fit. An empty text on success, else the problem.
+std::string load_ac_circuit(const std::string& path, const std::set<std::string>& keep,
+                            AcCircuit& out);
+
+// The working values again from circuit.values, after a caller changed them (a study's next
+// set of values); AcEngine::prepare() then takes them up.
+void prepare_values(AcCircuit& circuit);
+
+// The working node of node k.
+int working_node(const CircuitRecord& c, int k);
+
+#endif  // CIRQ_TOOL_AC_AC_CIRCUIT_H

@@ -1,0 +1,188 @@
+// The ac command: its options, the solve and where the results go.
+#include "tool/ac/ac_command.h"
+
+#include <cstring>
+#include <ostream>
+
+#include "common/atomic_file.h"
+#include "common/system_file_system.h"
+#include "tool/ac/ac_engine.h"
+#include "tool/ac/ac_measures.h"
+#include "tool/ac/ac_outputs.h"
+#include "tool/ac/ac_sweep.h"
+#include "tool/cirq_files.h"
+#include "tool/import/spice_number.h"
+
+namespace {
+
+struct AcOptions {
+  std::string input;
+  std::string sweep;
+  std::vector<std::string> probes;
+  std::vector<std::string> measures;
+  std::string reference;
+  std::string output;
+};
+
+AcOptions options_of(const ParsedArguments& a) {
+  const auto single = [&](const char* name) {
+    const std::string* v = a.value(name);
+    return v != nullptr ? *v : std::string();
+  };
+  AcOptions o;
+  o.input = a.files.front();
+  o.sweep = single("--sweep");
+  o.probes = a.values("--probe");
+  o.measures = a.values("--measure");
+  o.reference = single("--ref");
+  o.output = single("-o");
+  return o;
+}
+
+std::string extension(const std::string& path) {
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return "";
+  std::string e = path.substr(dot);
+  for (char& ch : e) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return e;
+}
+
+// Names probes and measures refer to, so that the import keeps them.
+std::set<std::string> names_to_keep(const AcOptions& o) {
+  std::set<std::string> keep;
+  std::vector<std::string> texts = o.probes;
+  for (const std::string& m : o.measures) {
+    if (m.find(':') != std::string::npos) texts.push_back(m.substr(m.find(':') + 1));
+  }
+  for (const std::string& t : texts) {
+    std::string word;
+    for (const char ch : t + ")") {
+      if (ch == '(' || ch == ')' || ch == ',' || ch == '/' || ch == ' ') {
+        std::string up = word;
+        for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (!word.empty() && up != "V" && up != "I" && up != "Z" && up != "ZIN") {
+          keep.insert(up.substr(0, up.find('.')));
+        }
+        word.clear();
+      } else {
+        word += ch;
+      }
+    }
+  }
+  return keep;
+}
+
+bool write_to(const std::string& path, const std::string& content, std::ostream& out,
+              std::ostream& err) {
+  if (path == "-") {
+    out << content;
+    return true;
+  }
+  SystemFileSystem files;
+  if (const int error = write_whole_file(files, path, content, false); error != 0) {
+    err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
+    return false;
+  }
+  return true;
+}
+
+int run(const AcOptions& o, std::ostream& out, std::ostream& err) {
+  const std::string kind =
+      o.output.empty() ? ".csv" : (o.output == "-" ? ".csv" : extension(o.output));
+  if (kind != ".csv" && kind != ".json" && kind != ".svg") {
+    throw UsageError("-o writes .csv, .svg or .json, not " + o.output);
+  }
+  if (!o.output.empty() && kind_of_file(o.output) != CirqFileKind::Unknown) {
+    throw UsageError("will not write over CIRQ's own file " + o.output);
+  }
+  std::optional<double> reference;
+  if (!o.reference.empty()) {
+    reference = spice_number(o.reference);
+    if (!reference) throw UsageError("--ref wants a level in dB, not " + o.reference);
+  }
+  AcCircuit circuit;
+  if (const std::string problem = load_ac_circuit(o.input, names_to_keep(o), circuit);
+      !problem.empty()) {
+    err << "cirqtool: " << o.input << ": " << problem << "\n";
+    return EXIT_PROBLEM;
+  }
+  if (circuit.records->circuit.max_node < 1) {
+    err << "cirqtool: " << o.input << ": the circuit has no node to solve for\n";
+    return 1;
+  }
+  const std::string sweep_text = o.sweep.empty() ? circuit.sweep : o.sweep;
+  if (sweep_text.empty()) throw UsageError(o.input + " has no .ac card: give --sweep");
+  std::vector<double> f;
+  if (const std::string e = parse_ac_sweep(sweep_text, f); !e.empty())
+    throw UsageError("--sweep: " + e);
+  std::vector<Probe> probes;
+  std::vector<std::string> typed = o.probes;
+  if (typed.empty()) typed.push_back(circuit.default_probe);
+  for (const std::string& t : typed) {
+    Probe p;
+    if (const std::string e = parse_probe(t, circuit, p); !e.empty())
+      throw UsageError("--probe " + t + ": " + e);
+    probes.push_back(p);
+  }
+  std::vector<MeasureRequest> requests;
+  for (const std::string& m : o.measures) {
+    if (m == "all") {
+      for (const MeasureRequest& r : every_measure(probes)) requests.push_back(r);
+      continue;
+    }
+    MeasureRequest r;
+    std::string probe_text;
+    if (const std::string e = parse_measure(m, probes, r, probe_text); !e.empty())
+      throw UsageError(e);
+    if (!probe_text.empty()) {
+      Probe p;
+      if (const std::string e = parse_probe(probe_text, circuit, p); !e.empty()) {
+        throw UsageError("--measure " + m + ": " + e);
+      }
+      r.probe = -1;
+      for (std::size_t k = 0; k < probes.size(); ++k) {
+        if (probes[k].text == p.text) r.probe = static_cast<int>(k);
+      }
+      if (r.probe < 0) {
+        probes.push_back(p);
+        r.probe = static_cast<int>(probes.size()) - 1;
+      }
+    }
+    requests.push_back(r);
+  }
+  AcEngine engine(circuit, probes);
+  std::vector<ProbeValue> values;
+  engine.solve(f, values);
+  std::vector<MeasureRow> rows;
+  std::vector<std::string> notes;
+  for (const MeasureRequest& r : requests) {
+    for (const MeasureRow& row : take_measure(r, engine, probes, f, values, reference, notes)) {
+      rows.push_back(row);
+    }
+  }
+  for (const std::string& n : notes) err << "cirqtool: note: " << n << "\n";
+  std::string target = o.output;
+  if (target.empty()) target = requests.empty() ? "-" : "";
+  bool written = true;
+  if (!target.empty()) {
+    int open = 0;
+    const std::string content =
+        kind == ".json"  ? ac_json(probes, f, values, rows)
+        : kind == ".svg" ? ac_svg(probes, f, values, "AC response: " + file_stem(o.input))
+                         : ac_csv(probes, f, values, open);
+    if (open > 0) {
+      err << "cirqtool: note: " << open
+          << " values the solve cannot determine (a node left floating, a failed solve) are left "
+             "empty\n";
+    }
+    written = write_to(target, content, out, err);
+  }
+  if (!requests.empty()) out << measure_table(rows);
+  return written ? EXIT_DONE : EXIT_PROBLEM;
+}
+
+}  // namespace
+
+int ac_command(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+  return run(options_of(arguments), out, err);
+}

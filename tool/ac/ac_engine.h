@@ -1,0 +1,50 @@
+// The AC solve of cirqtool ac as a library: the circuit prepared once, then solved at any set
+// of frequencies for every probe, with each probe's derivative with respect to w = 2 pi f, from
+// CIRQ's own solver (every unknown and its derivative from each factorisation).
+#ifndef CIRQ_TOOL_AC_AC_ENGINE_H
+#define CIRQ_TOOL_AC_AC_ENGINE_H
+
+#include <complex>
+#include <memory>
+#include <vector>
+
+#include "analysis/nodal_equations.h"
+#include "tool/ac/ac_circuit.h"
+#include "tool/ac/ac_probes.h"
+
+struct ProbeValue {
+  bool ok = false;  // false: the solve failed there, or the probe's value is left open
+  std::complex<double> value;
+  std::complex<double> derivative;  // d/dw; impedances have none
+};
+
+class AcEngine {
+ public:
+  // The circuit and probes must outlive the engine; a circuit changed (its values or working
+  // data) is taken up by prepare().
+  AcEngine(const AcCircuit& circuit, const std::vector<Probe>& probes);
+  void prepare();
+  // values[p * f.size() + k]: probe p at frequency f[k] (Hz).
+  void solve(const std::vector<double>& f, std::vector<ProbeValue>& values);
+  // One probe at one frequency.
+  ProbeValue at(int probe, double f);
+
+ private:
+  using Cx = std::complex<double>;
+  struct Unknown {  // an unknown and its derivative, or nothing
+    bool ok;
+    Cx x, dx;
+  };
+  Unknown unknown(int l, int u) const;
+  Unknown between(int l, int a, int b) const;  // working nodes
+  Unknown across(int l, int a, int b) const;   // the circuit's nodes
+  ProbeValue current(int l, double f, const Probe& p) const;
+  ProbeValue value(int l, double f, int probe) const;
+
+  const AcCircuit& circuit_;
+  const std::vector<Probe>& probes_;
+  std::unique_ptr<NodalEquations> equations_;
+  std::vector<int> excitation_;  // of each impedance probe
+};
+
+#endif  // CIRQ_TOOL_AC_AC_ENGINE_H

@@ -1,0 +1,22 @@
+// cirqtool ac's outputs: the sweep as CSV or JSON, the measures as a CSV table.
+#ifndef CIRQ_TOOL_AC_AC_OUTPUTS_H
+#define CIRQ_TOOL_AC_AC_OUTPUTS_H
+
+#include <string>
+#include <vector>
+
+#include "tool/ac/ac_engine.h"
+#include "tool/ac/ac_measures.h"
+
+// RFC 4180 with CR LF; a value the solve leaves open is an empty field (counted in open).
+std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
+                   const std::vector<ProbeValue>& values, int& open);
+std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
+                    const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows);
+// A Bode plot of every probe, impedances in their own panels; on a logarithmic axis where the
+// frequencies are spaced by a constant ratio.
+std::string ac_svg(const std::vector<Probe>& probes, const std::vector<double>& f,
+                   const std::vector<ProbeValue>& values, const std::string& title);
+std::string measure_table(const std::vector<MeasureRow>& rows);
+
+#endif  // CIRQ_TOOL_AC_AC_OUTPUTS_H
