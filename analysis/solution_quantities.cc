@@ -30,14 +30,13 @@ float level_db(float v, float reference) {
 
 // Minus the phase step between neighbouring frequencies, taken the short way round, over the
 // step in angular frequency: a falling phase is a positive delay, a rising one a negative
-// delay. Equal neighbours (a fine sweep rounded to the same 32-bit frequency) give 0.
+// delay. The caller leaves out a step of no frequency.
 float group_delay(float phase, float previous_phase, float f, float previous_f, const ConfigData& config) {
   double step = static_cast<double>(phase) - previous_phase;
   const double half_turn = 2.0 * config.quarterTurn;
   if (step > half_turn) step -= config.fullTurn;
   if (step < -half_turn) step += config.fullTurn;
   const double df = static_cast<double>(f) - previous_f;
-  if (df == 0.0) return 0.0f;
   return saturate_to_float(-step / (df * config.fullTurn));
 }
 
@@ -82,7 +81,9 @@ void compute_display_arrays(const Solution& sol, const FrequencySweep& sweep, co
     }
     d.array3[k] = 0.0f;
     if (k == 1) continue;
-    if (v == 0.0f || sol.outputMagnitude[k - 1] == 0.0f) {
+    // Neither a pair one of which has no voltage nor a step of no frequency (a fine sweep
+    // rounded to one 32-bit frequency, two 0 Hz rows of a file) has a delay.
+    if (v == 0.0f || sol.outputMagnitude[k - 1] == 0.0f || f[k] == f[k - 1]) {
       mark_absent(d, 3, k);
       continue;
     }

@@ -111,12 +111,30 @@ TEST(SolutionQuantities, GroupDelay) {
       {"+170 to -170 is a 20 degree lead", {1000.0f, 1.0f, d170}, {1002.0f, 1.0f, -d170}, -20.0 / 360.0 / 2.0},
       {"-170 to +170 a 20 degree lag", {1000.0f, 1.0f, -d170}, {1002.0f, 1.0f, d170}, 20.0 / 360.0 / 2.0},
       {"from a 0 Hz entry", {0.0f, 1.0f, 0.0f}, {10.0f, 1.0f, -PI_F / 2.0f}, 0.25 / 10.0},
-      {"equal neighbouring frequencies", {1e7f, 1.0f, 0.1f}, {1e7f, 1.0f, 0.2f}, 0.0},
   };
   for (const auto& c : cases) {
     auto s = with_solution({c.previous, c.point}, 1);
     EXPECT_NEAR(s->display.array3[2], c.delay, 2e-6 * std::fabs(c.delay) + 1e-12) << c.name;
+    EXPECT_TRUE(s->display.present(3, 2)) << c.name;
     EXPECT_EQ(s->display.array3[1], 0.0f) << c.name;
+  }
+}
+
+TEST(SolutionQuantities, AStepOfNoFrequencyHasNoGroupDelay) {
+  // A fine sweep rounded to one 32-bit frequency, or two 0 Hz rows of a file.
+  const struct {
+    const char* name;
+    Point previous, point;
+  } cases[] = {
+      {"equal neighbouring frequencies", {1e7f, 1.0f, 0.1f}, {1e7f, 1.0f, 0.2f}},
+      {"two 0 Hz entries", {0.0f, 1.0f, 0.0f}, {0.0f, 2.0f, 0.0f}},
+  };
+  for (const auto& c : cases) {
+    auto s = with_solution({c.previous, c.point, {2e7f, 1.0f, 0.0f}}, 1);
+    EXPECT_FALSE(s->display.present(3, 2)) << c.name;
+    EXPECT_FALSE(s->display.overflow) << c.name;
+    // The next step has its delay again.
+    EXPECT_TRUE(s->display.present(3, 3)) << c.name;
   }
 }
 

@@ -95,22 +95,22 @@ std::string printf_table_row(const SessionRecord& s, int kind, int i) {
   const auto two = [&](int array, float v, int w) {
     return d.present(array, i) ? fixed(without_minus_zero(v, 2), w, 2) : std::string(w, '*');
   };
-  std::string row = value(s, s.sweep.frequencyList[i], 11) + std::string(cf.frequencyUnitLabel());
+  std::string row = value(s, s.sweep.frequencyList[i], 11) + std::string(cf.frequency_unit_label());
   if (kind == 1) {
-    row += shown(4, d.array4[i], 10) + std::string(cf.voltageUnitLabel());
+    row += shown(4, d.array4[i], 10) + std::string(cf.voltage_unit_label());
     row += two(1, d.array1[i], 8) + " db";
-    row += two(2, d.array2[i], 10) + " " + std::string(cf.phaseUnitLabel());
+    row += two(2, d.array2[i], 10) + " " + std::string(cf.phase_unit_label());
     if (i < 2) {
       row += "  ";
     } else if (!d.present(3, i)) {
-      row += std::string(10 + cf.delayUnitLabel().size(), ' ');
+      row += std::string(10 + cf.delay_unit_label().size(), ' ');
     } else {
-      row += value(s, d.array3[i], 10) + std::string(cf.delayUnitLabel());
+      row += value(s, d.array3[i], 10) + std::string(cf.delay_unit_label());
     }
   } else {
-    const std::string ohm(cf.impedanceUnitLabel());
+    const std::string ohm(cf.impedance_unit_label());
     row += shown(1, d.array1[i], 9) + ohm + " ";
-    row += two(2, d.array2[i], 8) + " " + std::string(cf.phaseUnitLabel()) + " ";
+    row += two(2, d.array2[i], 8) + " " + std::string(cf.phase_unit_label()) + " ";
     row += shown(3, d.array3[i], 9) + ohm + " ";
     row += shown(4, d.array4[i], 9) + ohm;
   }

@@ -25,10 +25,12 @@
 #include "analysis/nodal_solver.h"
 #include "analysis/solution_quantities.h"
 #include "bench/printf_table_row.h"
-#include "output/solution_table.h"
 #include "common/config_image.h"
 #include "common/console.h"
+#include "output/solution_table.h"
 #include "session/session_record.h"
+#include "session/sweep_commands.h"
+#include "session/sweep_solve.h"
 #include "tests/support/reference_solve.h"
 #include "tests/support/test_circuit.h"
 

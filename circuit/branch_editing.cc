@@ -6,12 +6,11 @@
 #include <string>
 
 #include "circuit/circuit_check.h"
+#include "circuit/circuit_edit.h"
 #include "circuit/circuit_texts.h"
 #include "circuit/entry_dialogue.h"
 #include "circuit/find_branch.h"
-#include "circuit/circuit_edit.h"
 #include "common/argument_fetch.h"
-#include "common/command_table.h"
 #include "common/console.h"
 #include "common/number_entry.h"
 #include "common/platform.h"
@@ -41,8 +40,8 @@ int referenced_branch(const CircuitEdit& e, Console& con, bool entry_colours) {
   if (entry_colours) con.say(circuit_texts::ENTRY_COLOURS);
   fetch_argument(command_argument(e.command), con);
   ScreenLines report;
-  const int j = find_branch(e.circuit, e.config, e.command.commandIndex == cmd::ADD || e.command.commandIndex == cmd::NEW,
-                            report, e.command.argumentText);
+  const int j = find_branch(e.circuit, e.config, entering_branches(e.command), report,
+                            e.command.argumentText);
   report.write_to(con);
   return j;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "circuit/circuit_edit.h"
 #include "circuit/find_branch.h"
 #include "common/command_table.h"
 #include "tests/support/circuit_bench.h"
@@ -57,8 +58,9 @@ TEST(FindBranch, ByNumberOrByNomenclature) {
     ScriptedConsole sc;
     bench.s.command.commandIndex = c.command;
     ScreenLines report;
-    const bool entering = c.command == cmd::ADD || c.command == cmd::NEW;
-    EXPECT_EQ(find_branch(bench.s.circuit, bench.s.config, entering, report, FixedText<48>(c.typed)), c.found)
+    EXPECT_EQ(find_branch(bench.s.circuit, bench.s.config, entering_branches(bench.s.command),
+                          report, FixedText<48>(c.typed)),
+              c.found)
         << '"' << c.typed << '"';
     report.write_to(sc.con);
     EXPECT_EQ(sc.records(), c.written) << '"' << c.typed << '"';

@@ -7,15 +7,14 @@
 #include <string>
 
 #include "circuit/circuit_texts.h"
-#include "common/command_table.h"
 #include "circuit/find_branch.h"
 #include "circuit/source_faults.h"
 #include "circuit/working_values.h"
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/screen_lines.h"
-#include "common/time_stamp.h"
 #include "common/text_format.h"
+#include "common/time_stamp.h"
 
 namespace {
 
@@ -92,7 +91,7 @@ void test_same_nodes(const CircuitRecord& c, const ConfigData& config, ScreenLin
 
 // Resolves and validates the reference of a dependent branch entered by the user. False when
 // the branch was opened here or its reference stays pending (it then needs no working values).
-bool check_dependent_branch(CircuitRecord& c, const ConfigData& config, bool entering, ScreenLines& con, int j) {
+bool check_dependent_branch(CircuitRecord& c, const ConfigData& config, ScreenLines& con, int j) {
   Branch& d = c.branch(j);
   int r = std::abs(d.dep_ref);
   if (r < 1 || r > c.branch_count) {
@@ -104,10 +103,12 @@ bool check_dependent_branch(CircuitRecord& c, const ConfigData& config, bool ent
       return true;
     }
     // Pending: resolved by its typed text. A name not in the list is reported by the lookup;
-    // a number still beyond the list (typed during add or new for a branch to come) is
-    // reported here. Either stays pending, never used as a branch number, and the branch
+    // a number still beyond the list (typed for a branch to come, at entry, ins or mod, or
+    // read from a file that names it by number alone) is reported here, the same whichever
+    // command left it. Either stays pending, never used as a branch number, and the branch
     // counts as open.
-    const int found = find_branch(c, config, entering, con, FixedText<48>(d.dep_nomenclature.view()));
+    if (d.dep_nomenclature.blank() && r >= 1 && r <= MAX_BRANCHES) d.dep_nomenclature = std::to_string(r);
+    const int found = find_branch(c, config, true, con, FixedText<48>(d.dep_nomenclature.view()));
     if (found < 1) return true;
     if (found > c.branch_count) {
       con.say(" \x1b[31mError:  " + d.nomenclature.str() + " branch" + format_int(j, 4) + " has dependent branch at \"" +
@@ -184,7 +185,6 @@ ScreenLines circuit_check(const CircuitEdit& e, EditMode mode) {
   CircuitRecord& c = e.circuit;
   const ConfigData& config = e.config;
   WorkingData& w = e.working;
-  const bool entering = e.command.commandIndex == cmd::ADD || e.command.commandIndex == cmd::NEW;
   e.change.editMode = mode;
   // Every change of what a circuit file holds ends here; the node of solution is not stored.
   if (mode != EditMode::FileRead && mode != EditMode::SolutionNode) e.change.circuitChanged = true;
@@ -200,7 +200,7 @@ ScreenLines circuit_check(const CircuitEdit& e, EditMode mode) {
     const bool controlled = is_dependent_type(code.base);
     bool needs_values = true;
     if (controlled && b.type_code < 100) {
-      needs_values = check_dependent_branch(c, config, entering, con, j);
+      needs_values = check_dependent_branch(c, config, con, j);
     } else if (controlled) {
       // A controlled member refers to a member of its own macromodel: an op-amp follower has
       // In- on the output node, as a follower is built, and members are not compared.

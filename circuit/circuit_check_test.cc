@@ -155,11 +155,48 @@ TEST(CircuitCheck, NumberBeyondTheListStaysPending) {
   EXPECT_EQ(bench.branch(2).dep_nomenclature.str(), "150     ");
   EXPECT_EQ(bench.s.circuit.open_count, 1);
   EXPECT_EQ(bench.s.working.workingValue1[2], 0.0);
-  // In any other command the pass says so.
+  // Any later pass says it alike.
   EXPECT_EQ(bench.command("mod 1", "2\n"),
             (Records{ENTRY_COLOURS, ENTRY_COLOURS, " R1 Resistance, Ohm: ",
-                     lit(R"( \e[31mBranch Number150 not in circuit...check and retry)")}));
+                     lit(R"( \e[31mError:  G2       branch   2 has dependent branch at "150", beyond the   2 branches)"),
+                     "     Branch  2 remains in list but is NOT solved", "  "}));
   EXPECT_EQ(bench.branch(2).dep_ref, PENDING_REF);
+}
+
+TEST(CircuitCheck, ANumberBeyondTheListIsReportedAlikeByInsModAndRea) {
+  const std::string beyond = lit(R"( \e[31mError:  G2       branch   1 has dependent branch at "9", beyond the   2 branches)");
+  const Records report{beyond, "     Branch  1 remains in list but is NOT solved", "  "};
+  const auto expect_pending = [&](CircuitBench& bench, const Records& r, const char* path) {
+    EXPECT_NE(std::search(r.begin(), r.end(), report.begin(), report.end()), r.end()) << path;
+    EXPECT_EQ(bench.branch(1).dep_nomenclature.str(), "9       ") << path;
+    EXPECT_EQ(bench.s.circuit.open_count, 1) << path;
+    EXPECT_EQ(bench.s.working.workingValue1[1], 0.0) << path;
+  };
+  {
+    CircuitBench bench;
+    bench.command("add", "R1,1,0,1\nend\n");
+    const Records r = bench.command("ins 1", "G2,1,0,1m,9\n");
+    expect_pending(bench, r, "ins");
+    EXPECT_EQ(bench.branch(1).dep_ref, PENDING_REF);
+  }
+  {
+    CircuitBench bench;
+    bench.command("add", "G2,1,0,1m,R1\nR1,1,0,1\nend\n");
+    const Records r = bench.command("mod 1", "1m,9\n");
+    expect_pending(bench, r, "mod");
+  }
+  {
+    // A file that names its controlling branch by a number beyond its list.
+    CircuitBench bench;
+    CircuitRecord& c = bench.s.circuit;
+    c.branch_count = 2;
+    c.branch(1) = make_branch(12, "G2", 1, 0, 1e-3f, 0.0f, 9);
+    c.branch(2) = make_branch(1, "R1", 1, 0, 1.0f, 0.0f);
+    ScriptedConsole sc;
+    check_after_edit(bench.s, sc.con, bench.sys, EditMode::FileRead);
+    expect_pending(bench, sc.records(), "rea");
+    EXPECT_EQ(bench.branch(1).dep_ref, 9);  // written back as it was read
+  }
 }
 
 TEST(CircuitCheck, AnOpAmpFollowerIsNotWarnedAbout) {

@@ -8,6 +8,7 @@
 #include "circuit/circuit_record.h"
 #include "common/config_image.h"
 #include "common/text_format.h"
+#include "common/utf8_text.h"
 #include "common/value_display.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct Listed {
 
 // The editor's unit texts: 1 resistance, 2 capacitance, 3 inductance, 4 source, 5 phase,
 // 6 the unit of the voltage-controlled source.
-std::string unit_text(const Listed& s, int k) { return std::string(s.config.unitText(k)); }
+std::string unit_text(const Listed& s, int k) { return std::string(s.config.unit_text(k)); }
 
 // The unit after value1, by base type.
 std::string first_unit(const Listed& s, int base) {
@@ -81,7 +82,7 @@ std::string ordinary_line(const Listed& s, int j, const std::string& m) {
   const std::string m1 = m.substr(0, 1);
   const std::string m2 = m.substr(0, 2);
   const int base = b.type_code;
-  std::string line = m1 + format_int(j, 3) + m2 + b.nomenclature.str() + m2 +
+  std::string line = m1 + format_int(j, 3) + m2 + padded_to_width(b.nomenclature.view()) + m2 +
                      format_int(b.plus_node, 3) + " " + m1 + format_int(b.minus_node, 3) + " " + m2;
   line += medium(s, b.value1) + first_unit(s, base) + " " + m2;
   if ((base == AcCurrentSource || base == AcVoltageSource) && b.value2 != 0.0f) {
@@ -89,7 +90,8 @@ std::string ordinary_line(const Listed& s, int j, const std::string& m) {
   } else if (base >= InductorWithQ && base <= ParallelRL) {
     line += " " + medium(s, b.value2) + second_unit(s, base) + " " + m2;
   } else if (is_dependent_type(base)) {
-    line += " Dep.Br.#" + format_int(std::abs(b.dep_ref), 3) + ", " + b.dep_nomenclature.str();
+    line += " Dep.Br.#" + format_int(std::abs(b.dep_ref), 3) + ", " +
+            padded_to_width(b.dep_nomenclature.view());
   }
   return line;
 }
@@ -100,7 +102,7 @@ std::string member_line(const Listed& s, int j, const std::string& m) {
   const int first = j - code.position;  // the group's first member
   const std::string m1 = m.substr(0, 1);
   const std::string m2 = m.substr(0, 2);
-  const std::string name_part = m1 + format_int(j, 3) + m2 + b.nomenclature.str();
+  const std::string name_part = m1 + format_int(j, 3) + m2 + padded_to_width(b.nomenclature.view());
   auto standard = [&](int node) {
     const int label = 4 * code.kind + code.position - 3;
     const std::string text =

@@ -58,6 +58,33 @@ enum class EditMode : std::int16_t {
   None = 0, ListEntry, InsertDelete, FileRead, SolutionNode, Modify, OpenClose
 };
 
+// What value1 and value2 hold, by type (as entered and as the listing shows them):
+//   R                 resistance, Ohm            -
+//   C                 capacitance, F             -
+//   L                 inductance, H              -
+//   LQ, CQ            inductance H, capacitance F  Q
+//   SL, PL            resistance, Ohm            inductance, H
+//   SC, PC            resistance, Ohm            capacitance, F
+//   I, V              amplitude, A or V          phase, degrees
+//   ID, VDC           current A, voltage V       -
+//   G, F, E, H        gain: A/V, A/A, V/V, V/A   -  (dep_ref names the controlling branch)
+// The members of a macromodel (kind.position; type_code 100 * (10 * kind + position) + base),
+// value1 the member's own value and value2 the parameter typed for it:
+//   transformer 1.0  uncoupled primary L, H         primary inductance, H
+//               1.1  uncoupled secondary L, H       secondary inductance, H
+//               1.2  coupling / turns ratio          coupling coefficient
+//               1.3  coupling x turns ratio          turns ratio
+//   line        2.0  Zo, Ohm                         velocity of propagation (0: 0.75)
+//               2.1  length, inch                    -
+//               2.2  attenuation, dB per 100 ft      -
+//   transistor  3.0  base-emitter resistance, Ohm    hfe
+//               3.1  its capacitance, F              f-cutoff, Hz
+//               3.2  -hfe (the collector source)     Ic, A
+//               3.3  1 / Hoe, Ohm                    Hoe, mho
+//   op-amp      4.0  R-input, Ohm                    open-loop gain, dB
+//               4.1  R-input, Ohm                    -3 dB corner, Hz
+//               4.2  R-output, Ohm                   -
+//               4.3  output transconductance         -1 / corner (4.4: both negated)
 struct Branch {
   std::int16_t type_code = 0;  // 1..13, or 100 * (10 * kind + position) + member base type
   FixedText<8> nomenclature;

@@ -2,6 +2,7 @@
 #include "circuit/entry_dialogue.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "circuit/circuit_texts.h"
@@ -9,28 +10,100 @@
 #include "common/help_viewer.h"
 #include "common/text_format.h"
 
-FixedText<64> blanks_as_separators(const FixedText<64>& line) {
+namespace {
+
+// Bytes above 127 are taken for letters: a multiplier such as µ is written in two of them.
+bool is_letter(char ch) {
+  const auto u = static_cast<unsigned char>(ch);
+  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u > 127;
+}
+
+bool letters_only(std::string_view word) { return std::all_of(word.begin(), word.end(), is_letter); }
+
+constexpr std::size_t NO_WORD_JOINS = 64;
+
+// The blank-separated words of a line that holds no separator, joined by commas. From word
+// first_joining on (counted from 0), a word made only of letters continues the word before it
+// (1 k is 1k), except a last word kept apart (the name of a controlling branch). Leading blanks
+// stay as typed.
+FixedText<64> commas_for_blanks(const FixedText<64>& line, std::size_t first_joining,
+                                bool keep_last_apart) {
   const std::string_view text = line.trimmed();
   if (text.find_first_of(",;/") != std::string_view::npos) return line;
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return line;
   std::string fields(text.substr(0, first));
-  bool after_blank = false;
-  for (std::size_t k = first; k < text.size(); ++k) {
-    if (text[k] == ' ') {
-      after_blank = true;
-      continue;
-    }
-    if (after_blank) fields += ',';
-    after_blank = false;
-    fields += text[k];
+  std::size_t k = first;
+  for (std::size_t n = 0; k < text.size(); ++n) {
+    const std::size_t end = std::min(text.find(' ', k), text.size());
+    const std::string_view word = text.substr(k, end - k);
+    k = std::min(text.find_first_not_of(' ', end), text.size());
+    const bool last_word = k == text.size();
+    const bool joins = n >= first_joining && letters_only(word) && !(keep_last_apart && last_word);
+    if (n > 0 && !joins) fields += ',';
+    fields += word;
   }
   return FixedText<64>(fields);
+}
+
+// Blanks around a field do not count: "R1, 1, 2" is from 1 to 2, "1m, R1" is controlled by R1.
+std::string_view trimmed_field(const FixedText<48>& field) {
+  std::string_view text = field.trimmed();
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// A node field with a blank between digits (1 2: two nodes typed in one field): the hint that
+// says how to type them, else nothing.
+std::optional<std::string> split_node_hint(const FixedText<48>& field) {
+  const std::string_view text = trimmed_field(field);
+  std::string commas(text);
+  bool split = false;
+  // Blanks inside the trimmed field are always followed by something else.
+  for (std::size_t k = 1; k < commas.size(); ++k) {
+    if (commas[k] != ' ' || !is_digit(commas[k - 1])) continue;
+    const std::size_t next = commas.find_first_not_of(' ', k);
+    if (!is_digit(commas[next])) continue;
+    commas.replace(k, next - k, ",");
+    split = true;
+  }
+  if (!split) return std::nullopt;
+  return std::string(text) + ": one node a field, as in " + commas;
+}
+
+}  // namespace
+
+FixedText<64> blanks_as_separators(const FixedText<64>& line) {
+  return commas_for_blanks(line, NO_WORD_JOINS, false);
+}
+
+FixedText<64> value_blanks_as_separators(const FixedText<64>& line, bool ends_in_reference) {
+  return commas_for_blanks(line, 1, ends_in_reference);
+}
+
+FixedText<64> read_entry_text(Console& con) {
+  std::string line = con.read_raw_line(64);
+  std::replace(line.begin(), line.end(), '\t', ' ');
+  return FixedText<64>(line);
+}
+
+bool refuse_split_node(Console& con, const FixedText<48>& field) {
+  const std::optional<std::string> hint = split_node_hint(field);
+  if (hint) con.say(" \x1b[31m " + *hint + " \x1b[36m");
+  return hint.has_value();
 }
 
 namespace {
 
 bool is_macromodel(int t) { return t >= Transformer && t <= OpAmp; }
+
+// The type words of branches that take values: every branch type but the macromodels.
+bool takes_values(int word) {
+  return (word >= 1 && word < entry_word::BACK_UP && !is_macromodel(word)) ||
+         word >= entry_word::FIRST_VOLTAGE_SOURCE;
+}
 
 bool begins_with_letter(const FixedText<8>& name) { return name[0] >= 'A' && name[0] <= 'Z'; }
 
@@ -40,10 +113,7 @@ bool needs_both_values(int t) { return t >= InductorWithQ && t <= ParallelRL; }
 }  // namespace
 
 int typed_node(const FixedText<48>& field, const SuffixTable& suffixes) {
-  // Blanks around the number do not count: "R1, 1, 2" is from 1 to 2.
-  std::string_view text = field.trimmed();
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return std::max<int>(0, text_to_integer(FixedText<48>(text), suffixes));
+  return std::max<int>(0, text_to_integer(FixedText<48>(trimmed_field(field)), suffixes));
 }
 
 int recognise_type(const ConfigData& config, const FixedText<8>& nomenclature) {
@@ -66,9 +136,15 @@ EntryLine read_entry_line(const ConfigData& config, Console& con, FileSystem& fi
   for (;;) {
     con.prompt(" \x1b[36m Branch" + format_int(b, 3) + " Type, Plus-node, Minus-node: ");
     EntryLine line;
-    line.fields = split_fields(blanks_as_separators(con.read_line<64>()));
+    const FixedText<64> typed = read_entry_text(con);
+    line.fields = split_fields(blanks_as_separators(typed));
     line.nomenclature = typed_nomenclature(line.fields[1].view());
     const int word = recognise_type(config, line.nomenclature);
+    // The values of a branch typed on its line read as at the value prompt (R1 1 2 4.7 k is
+    // 4.7 kOhm); a macromodel's line holds nodes only, and a node may be a word (G).
+    if (takes_values(word)) {
+      line.fields = split_fields(commas_for_blanks(typed, 4, is_dependent_type(word)));
+    }
     if (word == 0) {
       con.say(" \x1b[35m Branch type unrecognized" + message_suffix(config) + " \x1b[36m");
       continue;
@@ -127,11 +203,14 @@ bool enter_element(const ConfigData& config, Console& con, const EntryLine& line
     if (!from_entry_line) {
       con.prompt(" \x1b[36m Branch" + format_int(b, 3) + " Type \"" + std::string(line.nomenclature.trimmed()) +
                  "\" Plus-node, Minus-node: ");
-      asked = split_fields(blanks_as_separators(con.read_line<64>()));
+      asked = split_fields(blanks_as_separators(read_entry_text(con)));
       nodes = &asked;
       first_node_field = 1;
     }
     from_entry_line = false;
+    if (refuse_split_node(con, (*nodes)[first_node_field]) || refuse_split_node(con, (*nodes)[first_node_field + 1])) {
+      continue;
+    }
     const int plus = typed_node((*nodes)[first_node_field], config.suffixes);
     const int minus = typed_node((*nodes)[first_node_field + 1], config.suffixes);
     if (plus > MAX_NODES || minus > MAX_NODES) {
@@ -158,8 +237,8 @@ bool enter_values(const ConfigData& config, Console& con, int t, const Fields* g
       second = (*given)[5];
     } else {
       con.say(circuit_texts::ENTRY_COLOURS);
-      con.prompt(value_prompt(branch.nomenclature, config.valuePrompt(t)));
-      const Fields f = split_fields(con.read_line<64>());
+      con.prompt(value_prompt(branch.nomenclature, config.value_prompt_text(t)));
+      const Fields f = split_fields(value_blanks_as_separators(read_entry_text(con), is_dependent_type(t)));
       // The back-up word is the way out of a value prompt.
       if (is_back_up_word(config, f[1])) return false;
       first = f[1];
@@ -189,7 +268,7 @@ bool enter_values(const ConfigData& config, Console& con, int t, const Fields* g
     branch.value1 = value1;
     branch.value2 = value2;
     if (is_dependent_type(t)) {
-      branch.dep_nomenclature = second.columns(1, 8);
+      branch.dep_nomenclature = trimmed_field(second);
       branch.dep_ref = PENDING_REF;
     }
     return true;

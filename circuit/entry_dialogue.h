@@ -27,6 +27,16 @@ constexpr int LAST = 25;
 // separator, its blanks between fields are taken for commas. Leading blanks stay as typed.
 // For the entry line and the node lines asked for after it ("1 2" is nodes 1 and 2, not 12).
 FixedText<64> blanks_as_separators(const FixedText<64>& line);
+// The same for a value prompt, where a word made only of letters continues the number before it
+// (1 k is 1k, 4.7 nF is 4.7nF); a controlling branch's name at the end stays a field of its own.
+FixedText<64> value_blanks_as_separators(const FixedText<64>& line, bool ends_in_reference);
+
+// A line typed during entry (64 characters), its tabs taken for blanks.
+FixedText<64> read_entry_text(Console& con);
+
+// A node field with a blank between digits (1 2: two nodes typed in one field) is refused with
+// a red line that says how to type them ("1 2: one node a field, as in 1,2"): true then.
+bool refuse_split_node(Console& con, const FixedText<48>& field);
 
 // A typed node number: blanks around it do not count; a field that does not then begin with a
 // digit is node 0 (G, -3).

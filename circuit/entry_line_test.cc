@@ -58,6 +58,52 @@ TEST(EntryLine, ANodeLineAskedForTakesItsBlanksForSeparators) {
   EXPECT_EQ(bench.branch(4).plus_node, 3);  // the output
 }
 
+TEST(EntryLine, AWordOfLettersAfterAValueBelongsToIt) {
+  // As at the value prompt; the nodes and a controlling branch's name stay fields of their own.
+  CircuitBench bench;
+  bench.command(
+      "add",
+      "RLOAD 1 G 4.7 k\nSRL2 1 2 1 k 10 mH\nG3 2 0 2 m RLOAD\nU4 1 2 2 G\n100,10\n1M,75\nend\n");
+  EXPECT_EQ(bench.branch(1).minus_node, 0);
+  EXPECT_FLOAT_EQ(bench.branch(1).value1, 4700.0f);
+  EXPECT_FLOAT_EQ(bench.branch(2).value1, 1000.0f);
+  EXPECT_FLOAT_EQ(bench.branch(2).value2, 10e-3f);
+  EXPECT_FLOAT_EQ(bench.branch(3).value1, 2e-3f);
+  EXPECT_EQ(bench.branch(3).dep_ref, 1);
+  ASSERT_EQ(bench.s.circuit.branch_count, 8);
+  EXPECT_EQ(bench.branch(4).plus_node, 1);  // the op-amp's In+, In-, output and ground
+  EXPECT_EQ(bench.branch(6).plus_node, 2);
+}
+
+TEST(EntryLine, TabsAreBlanks) {
+  CircuitBench bench;
+  bench.command("add", "L1\t2\t0\t1m\nR2\n\t2 \t1\n\t1k\nend\n");
+  EXPECT_EQ(bench.branch(1).nomenclature.str(), "L1      ");
+  EXPECT_EQ(bench.branch(1).plus_node, 2);
+  EXPECT_EQ(bench.branch(1).minus_node, 0);
+  EXPECT_FLOAT_EQ(bench.branch(1).value1, 1e-3f);
+  EXPECT_EQ(bench.branch(2).plus_node, 2);
+  EXPECT_EQ(bench.branch(2).minus_node, 1);
+  EXPECT_FLOAT_EQ(bench.branch(2).value1, 1000.0f);
+}
+
+TEST(EntryLine, ANodeFieldWithABlankBetweenDigitsIsAskedAgain) {
+  // R9,1 2,0,9k made node 12 without a word.
+  const std::string nodes_prompt = lit(R"( \e[36m Branch  1 Type "R9" Plus-node, Minus-node: )");
+  CircuitBench bench;
+  const Records r = bench.command("add", "R9,1 2,0,9k\n1,2\n9k\nend\n");
+  EXPECT_EQ(r, (Records{branch_prompt(1), lit(R"( \e[31m 1 2: one node a field, as in 1,2 \e[36m)"), nodes_prompt,
+                        ENTRY_COLOURS, " R9 Resistance, Ohm: ", branch_prompt(2), entry_ended(1),
+                        solution_node_line(2)}));
+  EXPECT_EQ(bench.branch(1).plus_node, 1);
+  EXPECT_EQ(bench.branch(1).minus_node, 2);
+  // In a macromodel's node line too; blanks around a node still do not count.
+  CircuitBench other;
+  const Records m = other.command("add", "U1,1,2, 3  4 ,0\n1, 2 ,3,0\n100,10\n1M,75\nend\n");
+  EXPECT_EQ(m[1], lit(R"( \e[31m 3  4: one node a field, as in 3,4 \e[36m)"));
+  EXPECT_EQ(other.branch(3).plus_node, 3);
+}
+
 TEST(EntryLine, ANameMustBeginWithALetter) {
   // The codes 4 to 9 of the type words are digits: a branch called 8 would be branch 8.
   const std::string refused = lit(R"( \e[35m Branch name must begin with a letter...check and retry \e[36m)");

@@ -1,6 +1,7 @@
 // Macromodel entry and the member groups.
 #include "circuit/macromodels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -34,7 +35,7 @@ bool ask_parameters(const ConfigData& config, Console& con, const FixedText<8>& 
     std::string prompt = value_prompt(config, nomenclature, entry);
     prompt.pop_back();
     con.prompt(prompt);
-    const FixedText<48> answer = con.read_line<48>();
+    const FixedText<48> answer(value_blanks_as_separators(read_entry_text(con), false).view());
     if (is_back_up_word(config, answer)) return false;
     const ThreeNumbers n = read_three_numbers(answer, config.suffixes);
     if (!number_accepted(con, n.letters, n.note)) continue;
@@ -134,10 +135,13 @@ bool enter_macromodel(const ConfigData& config, Console& con, std::int16_t type,
       for (int k = 1; k <= 4; ++k) typed[k] = entry_line[k + 1];
     } else {
       con.prompt(std::string(config.promptTable[type].trimmed()) + " ");
-      const Fields f = split_fields(blanks_as_separators(con.read_line<64>()));
+      const Fields f = split_fields(blanks_as_separators(read_entry_text(con)));
       for (int k = 1; k <= 4; ++k) typed[k] = f[k];
     }
     from_entry_line = false;
+    if (std::any_of(typed.begin() + 1, typed.end(), [&](const FixedText<48>& n) { return refuse_split_node(con, n); })) {
+      continue;
+    }
     int above_ground = 0;
     bool too_high = false;
     for (int k = 1; k <= 4; ++k) {

@@ -145,7 +145,8 @@ bool image_is_sound(const std::uint8_t* image, const ConfigData& config) {
   for (const float constant : {config.degreesPerRadian, config.fullTurn, config.quarterTurn, config.plotRangeDefault}) {
     if (!finite_non_zero(constant)) return false;
   }
-  if (!near(config.degreesPerRadian, 180.0 / std::numbers::pi) || !near(config.fullTurn, 2.0 * std::numbers::pi) ||
+  if (!near(config.degreesPerRadian, 180.0 / std::numbers::pi) ||
+      !near(config.fullTurn, 2.0 * std::numbers::pi) ||
       !near(config.quarterTurn, std::numbers::pi / 2.0)) {
     return false;
   }

@@ -49,24 +49,24 @@ struct ConfigData {
   std::array<FixedText<3>, 5> sourceUnits;
 
   // The value prompt of a branch type entered by itself (1..13 or 22..25).
-  const FixedText<48>& valuePrompt(int t) const {
+  const FixedText<48>& value_prompt_text(int t) const {
     return t >= 22 ? sourcePrompts[static_cast<std::size_t>(t - 21)] : promptTable[static_cast<std::size_t>(t)];
   }
 
   // The named unit labels (slots of the unit-label table).
-  std::string_view inductanceUnitLabel() const { return unitLabels[1].view(); }
-  std::string_view capacitanceUnitLabel() const { return unitLabels[2].view(); }
-  std::string_view voltageUnitLabel() const { return unitLabels[3].view(); }
-  std::string_view impedanceUnitLabel() const { return unitLabels[4].view(); }
-  std::string_view sourceUnitLabel() const { return unitLabels[5].view(); }
-  std::string_view phaseUnitLabel() const { return unitLabels[6].view(); }
-  std::string_view transconductanceUnitLabel() const { return unitLabels[7].view(); }
-  std::string_view delayUnitLabel() const { return unitLabels[8].view(); }
-  std::string_view frequencyUnitLabel() const { return unitLabels[9].view(); }
-  std::string_view levelUnitLabel() const { return unitLabels[10].view(); }
+  std::string_view inductance_unit_label() const { return unitLabels[1].view(); }
+  std::string_view capacitance_unit_label() const { return unitLabels[2].view(); }
+  std::string_view voltage_unit_label() const { return unitLabels[3].view(); }
+  std::string_view impedance_unit_label() const { return unitLabels[4].view(); }
+  std::string_view source_unit_label() const { return unitLabels[5].view(); }
+  std::string_view phase_unit_label() const { return unitLabels[6].view(); }
+  std::string_view transconductance_unit_label() const { return unitLabels[7].view(); }
+  std::string_view delay_unit_label() const { return unitLabels[8].view(); }
+  std::string_view frequency_unit_label() const { return unitLabels[9].view(); }
+  std::string_view level_unit_label() const { return unitLabels[10].view(); }
   // UnitTexts 1..6 of the circuit editor: resistance, capacitance, inductance, source, phase,
   // and the unit of the voltage-controlled source.
-  std::string_view unitText(int k) const {
+  std::string_view unit_text(int k) const {
     static constexpr int SLOT[7] = {0, 4, 2, 1, 5, 6, 7};
     return unitLabels[SLOT[k]].view();
   }

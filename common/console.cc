@@ -5,6 +5,8 @@
 #include <istream>
 #include <ostream>
 
+#include "common/utf8_text.h"
+
 namespace {
 
 // Writes text to out exactly as out << text does, straight into the stream's buffer where the
@@ -136,8 +138,11 @@ std::string Console::read_raw_line(std::size_t keep) {
   if (c == END) throw EndOfInput{};
   std::string line;
   bool dropped = false;  // a character other than a blank or tab did not fit
+  // The bytes of a character of UTF-8 that the cut would halve are kept until the line ends,
+  // and the cut then falls before that character.
+  const std::size_t held = keep + 3;
   const auto take = [&](char ch) {
-    if (line.size() < keep) {
+    if (line.size() < held) {
       line.push_back(ch);
     } else if (ch != ' ' && ch != '\t') {
       dropped = true;
@@ -166,6 +171,11 @@ std::string Console::read_raw_line(std::size_t keep) {
         echo.clear();
       }
     }
+  }
+  if (line.size() > keep) {
+    const std::size_t cut = character_boundary(line, keep);
+    dropped = dropped || line.find_first_not_of(" \t", cut) != std::string::npos;
+    line.resize(cut);
   }
   last_line_cut_ = dropped;
   if (echo_input_) screen_ << echo << '\n';

@@ -80,6 +80,19 @@ TEST(Console, LongLinesKeepWhatTheirUseNeedsAndEchoWhole) {
   EXPECT_EQ(out.str(), line + "\nab\ncd\r\nef \t \n" + line + "\n" + std::string(4096, 'y') + "\nlast\n");
 }
 
+// A cut that would halve a character of UTF-8 falls before it: the answer keeps no half of é.
+TEST(Console, LinesAreCutBetweenCharacters) {
+  std::istringstream in("ABCDEFG\xC3\xA9\nABCDEF\xC3\xA9\nABCDEFGH\xE2\x82\xAC\n");
+  std::ostringstream out;
+  Console con(in, out, true);
+  EXPECT_EQ(con.read_line<8>().view(), "ABCDEFG ");
+  EXPECT_TRUE(con.last_line_cut());
+  EXPECT_EQ(con.read_line<8>().view(), "ABCDEF\xC3\xA9");
+  EXPECT_FALSE(con.last_line_cut());
+  EXPECT_EQ(con.read_raw_line(9), "ABCDEFGH");
+  EXPECT_TRUE(con.last_line_cut());
+}
+
 TEST(Console, AnswerLetter) {
   std::istringstream in("yes\n\nN\n");
   std::ostringstream out;

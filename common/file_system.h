@@ -26,7 +26,8 @@ class FileSystem {
   // writing. A temporary file is removed should the program be ended by a signal before it is
   // renamed or removed.
   virtual int create_new(const std::string& path, bool temporary, int& handle) = 0;
-  // Opens a file for writing at its end, creating it when missing (the printer file).
+  // Opens a file for writing at its end, creating it when missing (the printer file), without
+  // waiting for a named pipe's reader.
   virtual int open_for_appending(const std::string& path, int& handle) = 0;
   // Opens an existing file for writing as it is, without creating or truncating it: the way into
   // a device, a named pipe or a terminal, which take what is written as it comes.

@@ -8,20 +8,24 @@
 #include <string>
 #include <string_view>
 
+#include "common/utf8_text.h"
+
 template <std::size_t N>
 class FixedText {
  public:
   static constexpr std::size_t size() { return N; }
 
   FixedText() { chars_.fill(' '); }
-  // Cut at N characters or padded with blanks.
+  // Cut at N bytes, between two characters of UTF-8 (so that no character is left half), or
+  // padded with blanks.
   FixedText(std::string_view text) { assign(text); }  // NOLINT: implicit on purpose
   FixedText(const char* text) : FixedText(std::string_view(text)) {}  // NOLINT
   FixedText(const std::string& text) : FixedText(std::string_view(text)) {}  // NOLINT
 
   void assign(std::string_view text) {
     chars_.fill(' ');
-    std::copy_n(text.begin(), std::min(N, text.size()), chars_.begin());
+    const std::size_t kept = text.size() > N ? character_boundary(text, N) : text.size();
+    std::copy_n(text.begin(), kept, chars_.begin());
   }
   void clear() { chars_.fill(' '); }
 

@@ -145,8 +145,8 @@ FixedText<48> with_micro_letters(const FixedText<48>& field, const SuffixTable& 
   for (int k = 1; k <= 10; ++k) {
     if (suffixes.powers[k] == -6 && suffixes.letters[k] != ' ') micro = suffixes.letters[k];
   }
-  const std::string_view typed = field.view();
   if (micro == 0) return field;
+  const std::string_view typed = field.view();
   std::string out;
   for (std::size_t k = 0; k < typed.size(); ++k) {
     const std::string_view pair = typed.substr(k, 2);
@@ -174,7 +174,7 @@ NumberReading read_number(const FixedText<48>& typed, const SuffixTable& suffixe
   bool point = false;
   bool in_exponent = false;
   bool mantissa_typed = false;  // a mantissa digit, zero included, was typed
-  bool code_letter = false;  // a letter between digits stood for the point: 4k7 is 4.7k
+  bool code_letter = false;     // a letter between digits stood for the point: 4k7 is 4.7k
   std::size_t number_start = 0;  // the column of the first character of the number
   // Letters that fit none of the forms are still read as they always were (a multiplier letter
   // ends the scan, other letters are skipped), so that a caller that does not refuse them gets
@@ -205,7 +205,8 @@ NumberReading read_number(const FixedText<48>& typed, const SuffixTable& suffixe
       if (code_letter) {
         if (is_unit_name(run)) break;  // 4k7Ohm
         reading.letters = NumberLetters::Refused;
-        reading.note = std::string(trimmed_blanks(typed.view())) + ": one letter between the digits, as in 4k7";
+        reading.note = std::string(trimmed_blanks(typed.view())) +
+                       ": one letter between the digits, as in 4k7";
         break;
       }
       if (!before_number && entry != 0 && (rest.empty() || is_unit_name(rest))) {
@@ -215,14 +216,16 @@ NumberReading read_number(const FixedText<48>& typed, const SuffixTable& suffixe
         if (run[0] == 'M' && (same_letters(rest, "H") || same_letters(rest, "F")) &&
             reading.letters == NumberLetters::Fine) {
           reading.letters = NumberLetters::MegaForMilli;
-          reading.note = std::string(trimmed_blanks(typed.view())) + " read as " + std::string(trimmed_blanks(number)) + " " +
-                         std::string(run) + ": m is milli";
+          reading.note = std::string(trimmed_blanks(typed.view())) + " read as " +
+                         std::string(trimmed_blanks(number)) + " " + std::string(run) +
+                         ": m is milli";
         }
         break;
       }
       if (!before_number && !number.empty() && is_unit_name(run)) break;  // a unit alone: no power
       reading.letters = NumberLetters::Refused;
-      reading.note = letters_hint(trimmed_blanks(typed.view()), trimmed_blanks(number), run, suffixes);
+      reading.note =
+          letters_hint(trimmed_blanks(typed.view()), trimmed_blanks(number), run, suffixes);
       loose_letters_end = j - 1;
     }
     if (c > 'u') continue;
@@ -258,7 +261,8 @@ NumberReading read_number(const FixedText<48>& typed, const SuffixTable& suffixe
     if (c == 'E' || c == 'e') {
       if (code_letter) {
         reading.letters = NumberLetters::Refused;
-        reading.note = std::string(trimmed_blanks(typed.view())) + ": a letter between the digits takes no exponent";
+        reading.note = std::string(trimmed_blanks(typed.view())) +
+                       ": a letter between the digits takes no exponent";
         break;
       }
       in_exponent = true;

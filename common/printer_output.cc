@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 #include "common/file_system.h"
 
@@ -52,6 +53,8 @@ class FileBuffer : public std::streambuf {
   std::array<char, 4096> buffer_{};
 };
 
+int not_regular(const FileStatus& st) { return st.folder ? EISDIR : EINVAL; }
+
 class PrinterFile : public PrinterOutput {
  public:
   PrinterFile(FileSystem& files, int handle) : PrinterOutput(nullptr), buffer_(files, handle) { rdbuf(&buffer_); }
@@ -72,8 +75,25 @@ class PrinterFile : public PrinterOutput {
 }  // namespace
 
 std::unique_ptr<PrinterOutput> open_printer_file(FileSystem& files, const std::string& path, int& error) {
+  // Only a regular file takes printer pages: a named pipe or a device is refused, before the
+  // open (a pipe without a reader) and after it (the name may have changed in between).
+  FileStatus st;
+  if (files.status(path, st) == 0 && !st.regular) {
+    error = not_regular(st);
+    return nullptr;
+  }
   int handle = -1;
   error = files.open_for_appending(path, handle);
   if (error != 0) return nullptr;
+  error = files.status(handle, st);
+  if (error == 0 && !st.regular) error = not_regular(st);
+  if (error != 0) {
+    files.close(handle);
+    return nullptr;
+  }
   return std::make_unique<PrinterFile>(files, handle);
+}
+
+std::string printer_failure_words(int error) {
+  return error == EINVAL ? "not a regular file" : std::strerror(error);
 }

@@ -21,7 +21,11 @@ class PrinterOutput : public std::ostream {
 };
 
 // The printer file at path, opened for appending through files; nullptr, with the error
-// number in error, when it cannot be opened.
+// number in error, when it cannot be opened or is no regular file (a folder: EISDIR; a named
+// pipe, a device or a socket: EINVAL).
 std::unique_ptr<PrinterOutput> open_printer_file(FileSystem& files, const std::string& path, int& error);
+
+// The words for an error number of the printer file, as its messages give them.
+std::string printer_failure_words(int error);
 
 #endif  // CIRQ_COMMON_PRINTER_OUTPUT_H

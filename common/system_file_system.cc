@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 
 #include "common/signal_ending.h"
 
@@ -48,7 +48,9 @@ int SystemFileSystem::create_new(const std::string& path, bool temporary, int& h
 }
 
 int SystemFileSystem::open_for_appending(const std::string& path, int& handle) {
-  return opened(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666), handle);
+  // Without waiting: a named pipe with no reader would hold the open until one came.
+  return opened(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666),
+                handle);
 }
 
 int SystemFileSystem::open_existing_for_writing(const std::string& path, int& handle) {

@@ -10,6 +10,7 @@
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/shared_texts.h"
+#include "common/shell_line.h"
 #include "common/text_format.h"
 #include "config_tool/config_writer.h"
 
@@ -34,12 +35,10 @@ void stop(Console& con) { con.say(std::string(" ") + std::string(texts::PROGRAM_
 void pause(Console& con, Platform& sys, std::string_view message) {
   con.prompt(message);
   con.flush();
-  const std::string line = con.read_raw_line();
+  std::string line;
+  const bool runs = read_shell_line(con, line);
   con.flush();  // the echoed line comes before whatever the command writes
-  if (con.last_line_cut()) {
-    con.say(texts::COMMAND_TOO_LONG);
-    return;
-  }
+  if (!runs) return;
   const std::size_t first = line.find_first_not_of(" \t");
   if (first == std::string::npos) return;
   const std::size_t last = line.find_last_not_of(" \t");

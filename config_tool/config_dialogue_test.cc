@@ -286,6 +286,13 @@ TEST_F(CirqcfgTest, DoNotKnowTheCoprocessorRunsTheTestAndAsksBothAgain) {
   EXPECT_EQ(count("      An 80x86 CPU, no numeric coprocessor,"), 1);
 }
 
+TEST_F(CirqcfgTest, APauseRunsNothingOfALineHoldingANul) {
+  const std::string line("probe\0 --reset", 15);
+  configure("y\ng\n" + line + "\ne\na\n\n");
+  EXPECT_TRUE(sys.commands.empty());
+  EXPECT_EQ(after(line), joined({{lit(R"( \e[31m Command holds a NUL character, not run)")}, CPU_CHOICES}));
+}
+
 TEST_F(CirqcfgTest, LettersNotOfferedAreAskedAgain) {
   configure("y\nh\n\n1\nd\nx\ne\nC\n\n");
   // The processor's refusal is left open, so the repeated question continues its line.

@@ -179,23 +179,12 @@ std::optional<LayoutError> parse_circuit_file(std::string_view content, CircuitR
   return std::nullopt;
 }
 
-std::optional<LayoutError> read_checked_circuit(std::string_view content, const ConfigData& config,
-                                                CircuitRecord& c, WorkingData& w) {
-  CircuitRecord read = c;
-  if (auto error = parse_circuit_file(content, read)) return error;
-  c = read;
-  ChangeState change;
-  CommandLineFields command;
-  circuit_check({c, w, change, command, config}, EditMode::FileRead);
-  return std::nullopt;
-}
-
 void read_circuit_file(const FileRecords& s, Console& con, Platform& sys) {
   std::string content;
   if (!read_through_dialogue(s, con, sys.files(), FileKind::Circuit, content)) return;
   CircuitRecord read = s.circuit;
   if (const auto error = parse_circuit_file(content, read)) {
-    report_layout_error(s, con, FileKind::Circuit, *error);
+    report_layout_error(s.files, s.config, con, FileKind::Circuit, *error);
     return;
   }
   read.circuit_name = s.files.fileStem;
@@ -208,7 +197,7 @@ void read_circuit_file(const FileRecords& s, Console& con, Platform& sys) {
 void write_circuit_file(const FileRecords& s, Console& con, Platform& sys) {
   AtomicFile file(sys.files());
   if (!open_through_dialogue(s, con, FileKind::Circuit, file)) return;
-  if (!finish_writing(s, con, file, format_circuit_file(s.circuit))) return;
+  if (!finish_writing(s.files, con, file, format_circuit_file(s.circuit))) return;
   s.circuit.circuit_name = s.files.fileStem;
   s.change.circuitChanged = false;
 }

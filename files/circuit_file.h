@@ -7,8 +7,6 @@
 #include <string_view>
 
 #include "circuit/circuit_record.h"
-#include "circuit/working_data.h"
-#include "common/config_image.h"
 #include "files/fixed_columns.h"
 
 class Console;
@@ -26,12 +24,5 @@ std::string format_circuit_file(const CircuitRecord& c);
 // macromodel group, reference and value is refused: the error names the line, and c is then
 // partly filled and must be thrown away.
 std::optional<LayoutError> parse_circuit_file(std::string_view content, CircuitRecord& c);
-
-// A circuit file's content taken into c as rea takes it and put through the check pass, whose
-// report is left unwritten: dependent references resolved, what cannot be solved opened, the
-// node of solution the highest node, the working values prepared. On an error c and w are left
-// as they were.
-std::optional<LayoutError> read_checked_circuit(std::string_view content, const ConfigData& config,
-                                                CircuitRecord& c, WorkingData& w);
 
 #endif  // CIRQ_FILES_CIRCUIT_FILE_H

@@ -10,6 +10,7 @@
 #include <functional>
 #include <numbers>
 
+#include "common/utf8_text.h"
 #include "tests/session_fixture.h"
 
 namespace {
@@ -135,12 +136,25 @@ void expect_same_circuit(const CircuitRecord& expected, const CircuitRecord& act
   }
 }
 
-using CircuitFileTest = SessionTest;
-
 void name_on_command_line(SessionRecord& s, const char* name) {
   s.command.secondWordPresent = true;
   s.command.argumentText = name;
 }
+
+std::string joined(const std::vector<std::string>& lines);
+
+class CircuitFileTest : public SessionTest {
+ protected:
+  // The lines written as STEM.CQI and read into s as rea reads them; what was said.
+  Records read_as_rea(SessionRecord& s, const std::string& stem,
+                      const std::vector<std::string>& lines) {
+    write_file(stem + ".CQI", joined(lines));
+    ScriptedConsole sc;
+    name_on_command_line(s, stem.c_str());
+    read_circuit_file(s, sc.con, platform);
+    return sc.records();
+  }
+};
 
 TEST(CircuitFileLayout, GoldenLines) {
   CircuitRecord c;
@@ -428,24 +442,66 @@ TEST_F(CircuitFileTest, ControlCharactersAreWrittenAsBlanks) {
   EXPECT_FALSE(error.has_value()) << error->reason;
 }
 
+// Typed UTF-8 is text: a remark and a name of other scripts are written as typed and read back
+// unchanged, a name cut to its 8 bytes keeps no half of a character, and the listing keeps its
+// columns in line.
+TEST_F(CircuitFileTest, Utf8TextIsWrittenAndReadBackUnchanged) {
+  const std::string remark =
+      "\xC5\x81\xC3\xB3"
+      "d\xC5\xBA \xE2\x80\x93 5\xE2\x82\xAC";  // Łódź – 5€
+  const std::string name =
+      "R\xC5\x81\xC3\xB3"
+      "d\xC5\xBA";  // RŁódź
+  run("new\nR1,1,0,1k\n" + name + ",1,2,1k\nC1,2,0,1n\n\nrem " + remark +
+      "\nnam ABCDEFG\xC3\xA9\n" + "wri lodz\nnew\n\nrea lodz\nlis\nexi\n");
+  const std::string text = file("LODZ.CQI");
+  ASSERT_NE(text, "");
+  EXPECT_EQ(text.substr(36, 48), remark + std::string(48 - remark.size(), ' '));
+  EXPECT_NE(text.find("R\xC5\x81\xC3\xB3"
+                      "D\xC5\xBA"),
+            std::string::npos);  // upper case, as typed
+  const Records listed = replies_to("lis");
+  EXPECT_NE(std::find(listed.begin(), listed.end(),
+                      "Remarks: " + remark + std::string(48 - remark.size(), ' ')),
+            listed.end());
+  // Each branch line is as many characters wide as the first one, of a plain name.
+  std::vector<std::size_t> widths;
+  for (const std::string& r : listed) {
+    if (r.find(" kOhm") != std::string::npos || r.find(" nF") != std::string::npos)
+      widths.push_back(character_count(r));
+  }
+  ASSERT_EQ(widths.size(), 3u);
+  EXPECT_EQ(widths[1], widths[0]);
+  EXPECT_EQ(widths[2], widths[0]);
+
+  run("new\nR1,1,0,1k\n\nnam ABCDEFG\xC3\xA9\nset\nexi\n");
+  const Records set = replies_to("set");
+  EXPECT_NE(std::find_if(set.begin(), set.end(),
+                         [](const std::string& r) {
+                           return r.find("Circuit filename: ABCDEFG,") != std::string::npos;
+                         }),
+            set.end());
+
+  // A file that holds the euro sign in its remark, as written elsewhere, is read.
+  std::vector<std::string> lines = valid_lines();
+  put(lines[0], 37, "5\xE2\x82\xAC");
+  auto s = fresh_session();
+  const Records said = read_as_rea(*s, "EURO", lines);
+  EXPECT_NE(s->circuit.remarks.trimmed().find("5\xE2\x82\xAC"), std::string::npos) << said.at(0);
+}
+
 TEST_F(CircuitFileTest, RefusalSaysWhatIsWrong) {
   std::vector<std::string> lines = valid_lines();
   put(lines[1], 15, "  57");
-  write_file("NODE.CQI", joined(lines));
   auto s = fresh_session();
-  ScriptedConsole sc;
-  name_on_command_line(*s, "node");
-  read_circuit_file(*s, sc.con, platform);
-  EXPECT_EQ(sc.records().at(0),
-            lit(R"( \e[31m Circuit file "NODE.CQI" not read, line 2: the plus node 57 lies outside 0 to 56)"));
+  EXPECT_EQ(
+      read_as_rea(*s, "NODE", lines).at(0),
+      lit(R"( \e[31m Circuit file "NODE.CQI" not read, line 2: the plus node 57 lies outside 0 to 56)"));
   lines = valid_lines();
   put(lines[0], 40, "\x1b[2J");
-  write_file("CLEAR.CQI", joined(lines));
-  ScriptedConsole sc2;
-  name_on_command_line(*s, "clear");
-  read_circuit_file(*s, sc2.con, platform);
-  EXPECT_EQ(sc2.records().at(0), lit(R"( \e[31m Circuit file "CLEAR.CQI" not read, line 1: the remark line holds )"
-                                     R"(the control character of code 27)"));
+  EXPECT_EQ(read_as_rea(*s, "CLEAR", lines).at(0),
+            lit(R"( \e[31m Circuit file "CLEAR.CQI" not read, line 1: the remark line holds )"
+                R"(the control character of code 27)"));
 }
 
 }  // namespace

@@ -3,25 +3,26 @@
 
 #include "common/console.h"
 #include "files/file_dialogue.h"
-#include "files/file_records.h"
+#include "files/file_state.h"
 
-void show_data_directory(const FileRecords& s, Console& con) {
+void show_data_directory(FileState& f, Console& con) {
   // A directory that fills the whole field keeps all its characters; the separator it has no
   // room for is added wherever the directory is shown or used (directory_text).
-  const std::size_t n = s.files.dataDirectory.length();
-  if (n > 0 && n < FixedText<48>::size() && s.files.dataDirectory.col(n) != '/' && s.files.dataDirectory.col(n) != '\\') {
-    s.files.dataDirectory.col(n + 1) = '/';
+  const std::size_t n = f.dataDirectory.length();
+  if (n > 0 && n < FixedText<48>::size() && f.dataDirectory.col(n) != '/' &&
+      f.dataDirectory.col(n) != '\\') {
+    f.dataDirectory.col(n + 1) = '/';
   }
-  write_data_directory_setting(s, con);
+  write_data_directory_setting(f, con);
 }
 
-void write_data_directory_setting(const FileRecords& s, Console& con) {
-  if (s.files.dataDirectory.blank()) {
+void write_data_directory_setting(const FileState& f, Console& con) {
+  if (f.dataDirectory.blank()) {
     con.say(" \x1b[42m No Drive:\\Directory entered, defaults to CIRQ path \x1b[40m");
     return;
   }
   con.say(" \x1b[42m");
   con.prompt(" Total Path: ");
-  con.prompt(directory_text(s.files.dataDirectory));
+  con.prompt(directory_text(f.dataDirectory));
   con.say(" \x1b[40m");
 }

@@ -25,22 +25,22 @@ TEST(DataDirectory, SeparatorAddedOnlyWhenMissing) {
     auto s = fresh_session();
     ScriptedConsole sc;
     s->files.dataDirectory = c.typed;
-    show_data_directory(*s, sc.con);
+    show_data_directory(s->files, sc.con);
     EXPECT_EQ(s->files.dataDirectory, FixedText<48>(c.stored)) << c.typed;
     EXPECT_EQ(sc.records(), (Records{lit(" \\e[42m"), " Total Path: ", c.shown, lit(" \\e[40m")})) << c.typed;
     s->files.fileStem = "NAME";
-    EXPECT_EQ(file_system_path(*s, FileKind::Circuit), c.path) << c.typed;
+    EXPECT_EQ(file_system_path(s->files, FileKind::Circuit), c.path) << c.typed;
   }
 }
 
 TEST(DataDirectory, BlankMeansTheCurrentFolder) {
   auto s = fresh_session();
   ScriptedConsole sc;
-  show_data_directory(*s, sc.con);
+  show_data_directory(s->files, sc.con);
   EXPECT_TRUE(s->files.dataDirectory.blank());
   EXPECT_EQ(sc.records(), Records{lit(R"( \e[42m No Drive:\Directory entered, defaults to CIRQ path \e[40m)")});
   s->files.fileStem = "ABC";
-  EXPECT_EQ(file_system_path(*s, FileKind::Solution), "ABC.CQA");
+  EXPECT_EQ(file_system_path(s->files, FileKind::Solution), "ABC.CQA");
 }
 
 // A directory filling all 48 characters has no room for its separator: it keeps every
@@ -50,15 +50,15 @@ TEST(DataDirectory, FullFieldKeepsEveryCharacter) {
   auto s = fresh_session();
   ScriptedConsole sc;
   s->files.dataDirectory = full;
-  show_data_directory(*s, sc.con);
+  show_data_directory(s->files, sc.con);
   EXPECT_EQ(s->files.dataDirectory.str(), full);
   EXPECT_EQ(sc.records(), (Records{lit(" \\e[42m"), " Total Path: ", full + "/", lit(" \\e[40m")}));
   s->files.fileStem = "ABCDEFGH";
-  EXPECT_EQ(file_system_path(*s, FileKind::Circuit), full + "/ABCDEFGH.CQI");
+  EXPECT_EQ(file_system_path(s->files, FileKind::Circuit), full + "/ABCDEFGH.CQI");
 
   // The settings line shows it in the same way, and does not change it.
   ScriptedConsole settings;
-  write_data_directory_setting(*s, settings.con);
+  write_data_directory_setting(s->files, settings.con);
   EXPECT_EQ(settings.records(), sc.records());
   EXPECT_EQ(s->files.dataDirectory.str(), full);
 }
@@ -67,7 +67,7 @@ TEST(DataDirectory, SettingsLineAddsTheSeparatorOfAStartUpDirectory) {
   auto s = fresh_session();
   s->files.dataDirectory = "c:\\cirq";  // as an installation may configure it
   ScriptedConsole sc;
-  write_data_directory_setting(*s, sc.con);
+  write_data_directory_setting(s->files, sc.con);
   EXPECT_EQ(sc.records(), (Records{lit(" \\e[42m"), " Total Path: ", "c:\\cirq/", lit(" \\e[40m")}));
   EXPECT_EQ(s->files.dataDirectory, FixedText<48>("c:\\cirq"));
 }

@@ -15,7 +15,6 @@ enum class Direction { Read, Write };
 
 // No file the program writes comes near this; reading stops after it, so that a foreign file of
 // any size is refused by its layout without being held in memory whole.
-constexpr std::size_t READ_LIMIT = 1 << 16;
 
 constexpr std::string_view CANCELLED = "   Disk Operation cancelled";
 
@@ -49,13 +48,23 @@ bool check_name(const FileRecords& s, Console& con) {
   return true;
 }
 
+// The first 8 characters of a typed name are the stem. A longer name written is said to be cut,
+// so that the file written is known before it is written.
+bool take_typed_stem(const FileRecords& s, Console& con, FileKind kind, Direction direction,
+                     const FixedText<48>& typed) {
+  s.files.fileStem = typed.columns(1, 8);
+  if (!check_name(s, con)) return false;
+  if (direction == Direction::Write && !FixedText<48>(typed.columns(9, 48)).blank()) {
+    con.say(" \x1b[35m File names have at most 8 characters: " + std::string(typed.trimmed()) + " taken as " +
+            file_name_shown(s.files, kind));
+  }
+  return true;
+}
+
 // The name from the command line, the offered circuit name or the answer to the question.
 bool choose_name(const FileRecords& s, Console& con, FileKind kind, Direction direction) {
   const std::string word = kind_word(s, kind);
-  if (s.command.secondWordPresent) {
-    s.files.fileStem = s.command.argumentText.columns(1, 8);
-    return check_name(s, con);
-  }
+  if (s.command.secondWordPresent) return take_typed_stem(s, con, kind, direction, s.command.argumentText);
   if (kind == FileKind::Circuit && !s.circuit.circuit_name.blank()) {
     con.prompt(" " + word + " Filename \"");
     con.prompt(s.circuit.circuit_name.trimmed());
@@ -73,8 +82,7 @@ bool choose_name(const FileRecords& s, Console& con, FileKind kind, Direction di
   } else {
     con.prompt(" Filename for Writing " + word + " to disk: ");
   }
-  s.files.fileStem = con.read_line<48>().columns(1, 8);
-  return check_name(s, con);
+  return take_typed_stem(s, con, kind, direction, con.read_line<48>());
 }
 
 void report_disk_error(Console& con, int code) {
@@ -104,12 +112,13 @@ std::string directory_text(const FixedText<48>& directory) {
   return text;
 }
 
-std::string file_name_shown(const FileRecords& s, FileKind kind) {
-  return directory_text(s.files.dataDirectory) + std::string(s.files.fileStem.trimmed()) + std::string(extension(kind));
+std::string file_name_shown(const FileState& f, FileKind kind) {
+  return directory_text(f.dataDirectory) + std::string(f.fileStem.trimmed()) +
+         std::string(extension(kind));
 }
 
-std::string file_system_path(const FileRecords& s, FileKind kind) {
-  std::string path = file_name_shown(s, kind);
+std::string file_system_path(const FileState& f, FileKind kind) {
+  std::string path = file_name_shown(f, kind);
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
@@ -120,7 +129,8 @@ bool read_through_dialogue(const FileRecords& s, Console& con, FileSystem& files
   if (!choose_name(s, con, kind, Direction::Read)) return false;
   bool opened = false;
   // A named pipe or a device is opened without waiting and then refused, as a folder is.
-  const int code = read_regular_file(files, file_system_path(s, kind), READ_LIMIT, content, &opened);
+  const int code =
+      read_regular_file(files, file_system_path(s.files, kind), FILE_READ_LIMIT, content, &opened);
   if (code == 0) {
     s.files.fileStatus = 0;
     return true;
@@ -136,7 +146,7 @@ bool read_through_dialogue(const FileRecords& s, Console& con, FileSystem& files
 
 bool open_through_dialogue(const FileRecords& s, Console& con, FileKind kind, AtomicFile& file) {
   if (!choose_name(s, con, kind, Direction::Write)) return false;
-  const std::string path = file_system_path(s, kind);
+  const std::string path = file_system_path(s.files, kind);
   int code = file.open(path, true);
   while (code == EEXIST) {
     s.files.fileStatus = static_cast<std::int16_t>(code);
@@ -158,21 +168,22 @@ bool open_through_dialogue(const FileRecords& s, Console& con, FileKind kind, At
   return true;
 }
 
-bool finish_writing(const FileRecords& s, Console& con, AtomicFile& file, std::string_view content) {
+bool finish_writing(FileState& f, Console& con, AtomicFile& file, std::string_view content) {
   file.write(content);
   const AtomicFile::Outcome outcome = file.commit();
   if (outcome.written) {
     if (outcome.error != 0) con.say(" \x1b[35m " + unconfirmed_write_warning(outcome.error));
     return true;
   }
-  s.files.fileStatus = static_cast<std::int16_t>(outcome.error);
+  f.fileStatus = static_cast<std::int16_t>(outcome.error);
   report_disk_error(con, outcome.error);
   return false;
 }
 
-void report_layout_error(const FileRecords& s, Console& con, FileKind kind, const LayoutError& error) {
-  con.say(" \x1b[31m " + std::string(s.config.fileKindWord[static_cast<int>(kind)].trimmed()) +
-          " file \"" + file_name_shown(s, kind) + "\" not read, line " + std::to_string(error.line) +
-          ": " + error.reason);
+void report_layout_error(const FileState& f, const ConfigData& config, Console& con, FileKind kind,
+                         const LayoutError& error) {
+  con.say(" \x1b[31m " + std::string(config.fileKindWord[static_cast<int>(kind)].trimmed()) +
+          " file \"" + file_name_shown(f, kind) + "\" not read, line " +
+          std::to_string(error.line) + ": " + error.reason);
   con.say(CANCELLED);
 }

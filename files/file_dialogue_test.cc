@@ -60,10 +60,10 @@ TEST_F(DialogueTest, NamesAreCheckedUpperCasedAndCut) {
   const struct {
     const char* answer;
     const char* file;  // created in the run folder, or nullptr
-    const char* refusal;
+    const char* reply;  // a refusal, or the notice of a name cut
   } cases[] = {
       {"a_1", "A_1.CQI", nullptr},
-      {"abcdefghij", "ABCDEFGH.CQI", nullptr},
+      {"abcdefghij", "ABCDEFGH.CQI", " \x1b[35m File names have at most 8 characters: abcdefghij taken as ABCDEFGH.CQI"},
       {"Mixed9", "MIXED9.CQI", nullptr},
       {"Z", "Z.CQI", nullptr},
       {"1st", nullptr, "0 Improper character in name...cancelled"},
@@ -81,7 +81,7 @@ TEST_F(DialogueTest, NamesAreCheckedUpperCasedAndCut) {
     const auto before = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
     run(std::string("wri\n") + c.answer + "\nexi\n");
     Records expected{"  ", "  ", ASK_WRITE, std::string("<< ") + c.answer};
-    if (c.refusal != nullptr) expected.push_back(c.refusal);
+    if (c.reply != nullptr) expected.push_back(c.reply);
     EXPECT_EQ(exchange("wri"), expected) << c.answer;
     const auto after = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
     if (c.file != nullptr) {
@@ -112,6 +112,36 @@ TEST_F(DialogueTest, CircuitNameIsOffered) {
   EXPECT_EQ(opening("rea", 10, 2),
             (Records{"  ", OFFER, "FILT", OFFER_END, "<< n", "  ", "  ", ASK_READ, "<< other", READ_IN}));
   EXPECT_EQ(opening("rea", 7, 3), (Records{"  ", OFFER, "OTHER", OFFER_END, "<< y", "  ", READ_IN}));
+}
+
+TEST_F(DialogueTest, ANameCutShortIsSaidWhenWritten) {
+  fs::create_directories(fs::path(dir) / "data");
+  run("dri data\nsav RIBUTTER5\nwri lowpass_filter\nnam lowpass_filter\nrea lowpass_filter\nexi\n");
+  EXPECT_EQ(exchange("sav RIBUTTER5").at(1),
+            lit(R"( \e[35m File names have at most 8 characters: RIBUTTER5 taken as data/RIBUTTER.CQA)"));
+  EXPECT_EQ(exchange("wri lowpass_filter").at(1),
+            lit(R"( \e[35m File names have at most 8 characters: lowpass_filter taken as data/LOWPASS_.CQI)"));
+  EXPECT_EQ(exchange("nam lowpass_filter"),
+            (Records{"  ", lit(R"( \e[35m Names have at most 8 characters: the circuit is named lowpass_)")}));
+  EXPECT_TRUE(exists("data/RIBUTTER.CQA"));
+  EXPECT_TRUE(exists("data/LOWPASS_.CQI"));
+  // Reading by a longer name says nothing more.
+  EXPECT_EQ(opening("rea lowpass_filter", 2), (Records{"  ", READ_IN}));
+}
+
+TEST_F(DialogueTest, AFolderLongerThan48CharactersIsRefusedAndTheFolderKept) {
+  fs::create_directories(fs::path(dir) / "data");
+  const std::string longer = "data/" + std::string(44, 'f');  // 49 characters
+  run("dri data\ndri " + longer + "\nwri a\ndri\n" + longer + "\nwri b\nexi\n");
+  const Records refused{"  ", lit(R"( \e[31m Folder longer than 48 characters, not taken)"), lit(" \\e[42m"),
+                        " Total Path: ", "data/", lit(" \\e[40m")};
+  EXPECT_EQ(exchange("dri " + longer), refused);
+  Records asked = exchange("dri");
+  ASSERT_GE(asked.size(), 5u);
+  EXPECT_EQ(asked[3], "<< " + longer.substr(0, 48));  // the line as kept
+  EXPECT_EQ(Records(asked.begin() + 4, asked.end()), Records(refused.begin() + 1, refused.end()));
+  EXPECT_TRUE(exists("data/A.CQI"));
+  EXPECT_TRUE(exists("data/B.CQI"));
 }
 
 const std::string NOT_CURRENT =
@@ -180,15 +210,18 @@ TEST_F(DialogueTest, SymbolicLinksStayLinks) {
   write_file("kept/OLD.CQI", "old\r\n");
   fs::create_symlink(fs::path(dir) / "kept" / "OLD.CQI", fs::path(dir) / "OLD.CQI");
   run("wri lost\nwri new\nwri old\ny\nexi\n");
-  EXPECT_EQ(exchange("wri lost"),
-            (Records{"  ", " Circuit  Filename \"LOST\" or directory does not exist", " ", CANCELLED}));
+  EXPECT_EQ(
+      exchange("wri lost"),
+      (Records{"  ", " Circuit  Filename \"LOST\" or directory does not exist", " ", CANCELLED}));
   EXPECT_EQ(exchange("wri new"), Records{"  "});
-  const std::string empty_circuit = "     0     0     0     0     0     0" + std::string(48, ' ') + "\r\n";
+  const std::string empty_circuit =
+      "     0     0     0     0     0     0" + std::string(48, ' ') + "\r\n";
   for (const char* name : {"NEW.CQI", "OLD.CQI"}) {
     EXPECT_TRUE(fs::is_symlink(fs::path(dir) / name)) << name;
     EXPECT_EQ(file(std::string("kept/") + name), empty_circuit) << name;
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(dir) / "kept"), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(dir) / "kept"), fs::directory_iterator()),
+            2);
 }
 
 TEST_F(DialogueTest, FilesGoToTheDataDirectory) {

@@ -6,6 +6,7 @@
 
 #include "common/printable_text.h"
 #include "common/text_format.h"
+#include "common/utf8_text.h"
 
 namespace {
 
@@ -154,12 +155,13 @@ float FieldReader::real32(int width, std::string_view what) {
 std::string_view FieldReader::text(int width, std::string_view what) {
   const std::string_view field = next(width);
   if (!ok()) return field;
-  for (const char c : field) {
-    if (is_control_character(c)) {
-      fail(std::string(what) + " holds the control character of code " +
-           std::to_string(static_cast<unsigned char>(c)));
+  for (std::size_t at = 0; at < field.size();) {
+    const Utf8Character c = character_at(field, at);
+    if (is_control_code(c.code)) {
+      fail(std::string(what) + " holds the control character of code " + std::to_string(c.code));
       break;
     }
+    at += c.length;
   }
   return field;
 }

@@ -93,6 +93,14 @@ TEST(FixedColumns, TextFieldsHoldNoControlCharacters) {
     }
     EXPECT_EQ(printable_text(field), control ? "A Z" : field) << code;
   }
+  // Characters of UTF-8 are judged by their code: the euro sign is text, U+0085 is not.
+  FieldReader euro("5\xE2\x82\xAC", 1, 4);
+  EXPECT_EQ(euro.text(4, "the remark line"), "5\xE2\x82\xAC");
+  EXPECT_TRUE(euro.ok());
+  FieldReader next_line("a\xC2\x85", 1, 3);
+  next_line.text(3, "the remark line");
+  ASSERT_FALSE(next_line.ok());
+  EXPECT_EQ(next_line.error()->reason, "the remark line holds the control character of code 133");
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ void bring_solution_file(const FileRecords& s, Console& con, Platform& sys) {
       con.say(texts::NOT_IMPLEMENTED);
       return;
     case SolutionFileContent::Malformed:
-      report_layout_error(s, con, FileKind::Solution, error);
+      report_layout_error(s.files, s.config, con, FileKind::Solution, error);
       return;
     case SolutionFileContent::Solution:
       break;
@@ -216,7 +216,8 @@ void bring_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   con.prompt(image.circuitName.trimmed());
   con.say("\"");
   if (solution_is_stale(image)) {
-    con.say(" \x1b[35m The solution read in is not current: the next output solves the circuit in memory");
+    con.say(
+        " \x1b[35m The solution read in is not current: the next output solves the circuit in memory");
   }
 }
 
@@ -224,7 +225,7 @@ void save_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   AtomicFile file(sys.files());
   if (!open_through_dialogue(s, con, FileKind::Solution, file)) return;
   const TimeStamp stamp = take_time_stamp(sys);
-  if (!finish_writing(s, con, file, format_solution_file(s, stamp))) return;
+  if (!finish_writing(s.files, con, file, format_solution_file(s, stamp))) return;
   s.files.solutionTimeStamp = stamp;
   s.files.solutionName = s.files.fileStem;
   // The file's flags mark it; the user is told as well.

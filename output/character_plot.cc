@@ -92,22 +92,22 @@ PlotSetup plot_quantities(const OutputRecords& s) {
   if (p.kind == 1) {
     p.count = 3;
     p.quantity[1] =
-        quantity(d.array1, cf.levelUnitLabel(), LEVEL_LABEL, MAGNITUDE_TITLE, 180.0f, -180.0f);
-    p.quantity[2] = quantity(d.array2, cf.phaseUnitLabel(), PHASE_LABEL, PHASE_TITLE,
+        quantity(d.array1, cf.level_unit_label(), LEVEL_LABEL, MAGNITUDE_TITLE, 180.0f, -180.0f);
+    p.quantity[2] = quantity(d.array2, cf.phase_unit_label(), PHASE_LABEL, PHASE_TITLE,
                              s.output.phasePlotLower, s.output.phasePlotUpper);
     p.quantity[3] =
-        quantity(d.array3, cf.delayUnitLabel(), DELAY_LABEL, DELAY_TITLE, range, -range);
+        quantity(d.array3, cf.delay_unit_label(), DELAY_LABEL, DELAY_TITLE, range, -range);
     p.quantity[3].firstRow = 2;
     // The phase keeps its limits from plot to plot instead of following the data.
     take_extremes(s, p.quantity[1]);
     take_extremes(s, p.quantity[3]);
   } else {
     p.count = 2;
-    const std::string_view ohm = cf.impedanceUnitLabel();
+    const std::string_view ohm = cf.impedance_unit_label();
     if (s.output.polarForm) {
       p.quantity[1] = quantity(d.array1, ohm, MAGNITUDE_LABEL, MAGNITUDE_TITLE, range, -range);
       p.quantity[2] =
-          quantity(d.array2, cf.phaseUnitLabel(), Z_PHASE_LABEL, PHASE_TITLE, range, -range);
+          quantity(d.array2, cf.phase_unit_label(), Z_PHASE_LABEL, PHASE_TITLE, range, -range);
     } else {
       p.quantity[1] = quantity(d.array3, ohm, REAL_LABEL, REAL_TITLE, range, -range);
       p.quantity[2] = quantity(d.array4, ohm, IMAGINARY_LABEL, IMAGINARY_TITLE, range, -range);
@@ -156,21 +156,25 @@ void write_plot_pages(const OutputRecords& s, Console& con, Platform& sys, Outpu
                       const PlotSetup& plot) {
   const Unit u = s.output.currentOutput;
   const std::string ruler = std::string(14, ' ') + s.config.plotRuler.str();
-  const std::string hertz(s.config.frequencyUnitLabel());
+  const std::string hertz(s.config.frequency_unit_label());
   auto heading = [&] {
     write_summary_header(s, con, sys);
     if (plot.kind == 2) con.write(u, " ");
     for (int k = 1; k <= plot.count; ++k) {
       const PlotQuantity& q = plot.quantity[k];
       const std::string unit(q.unit);
-      startLine(s, con);
+      startLine(s.output, con);
       con.write(u, std::string(11, ' ') + narrow(s, q.lower) + unit + std::string(14, ' ') +
                        std::string(q.title) + std::string(11, ' ') + narrow(s, q.upper) + unit);
     }
-    startLine(s, con);
+    startLine(s.output, con);
     con.write(u, ruler);
   };
   write_pages(job, s, con, sys, PageClose::Plot, heading, [&](std::string& line, int i) {
+    if (i > s.sweep.sweepCount) {
+      line += output_texts::PLOTTED_RESULTS_OVERFLOW;
+      return;
+    }
     append_value(line, s.sweep.frequencyList[i], Width::Wide, s.config.suffixes);
     line += hertz;
     line += plot_row(s, plot, i).str();
@@ -178,11 +182,13 @@ void write_plot_pages(const OutputRecords& s, Console& con, Platform& sys, Outpu
 }
 
 void plot_solution(const OutputRecords& s, Console& con, Platform& sys) {
-  OutputJob job = start_job(s, con, s.sweep.sweepCount);
   compute_display_arrays(s.solution, s.sweep, s.config, s.output.quantityCode, s.display);
+  OutputJob job = start_job(s.output, con, printed_rows(s, s.sweep.sweepCount));
   if (s.output.quantityCode == 2) choose_plot_form(s, con);
   PlotSetup plot = plot_quantities(s);
   ask_plot_limits(s, con, plot);
-  write_plot_pages(s, con, sys, job, plot);
-  if (s.display.overflow) con.say(output_texts::PLOTTED_RESULTS_OVERFLOW);
+  write_job(job, s, con, s.sweep.sweepCount, [&](OutputJob& j) { write_plot_pages(s, con, sys, j, plot); });
+  if (s.display.overflow) {
+    con.say(std::string(output_texts::NOTE_COLOUR) + std::string(output_texts::PLOTTED_RESULTS_OVERFLOW));
+  }
 }

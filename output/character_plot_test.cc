@@ -257,7 +257,7 @@ TEST(PlotPages, RcLowPassOnTheScreen) {
   PlotSetup plot = plot_quantities(*r.s);
   ask_plot_limits(*r.s, r.sc.con, plot);
   const std::size_t dialogue_lines = r.screen_lines().size();
-  OutputJob job = start_job(*r.s, r.sc.con, 3);
+  OutputJob job = start_job(r.s->output, r.sc.con, 3);
   write_plot_pages(*r.s, r.sc.con, r.sys, job, plot);
   std::vector<std::string> lines = r.screen_lines();
   lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(dialogue_lines));
@@ -297,7 +297,7 @@ TEST(PlotPages, PrintedImpedancePlotWithItsDialogueOnTheScreen) {
     s.display.array1[i] = 100.0f + static_cast<float>(i);
     s.display.array2[i] = 0.0f;
   }
-  OutputJob job = start_job(s, r.sc.con, 60);
+  OutputJob job = start_job(s.output, r.sc.con, 60);
   choose_plot_form(s, r.sc.con);
   PlotSetup plot = plot_quantities(s);
   ask_plot_limits(s, r.sc.con, plot);

@@ -19,24 +19,48 @@ constexpr std::string_view CYAN_BOLD = " \x1b[40m\x1b[36m\x1b[1m";
 
 bool on_screen(const OutputRecords& s) { return s.output.currentOutput == Unit::Screen; }
 
+void write_listing_pages(const OutputRecords& s, Console& con, Platform& sys, OutputJob& job) {
+  const Unit u = s.output.currentOutput;
+  const CircuitRecord& c = s.circuit;
+  if (on_screen(s)) con.write_open(u, CYAN_BOLD);
+  // The summary header heads the first page only.
+  bool first_page = true;
+  auto heading = [&] {
+    if (first_page) write_summary_header(s, con, sys);
+    first_page = false;
+    skipLines(s.output, con, 2);
+    startLine(s.output, con);
+    if (on_screen(s)) con.write_open(u, CYAN_BOLD);
+    con.write(u, " Br#  Descr.   +Node -Node " + std::string(13, ' ') + "Values");
+    startLine(s.output, con);
+    if (on_screen(s)) con.write_open(u, " ");
+    con.write(u,
+              " ===  ========   ++   -- " + std::string("   =============") + "   =============");
+  };
+  write_pages(job, s, con, sys, PageClose::Listing, heading, [&](std::string& line, int j) {
+    if (on_screen(s)) line += listed_closed(c, c.branch(j)) ? CYAN_BOLD : " \x1b[0m";
+    line += branch_line(c, s.config, j);
+  });
+}
+
 }  // namespace
 
 void write_summary_header(const OutputRecords& s, Console& con, Platform& sys) {
   const Unit u = s.output.currentOutput;
   const CircuitRecord& c = s.circuit;
 
-  startLine(s, con);
+  startLine(s.output, con);
   con.write_open(u, "Circuit filename: " + std::string(c.circuit_name.trimmed()) + ", ");
   write_stored_stamp(con, u, c.circuit_stamp);
 
-  startLine(s, con);
+  startLine(s.output, con);
   con.write(u, "Remarks: " + c.remarks.str());
 
-  startLine(s, con);
+  startLine(s.output, con);
   con.write_open(u, "Node of Solution =" + format_int(c.solution_node, 3) + ",  Current");
   write_present_time(con, u, sys);
 
-  startLine(s, con);
+  startLine(s.output, con);
   if (c.open_count == 0) {
     con.write(u, "No Branches Open");
   } else {
@@ -51,26 +75,6 @@ void write_summary_header(const OutputRecords& s, Console& con, Platform& sys) {
 }
 
 void list_circuit(const OutputRecords& s, Console& con, Platform& sys) {
-  const Unit u = s.output.currentOutput;
-  const CircuitRecord& c = s.circuit;
-  OutputJob job = start_job(s, con, c.branch_count);
-  if (on_screen(s)) con.write_open(u, CYAN_BOLD);
-  // The summary header heads the first page only.
-  bool first_page = true;
-  auto heading = [&] {
-    if (first_page) write_summary_header(s, con, sys);
-    first_page = false;
-    skipLines(s, con, 2);
-    startLine(s, con);
-    if (on_screen(s)) con.write_open(u, CYAN_BOLD);
-    con.write(u, " Br#  Descr.   +Node -Node " + std::string(13, ' ') + "Values");
-    startLine(s, con);
-    if (on_screen(s)) con.write_open(u, " ");
-    con.write(u,
-              " ===  ========   ++   -- " + std::string("   =============") + "   =============");
-  };
-  write_pages(job, s, con, sys, PageClose::Listing, heading, [&](std::string& line, int j) {
-    if (on_screen(s)) line += listed_closed(c, c.branch(j)) ? CYAN_BOLD : " \x1b[0m";
-    line += branch_line(c, s.config, j);
-  });
+  OutputJob job = start_job(s.output, con, s.circuit.branch_count);
+  write_job(job, s, con, s.circuit.branch_count, [&](OutputJob& j) { write_listing_pages(s, con, sys, j); });
 }

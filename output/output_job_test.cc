@@ -19,7 +19,7 @@ void set_top_margin(SessionRecord& s, int top) {
 // Pages whose rows are lines "row <i>", without a heading; the row range of every page.
 std::vector<Range> run_job(OutputRun& r, int rows, PageClose close = PageClose::Table) {
   SessionRecord& s = *r.s;
-  OutputJob job = start_job(s, r.sc.con, rows);
+  OutputJob job = start_job(s.output, r.sc.con, rows);
   const int page_count = job.pageCount;
   std::vector<Range> pages;
   write_pages(
@@ -50,7 +50,7 @@ TEST(OutputJob, PageArithmetic) {
   for (const auto& c : cases) {
     OutputRun r(Unit::Screen);
     set_top_margin(*r.s, c.top);
-    EXPECT_EQ(start_job(*r.s, r.sc.con, c.rows).pageCount, c.pageCount)
+    EXPECT_EQ(start_job(r.s->output, r.sc.con, c.rows).pageCount, c.pageCount)
         << c.rows << " rows, top " << c.top;
     EXPECT_EQ(run_job(r, c.rows), c.pages) << c.rows << " rows, top " << c.top;
   }
@@ -148,8 +148,8 @@ TEST(OutputJob, ClosingLines) {
   };
   for (const auto& c : cases) {
     OutputRun r(c.unit);
-    OutputJob job = start_job(*r.s, r.sc.con, 1);
-    endPage(job, *r.s, r.sc.con, c.close);
+    OutputJob job = start_job(r.s->output, r.sc.con, 1);
+    end_page(job, r.s->output, r.s->config, r.sc.con, c.close);
     // The closing line is the first record the unit receives; a plot's comes as margin + ruler.
     std::string first;
     for (const auto& e : r.sc.con.log()) {

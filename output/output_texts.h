@@ -8,9 +8,10 @@ namespace output_texts {
 
 // Closes a table or plot in which some result was held at the largest 32-bit real: the table
 // shows it as asterisks, the plot leaves it out.
-constexpr std::string_view RESULTS_OVERFLOW = " \x1b[35m Results shown as asterisks overflow the stored range (3.4E+38)";
-constexpr std::string_view PLOTTED_RESULTS_OVERFLOW =
-    " \x1b[35m Results left out of the plot overflow the stored range (3.4E+38)";
+// On the printer it is the job's last row, without colour.
+constexpr std::string_view RESULTS_OVERFLOW = "Results shown as asterisks overflow the stored range (3.4E+38)";
+constexpr std::string_view PLOTTED_RESULTS_OVERFLOW = "Results left out of the plot overflow the stored range (3.4E+38)";
+constexpr std::string_view NOTE_COLOUR = " \x1b[35m ";
 
 }  // namespace output_texts
 

@@ -2,6 +2,7 @@
 // 0 Hz, rectangular impedances, overflowed results and the sign of the group delay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/session_fixture.h"
@@ -67,6 +68,44 @@ TEST_F(ResultDisplay, RectangularImpedanceComesFromTheSolve) {
   run("new\nI1,0,1,1m\nL1,1,0,1m\nC1,1,0,1u\n\nfre 1k,2k,1k\nprz\nexi\n");
   EXPECT_EQ(row("prz", "1.00000 kHz"), "1.00000 kHz   6.541  Ohm    90.00 deg     0.0  Ohm   6.541  Ohm");
   EXPECT_EQ(row("prz", "2.00000 kHz"), "2.00000 kHz   14.92  Ohm    90.00 deg     0.0  Ohm   14.92  Ohm");
+}
+
+// The number of the line (from 1) of text that begins with prefix after its blanks; 0 when none.
+int line_of(const std::string& text, const std::string& prefix, int occurrence = 1) {
+  int number = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    ++number;
+    const std::size_t first = text.find_first_not_of(' ', at);
+    if (first < end && text.compare(first, prefix.size(), prefix) == 0 && --occurrence == 0) return number;
+    at = end + 1;
+  }
+  return 0;
+}
+
+TEST_F(ResultDisplay, TheOverflowNoteIsPrintedWhereTheTableIsAndKeepsThePage) {
+  const std::string sweep_and_output = "fre 1,1e12,-4\non\nprf\nplf\n\n\n\noff\nexi\n";
+  run("new\nI1,1,0,1e30\nR1,1,0,1e30\nC1,1,0,1p\n\n" + sweep_and_output);
+  const std::string printed = file("CIRQ.PRN");
+  const std::string note = "     Results shown as asterisks overflow the stored range (3.4E+38)\n";
+  const std::string plot_note = "     Results left out of the plot overflow the stored range (3.4E+38)\n";
+  // Under the last row of each, inside its page.
+  EXPECT_NE(printed.find(note), std::string::npos);
+  EXPECT_NE(printed.find(plot_note), std::string::npos);
+  EXPECT_EQ(line_of(printed, "Results shown as asterisks"), line_of(printed, "1.00000 THz", 1) + 1);
+  EXPECT_EQ(line_of(printed, "Results left out of the plot"), line_of(printed, "1.00000 THz", 2) + 1);
+  EXPECT_EQ(printed.find("\x1b"), std::string::npos);
+  // The screen has its note as before.
+  EXPECT_EQ(replies_to("prf").back(), OVERFLOW_LINE);
+  // The footers fall where those of a table and plot without the note do.
+  const int footer = line_of(printed, "Page  1 of  1", 1);
+  const int plot_footer = line_of(printed, "Page  1 of  1", 2);
+  run("new\nI1,1,0,1m\nR1,1,0,1k\nC1,1,0,1p\n\n" + sweep_and_output);
+  const std::string plain = file("CIRQ.PRN").substr(printed.size());
+  EXPECT_EQ(plain.find("overflow"), std::string::npos);
+  EXPECT_EQ(line_of(plain, "Page  1 of  1", 1), footer);
+  EXPECT_EQ(line_of(plain, "Page  1 of  1", 2), plot_footer);
 }
 
 TEST_F(ResultDisplay, OverflowedResultsAreNotShownAsValues) {

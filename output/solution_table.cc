@@ -35,30 +35,30 @@ void append_table_row(std::string& row, const OutputRecords& s, int kind, int i)
     if (d.present(array, i)) put_fixed(row.data() + at, without_negative_zero(v, 2), width, 2);
   };
   append_value(row, s.sweep.frequencyList[i], Width::Wide, cf.suffixes);
-  put(cf.frequencyUnitLabel());
+  put(cf.frequency_unit_label());
   if (kind == 1) {
     shown(4, d.array4[i], Width::Medium);
-    put(cf.voltageUnitLabel());
+    put(cf.voltage_unit_label());
     fixed(1, d.array1[i], 8);
     put(" db");
     fixed(2, d.array2[i], 10);
-    put(" ", cf.phaseUnitLabel());
+    put(" ", cf.phase_unit_label());
     // The first frequency has no neighbour below it, hence no group delay; nor has a pair
     // of frequencies one of which has no voltage.
     if (i < 2) {
       put("  ");
     } else if (!d.present(3, i)) {
-      row.append(static_cast<std::size_t>(Width::Medium) + cf.delayUnitLabel().size(), ' ');
+      row.append(static_cast<std::size_t>(Width::Medium) + cf.delay_unit_label().size(), ' ');
     } else {
       append_value(row, d.array3[i], Width::Medium, cf.suffixes);
-      put(cf.delayUnitLabel());
+      put(cf.delay_unit_label());
     }
   } else {
-    const std::string_view ohm = cf.impedanceUnitLabel();
+    const std::string_view ohm = cf.impedance_unit_label();
     shown(1, d.array1[i], Width::Narrow);
     put(ohm, " ");
     fixed(2, d.array2[i], 8);
-    put(" ", cf.phaseUnitLabel(), " ");
+    put(" ", cf.phase_unit_label(), " ");
     shown(3, d.array3[i], Width::Narrow);
     put(ohm, " ");
     shown(4, d.array4[i], Width::Narrow);
@@ -75,28 +75,34 @@ std::string table_row(const OutputRecords& s, int kind, int i) {
 
 void write_table_pages(const OutputRecords& s, Console& con, Platform& sys, OutputJob& job) {
   const Unit u = s.output.currentOutput;
+  const int count = s.sweep.sweepCount;
   const int kind = s.output.quantityCode;
   std::string underline = "  ";
   for (int k = 0; k < 5; ++k) underline += "-----------  ";
   auto heading = [&] {
     write_summary_header(s, con, sys);
-    skipLines(s, con, 2);
-    startLine(s, con);
+    skipLines(s.output, con, 2);
+    startLine(s.output, con);
     if (kind == 1) {
       con.write(u, "   Frequency      Output         db      Phase Angle  Group Delay");
     } else {
       con.write(u, "   Frequency    Magnitude   Phase Angle     Z Real    Z Imaginary");
     }
-    startLine(s, con);
+    startLine(s.output, con);
     con.write(u, underline);
   };
-  write_pages(job, s, con, sys, PageClose::Table, heading,
-              [&](std::string& line, int i) { append_table_row(line, s, kind, i); });
+  write_pages(job, s, con, sys, PageClose::Table, heading, [&](std::string& line, int i) {
+    if (i <= count) {
+      append_table_row(line, s, kind, i);
+    } else {
+      line += output_texts::RESULTS_OVERFLOW;
+    }
+  });
 }
 
 void print_table(const OutputRecords& s, Console& con, Platform& sys) {
-  OutputJob job = start_job(s, con, s.sweep.sweepCount);
   compute_display_arrays(s.solution, s.sweep, s.config, s.output.quantityCode, s.display);
-  write_table_pages(s, con, sys, job);
-  if (s.display.overflow) con.say(output_texts::RESULTS_OVERFLOW);
+  OutputJob job = start_job(s.output, con, printed_rows(s, s.sweep.sweepCount));
+  write_job(job, s, con, s.sweep.sweepCount, [&](OutputJob& j) { write_table_pages(s, con, sys, j); });
+  if (s.display.overflow) con.say(std::string(output_texts::NOTE_COLOUR) + std::string(output_texts::RESULTS_OVERFLOW));
 }

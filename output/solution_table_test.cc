@@ -120,7 +120,7 @@ TEST(TablePages, DirectCurrentTableOnTheScreen) {
   s.display.array1[1] = -6.02f;
   s.display.array2[1] = 0.0f;
   s.display.array4[1] = 0.5f;
-  OutputJob job = start_job(s, r.sc.con, 1);
+  OutputJob job = start_job(s.output, r.sc.con, 1);
   write_table_pages(s, r.sc.con, r.sys, job);
   std::string underline = "   ";
   for (int k = 0; k < 5; ++k) underline += "-----------  ";
@@ -142,7 +142,7 @@ TEST(TablePages, DirectCurrentTableOnTheScreen) {
 TEST(TablePages, ImpedanceHeading) {
   OutputRun r(Unit::Screen);
   impedance_view(*r.s);
-  OutputJob job = start_job(*r.s, r.sc.con, 3);
+  OutputJob job = start_job(r.s->output, r.sc.con, 3);
   write_table_pages(*r.s, r.sc.con, r.sys, job);
   const auto lines = r.screen_lines();
   ASSERT_GE(lines.size(), 10u);
@@ -163,7 +163,7 @@ TEST(TablePages, PrintedInThreePages) {
     s.sweep.frequencyList[i] = 100.0f * static_cast<float>(i);
     s.display.array4[i] = 1.0f;
   }
-  OutputJob job = start_job(s, r.sc.con, 100);
+  OutputJob job = start_job(s.output, r.sc.con, 100);
   write_table_pages(s, r.sc.con, r.sys, job);
   const auto lines = r.printed_lines();
   // Page 1: 3 top margin, 5 header, 2 + 2 heading, 48 rows, closing, empty, footer, 3 bottom (66).

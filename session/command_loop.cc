@@ -114,6 +114,13 @@ FixedText<48> rest_of_line(const FixedText<64>& line, const Word& second) {
   return FixedText<48>(line.columns(second.start, line.length()));
 }
 
+// True when the argument typed (on the command line or at its prompt) was longer than the 48
+// characters kept.
+bool argument_cut(const SessionRecord& s, const Console& con, const Word& second) {
+  if (con.last_line_cut()) return true;
+  return s.command.secondWordPresent && s.command.commandLine.length() + 1 - second.start > FixedText<48>::size();
+}
+
 // The first 25 words, which look at a second word.
 void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, const Word& second) {
   const std::int16_t idx = s.command.commandIndex;
@@ -164,10 +171,22 @@ void dispatch_with_second_word(SessionRecord& s, Console& con, Platform& sys, co
         s.circuit.remarks = s.command.argumentText;
         s.change.circuitChanged = true;  // the remark line is part of the circuit file
       }
-      if (idx == cmd::NAM) s.circuit.circuit_name = s.command.argumentText.columns(1, 8);
+      if (idx == cmd::NAM) {
+        s.circuit.circuit_name = s.command.argumentText.view();  // cut between characters
+        if (s.command.argumentText.trimmed().size() > s.circuit.circuit_name.trimmed().size()) {
+          con.say(" \x1b[35m Names have at most 8 characters: the circuit is named " +
+                  std::string(s.circuit.circuit_name.trimmed()));
+        }
+      }
       if (idx == cmd::DRI || idx == cmd::DIR) {
+        // A folder cut short names another folder, often its parent: the files would go there.
+        if (argument_cut(s, con, second)) {
+          con.say(" \x1b[31m Folder longer than 48 characters, not taken");
+          write_data_directory_setting(s.files, con);
+          return;
+        }
         s.files.dataDirectory = s.command.argumentText;
-        show_data_directory(s.file_records(), con);
+        show_data_directory(s.files, con);
       }
       return;
     case cmd::MOD:

@@ -49,6 +49,7 @@ const std::string FULL = lit(
     R"( \e[31m Error...unable to write printer file CIRQ.PRN (No space left on device), output goes to screen)");
 const std::string FAILING = lit(
     R"( \e[31m Error...unable to write printer file CIRQ.PRN (Input/output error), output goes to screen)");
+const std::string LISTING_HEADING = " Br#  Descr.   +Node -Node              Values";
 const std::string PRINTING = lit(R"(             \e[44m\e[5m PRINTING \e[0m\e[37m\e[1m)");
 
 TEST_F(PrinterFailureTest, AFailedWriteIsReportedOnceAndTheScreenTakesOver) {
@@ -60,15 +61,45 @@ TEST_F(PrinterFailureTest, AFailedWriteIsReportedOnceAndTheScreenTakesOver) {
   run(script);
   EXPECT_EQ(files.failed_operation().rfind("write ", 0), 0u);
   const Records after_first = replies_to("lis", 1);
-  ASSERT_FALSE(after_first.empty());
-  EXPECT_EQ(after_first.back(), FULL);
   EXPECT_EQ(count(FULL), 1);
-  // The first listing went to the printer, the second one comes on the screen.
-  EXPECT_NE(std::find(after_first.begin(), after_first.end(), PRINTING), after_first.end());
+  // The first listing went to the printer and, once the write failed, comes on the screen after
+  // the message; the second one comes on the screen.
+  const auto printing = std::find(after_first.begin(), after_first.end(), PRINTING);
+  const auto message = std::find(after_first.begin(), after_first.end(), FULL);
+  EXPECT_LT(printing, message);
+  EXPECT_NE(std::find(message, after_first.end(), LISTING_HEADING), after_first.end());
   const Records second = replies_to("lis", 2);
   EXPECT_EQ(std::find(second.begin(), second.end(), PRINTING), second.end());
   EXPECT_GT(second.size(), 3u);
   EXPECT_EQ(files.content("CIRQ.PRN"), "");
+}
+
+TEST_F(PrinterFailureTest, TheTableOrPlotOfAFailedWriteComesOnTheScreen) {
+  const struct {
+    const char* script;
+    const char* command;
+    const char* row;  // the start of a row of the output
+  } cases[] = {
+      {"rea src\nfre 100,10k,-3\non\nprf\nexi\n", "prf", "  1.00000 kHz  "},
+      {"rea src\nfre 100,10k,-3\non\nplf\n\n\n\nexi\n", "", "  1.00000 kHz |"},
+  };
+  for (const auto& c : cases) {
+    const long write = printer_operation(c.script, "write");
+    ASSERT_GT(write, 0) << c.script;
+    lay_files();
+    files.fail_operation(write, ENOSPC);
+    run(c.script);
+    EXPECT_EQ(count(FULL), 1) << c.script;
+    const Records replies = replies_to(c.command, c.command[0] == '\0' ? 3 : 1);
+    const auto message = std::find(replies.begin(), replies.end(), FULL);
+    ASSERT_NE(message, replies.end()) << c.script;
+    // Once on the screen, after the message: the heading and the rows.
+    EXPECT_NE(std::find(message, replies.end(), std::string("Circuit filename: SRC, ")),
+              replies.end())
+        << c.script;
+    EXPECT_EQ(std::count_if(message, replies.end(), [&](const std::string& r) { return r.rfind(c.row, 0) == 0; }), 1)
+        << c.script;
+  }
 }
 
 TEST_F(PrinterFailureTest, AFailedCloseIsReportedWhereThePrinterIsClosed) {

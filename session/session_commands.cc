@@ -2,7 +2,6 @@
 #include "session/session_commands.h"
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -10,9 +9,11 @@
 #include "session/sweep_commands.h"
 #include "circuit/branch_entry.h"
 #include "output/circuit_pages.h"
+#include "output/output_job.h"
 #include "common/console.h"
 #include "common/number_entry.h"
 #include "common/platform.h"
+#include "common/shell_line.h"
 #include "common/shared_texts.h"
 #include "common/time_stamp.h"
 #include "files/data_directory.h"
@@ -55,11 +56,9 @@ void escape_to_shell(SessionRecord&, Console& con, Platform& sys) {
   // The whole line is read, however long: a remainder left unread would answer the next prompt.
   // A command cut short could do something else entirely (a path cut short names its parent),
   // so a line longer than is kept runs nothing.
-  const std::string line = without_trailing_blanks(con.read_raw_line());
-  if (con.last_line_cut()) {
-    con.say(texts::COMMAND_TOO_LONG);
-    return;
-  }
+  std::string typed;
+  if (!read_shell_line(con, typed)) return;
+  const std::string line = without_trailing_blanks(typed);
   if (line.size() < 2) return;
   con.flush();
   if (is_nested_shell_word(line)) {
@@ -93,7 +92,7 @@ void show_settings(SessionRecord& s, Console& con, Platform& sys) {
   con.write(s.output.currentOutput, "  ");
   write_summary_header(s.output_records(), con, sys);
   write_sweep_summary(s, con);
-  write_data_directory_setting(s.file_records(), con);
+  write_data_directory_setting(s.files, con);
 }
 
 void set_margins(SessionRecord& s, Console& con) {
@@ -123,8 +122,8 @@ void printer_on(SessionRecord& s, Console& con, Platform& sys) {
     std::unique_ptr<PrinterOutput> printer = sys.open_printer(error);
     if (!printer) {
       // Nothing may be lost silently: say so, and keep the screen as the output.
-      con.say(std::string(" \x1b[31m Error...unable to open printer file CIRQ.PRN (") +
-              std::strerror(error) + "), output stays on screen");
+      con.say(" \x1b[31m Error...unable to open printer file CIRQ.PRN (" +
+              printer_failure_words(error) + "), output stays on screen");
       s.output.selectedOutput = Unit::Screen;
       return;
     }
@@ -135,17 +134,9 @@ void printer_on(SessionRecord& s, Console& con, Platform& sys) {
 
 void printer_off(SessionRecord& s, Console& con) {
   s.output.selectedOutput = Unit::Screen;
-  report_printer_failure(s, con, con.detach_printer());
+  report_printer_failure(s.output, con, con.detach_printer());
 }
 
 void check_printer(SessionRecord& s, Console& con) {
-  if (con.printer_error() != 0) report_printer_failure(s, con, con.detach_printer());
-}
-
-void report_printer_failure(SessionRecord& s, Console& con, int error) {
-  if (error == 0) return;
-  // Told once, as a failed open is: the printer is closed and the screen is the output again.
-  con.say(std::string(" \x1b[31m Error...unable to write printer file CIRQ.PRN (") + std::strerror(error) +
-          "), output goes to screen");
-  s.output.selectedOutput = Unit::Screen;
+  if (con.printer_error() != 0) report_printer_failure(s.output, con, con.detach_printer());
 }

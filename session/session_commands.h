@@ -32,7 +32,5 @@ void printer_off(SessionRecord& s, Console& con);
 // Before every prompt: when a write to the printer file failed (a full disk), the printer is
 // closed, the failure is reported once and the screen becomes the output.
 void check_printer(SessionRecord& s, Console& con);
-// The message for a failed write or close of the printer file (error 0: nothing happened).
-void report_printer_failure(SessionRecord& s, Console& con, int error);
 
 #endif  // CIRQ_SESSION_SESSION_COMMANDS_H

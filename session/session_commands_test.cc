@@ -1,9 +1,15 @@
 // The session commands: dat, dos, new, set, mar, on and off.
 #include "session/session_commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/session_fixture.h"
 
@@ -83,6 +89,15 @@ TEST_F(SessionCommandsTest, ShellEscapeRunsNothingOfALineLongerThanItKeeps) {
   EXPECT_EQ(platform.commands, std::vector<std::string>{longest});  // trailing blanks are no part
   // The log holds the line as kept: its first 4096 characters, the same for both.
   EXPECT_EQ(replies_to(longest, 2), (Records{lit(R"( \e[31m Command longer than 4096 characters, not run)")}));
+  EXPECT_EQ(replies_to("dia"), (Records{"  ", "  No diagnostics this time..."}));
+}
+
+TEST_F(SessionCommandsTest, ShellEscapeRunsNothingOfALineHoldingANul) {
+  // The shell would get only the part before the NUL: rm -r keep.
+  const std::string line("rm -r keep\0/scratch", 19);
+  run("dos\n" + line + "\ndia\nexi\n");
+  EXPECT_TRUE(platform.commands.empty());
+  EXPECT_EQ(replies_to(line), (Records{lit(R"( \e[31m Command holds a NUL character, not run)")}));
   EXPECT_EQ(replies_to("dia"), (Records{"  ", "  No diagnostics this time..."}));
 }
 
@@ -263,6 +278,39 @@ TEST_F(SessionCommandsTest, PrinterThatCannotBeOpenedLeavesTheScreen) {
       sc.records(),
       Records{lit(
           R"( \e[31m Error...unable to open printer file CIRQ.PRN (Is a directory), output stays on screen)")});
+}
+
+TEST_F(SessionCommandsTest, APrinterFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  // A named pipe without a reader held on until one came; with one, pages went into it.
+  const Records refused{
+      "  ",
+      lit(R"( \e[31m Error...unable to open printer file CIRQ.PRN (not a regular file), output stays on screen)")};
+  ASSERT_EQ(mkfifo("CIRQ.PRN", 0600), 0);
+  // Should the open wait for a reader, one comes, so that the test fails instead of hanging.
+  std::atomic<bool> done{false};
+  std::thread reader_to_come([&] {
+    while (!done) {
+      const int fd = open("CIRQ.PRN", O_RDONLY | O_NONBLOCK);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (fd >= 0) close(fd);
+    }
+  });
+  run("on\ndia\nexi\n");
+  done = true;
+  reader_to_come.join();
+  EXPECT_EQ(replies_to("on"), refused);
+  EXPECT_EQ(count_records(log(), PRINTER_PROMPT), 0);
+  // With a reader, the pipe opens at once and is refused all the same.
+  const int reader = open("CIRQ.PRN", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  run("on\nexi\n");
+  EXPECT_EQ(replies_to("on"), refused);
+  close(reader);
+  // A link to a device as well.
+  std::filesystem::remove("CIRQ.PRN");
+  std::filesystem::create_symlink("/dev/null", "CIRQ.PRN");
+  run("on\nexi\n");
+  EXPECT_EQ(replies_to("on"), refused);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #define CIRQ_SESSION_SESSION_RECORD_H
 
 #include <cstdint>
+#include <memory>
 
 #include "analysis/frequency_sweep.h"
 #include "analysis/nodal_equations.h"
@@ -19,6 +20,24 @@
 #include "files/file_state.h"
 #include "output/output_records.h"
 
+// The solve's workspace, large (the equations of a full circuit): made at the first solve, so
+// that a session that never solves never touches it, and not copied with a session (it holds
+// nothing from one solve to the next).
+class SolveWorkspace {
+ public:
+  SolveWorkspace() = default;
+  SolveWorkspace(const SolveWorkspace&) {}
+  SolveWorkspace& operator=(const SolveWorkspace&) { return *this; }
+
+  NodalEquations& equations() {
+    if (!equations_) equations_ = std::make_unique<NodalEquations>();
+    return *equations_;
+  }
+
+ private:
+  std::unique_ptr<NodalEquations> equations_;
+};
+
 struct SessionRecord {
   ConfigData config;
 
@@ -31,8 +50,7 @@ struct SessionRecord {
   CommandLineFields command;
   OutputSettings output;
   FileState files;
-  // The equations of a full circuit are large: they are set up for every solve and kept.
-  NodalEquations equations;
+  SolveWorkspace workspace;
 
   // What each layer is handed of it.
   CircuitEdit editing() { return {circuit, working, change, command, config}; }

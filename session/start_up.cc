@@ -11,6 +11,7 @@
 #include "common/console.h"
 #include "common/data_folders.h"
 #include "common/platform.h"
+#include "output/output_job.h"
 #include "session/command_loop.h"
 #include "session/session_commands.h"
 #include "session/session_record.h"
@@ -66,7 +67,7 @@ int run_configured_cirq(SessionRecord& s, Console& con, Platform& sys, const Com
   } catch (const EndOfInput&) {
     exit_program(s, con);
   }
-  report_printer_failure(s, con, con.detach_printer());
+  report_printer_failure(s.output, con, con.detach_printer());
   con.finish();
   return 0;
 }

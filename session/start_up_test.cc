@@ -149,10 +149,10 @@ TEST(ShippedConfiguration, ConstantsAndTexts) {
   EXPECT_FLOAT_EQ(c.plotRangeDefault, 1e30f);
   EXPECT_EQ(c.promptText.columns(1, 7), "CIRQ>  ");
   EXPECT_EQ(c.messageSuffix.view(), "...check and retry");
-  EXPECT_EQ(c.frequencyUnitLabel(), "Hz ");
-  EXPECT_EQ(c.impedanceUnitLabel(), "Ohm");
-  EXPECT_EQ(c.unitText(1), "Ohm");
-  EXPECT_EQ(c.unitText(3), "H  ");
+  EXPECT_EQ(c.frequency_unit_label(), "Hz ");
+  EXPECT_EQ(c.impedance_unit_label(), "Ohm");
+  EXPECT_EQ(c.unit_text(1), "Ohm");
+  EXPECT_EQ(c.unit_text(3), "H  ");
   // Prompts 1 to 3 are cut to 32 characters whatever the file holds.
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(c.promptTable[k].columns(33, 48), std::string(16, ' '));
   const char letters[] = "TGMk munpf";

@@ -39,6 +39,11 @@ void enter_sweep(SessionRecord& s, Console& con, bool limits_on_line) {
   const SweepRefusal refusal = accept_sweep(n.first, n.second, n.third, s.sweep);
   if (refusal == SweepRefusal::None) {
     s.change.sweepPending = -99;
+    // A delta of 0 is the DC point on purpose; a delta left out is more likely forgotten.
+    const Fields typed = split_fields(FixedText<64>(limits.view()));
+    if (n.third == 0.0f && !typed[2].blank() && typed[3].blank()) {
+      con.say(" \x1b[35m Two values: the sweep is the single DC point; give min, max, delta");
+    }
   } else {
     con.say(std::string(refusal_text(refusal)) + std::string(s.config.messageSuffix.view()));
   }
@@ -67,7 +72,7 @@ void write_sweep_summary(SessionRecord& s, Console& con) {
   const Unit u = s.output.currentOutput;
   const FrequencySweep& sw = s.sweep;
   const SuffixTable& si = s.config.suffixes;
-  const std::string hz(s.config.frequencyUnitLabel());
+  const std::string hz(s.config.frequency_unit_label());
   con.write(u, "  Frequency Sweep -");
   con.write(u, "  ");
   std::string line = "   " + format_value(static_cast<float>(sw.sweepStart), Width::Narrow, si) + hz +
@@ -81,5 +86,5 @@ void write_sweep_summary(SessionRecord& s, Console& con) {
   }
   con.write(u, line);
   con.write(u, "0 Zero-db reference voltage: " + format_value(s.sweep.zeroDbReference, Width::Medium, si) +
-                   std::string(s.config.voltageUnitLabel()));
+                   std::string(s.config.voltage_unit_label()));
 }

@@ -49,7 +49,7 @@ void write_failure(const SessionRecord& s, Console& con, const SweepResult& resu
       write_analysis_error(con);
       con.say("  The circuit has no unique solution at" +
               format_value(result.frequency, Width::Wide, s.config.suffixes) +
-              std::string(s.config.frequencyUnitLabel()));
+              std::string(s.config.frequency_unit_label()));
       return;
     case SweepOutcome::AnalysisError:
       write_analysis_error(con);
@@ -63,8 +63,8 @@ void write_failure(const SessionRecord& s, Console& con, const SweepResult& resu
 
 bool solve_sweep(SessionRecord& s, Console& con) {
   ScreenProgress progress(con, s.config);
-  const SweepResult result =
-      solve_sweep(s.circuit, s.working, s.sweep, s.config, s.equations, s.solution, progress);
+  const SweepResult result = solve_sweep(s.circuit, s.working, s.sweep, s.config,
+                                         s.workspace.equations(), s.solution, progress);
   if (result.outcome != SweepOutcome::Solved) {
     write_failure(s, con, result);
     return false;

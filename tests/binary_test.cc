@@ -88,7 +88,8 @@ TEST_F(BinaryTest, AVeryLongLineNeedsNoMoreMemoryThanAShortOne) {
 // as the end of the input does.
 TEST_F(BinaryTest, UnreadableStandardInputIsTheEndOfInput) {
   for (const char* input : {"<&-", "< .", "0>/dev/null"}) {
-    const std::string command = "cd '" + dir + "' && '" + cirq().string() + "' " + input + " > screen.out";
+    const std::string command =
+        "cd '" + dir + "' && '" + cirq().string() + "' " + input + " > screen.out";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
     EXPECT_EQ(WEXITSTATUS(status), 0) << command;

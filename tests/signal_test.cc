@@ -140,7 +140,8 @@ TEST(ExitStatus, ManualsListTheEndingSignals) {
     ASSERT_NE(from, std::string::npos) << page;
     const std::string section = text.substr(from, text.find(".SH", from + 1) - from);
     for (const int sig : ENDING_SIGNALS) {
-      EXPECT_NE(section.find(std::to_string(128 + sig)), std::string::npos) << page << ": " << strsignal(sig);
+      EXPECT_NE(section.find(std::to_string(128 + sig)), std::string::npos)
+          << page << ": " << strsignal(sig);
     }
   }
 }

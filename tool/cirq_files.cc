@@ -6,7 +6,10 @@
 
 #include "common/config_image.h"
 #include "config_tool/config_writer.h"
+#include "common/system_file_system.h"
 #include "files/circuit_file.h"
+#include "files/file_dialogue.h"
+#include "files/file_reading.h"
 #include "tool/input_file.h"
 
 namespace {
@@ -48,25 +51,29 @@ std::unique_ptr<ToolRecords> tool_session() {
 }
 
 std::string load_circuit(const std::string& path, ToolRecords& s) {
-  std::string content;
-  if (std::string problem = read_input_file(path, content, CIRQ_FILE_LIMIT); !problem.empty()) return problem;
-  if (const auto error = read_checked_circuit(content, s.config, s.circuit, s.working)) return at_line(*error);
+  SystemFileSystem files;
+  const auto read = std::make_unique<CircuitReading>(read_circuit_records(files, path, s.config));
+  if (!read->bytes.read()) return input_file_problem(read->bytes.error, read->bytes.too_large, FILE_READ_LIMIT);
+  if (read->layout) return at_line(*read->layout);
+  s.circuit = read->circuit;
+  s.working = read->working;
   s.circuit.circuit_name = typed_nomenclature(file_stem(path));
   return "";
 }
 
 std::string load_solution(const std::string& path, SolutionImage& image) {
-  std::string content;
-  if (std::string problem = read_input_file(path, content, CIRQ_FILE_LIMIT); !problem.empty()) return problem;
-  LayoutError error;
-  switch (parse_solution_file(content, image, error)) {
+  SystemFileSystem files;
+  const auto read = std::make_unique<SolutionReading>(read_solution_records(files, path));
+  if (!read->bytes.read()) return input_file_problem(read->bytes.error, read->bytes.too_large, FILE_READ_LIMIT);
+  switch (read->content) {
     case SolutionFileContent::Waveform:
       return "line 1: a waveform solution of the separate waveform program, which CIRQ does not display";
     case SolutionFileContent::Malformed:
-      return at_line(error);
+      return at_line(read->layout);
     case SolutionFileContent::Solution:
       break;
   }
+  image = read->image;
   return "";
 }
 
@@ -79,7 +86,8 @@ std::string check_file(const std::string& path, std::string* warning) {
     case CirqFileKind::Solution: {
       const auto image = std::make_unique<SolutionImage>();
       std::string problem = load_solution(path, *image);
-      if (problem.empty() && warning != nullptr && solution_is_stale(*image)) *warning = STALE_SOLUTION;
+      if (problem.empty() && warning != nullptr && solution_is_stale(*image))
+        *warning = STALE_SOLUTION;
       return problem;
     }
     case CirqFileKind::Unknown:

@@ -1,5 +1,5 @@
 // CIRQ's circuit and solution files read for the companion tool, through CIRQ's own readers and
-// with CIRQ's built-in configuration (no CIRQ.CFG is needed).
+// records alone (no session, no console), with CIRQ's built-in configuration (no CIRQ.CFG).
 #ifndef CIRQ_TOOL_CIRQ_FILES_H
 #define CIRQ_TOOL_CIRQ_FILES_H
 
@@ -30,10 +30,10 @@ std::unique_ptr<ToolRecords> tool_session();
 // Each returns an empty text on success, otherwise the problem as one line without the file's
 // name: "cannot be read: No such file or directory", "line 3: the plus node ...".
 //
-// A circuit: taken into s.circuit as rea takes it (named after the file), then put through the
-// check pass without a word on any screen, so that dependent references are resolved, what
-// cannot be solved is opened, the node of solution is the highest node and the working values
-// are prepared.
+// A circuit: read by CIRQ's file reader into s.circuit as rea takes it (named after the file)
+// and put through the check pass, whose report is not written, so that dependent references
+// are resolved, what cannot be solved is opened, the node of solution is the highest node and
+// the working values are prepared. Both readers read at most what rea and bri read.
 std::string load_circuit(const std::string& path, ToolRecords& s);
 // A solution as bri accepts it; a waveform solution is refused as bri refuses it.
 std::string load_solution(const std::string& path, SolutionImage& image);

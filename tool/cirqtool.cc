@@ -2,14 +2,12 @@
 #include "tool/cirqtool.h"
 
 #include <cctype>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <ostream>
 
 #include "common/atomic_file.h"
 #include "common/printable_text.h"
-#include "common/system_file_system.h"
 #include "tool/ac/ac_command.h"
 #include "tool/ac_sweep_card.h"
 #include "tool/cirq_files.h"
@@ -28,10 +26,10 @@
 
 namespace {
 
-void require_kind(const ParsedArguments& a, CirqFileKind kind, const char* command) {
+void require_kind(const ParsedArguments& a, CirqFileKind kind) {
   for (const std::string& f : a.files) {
     if (kind_of_file(f) != kind) {
-      throw UsageError(std::string(command) + " takes " +
+      throw UsageError(a.command + " takes " +
                        (kind == CirqFileKind::Circuit ? "a circuit file (.CQI)" : "solution files (.CQA)") + ", not " + f);
     }
   }
@@ -50,23 +48,9 @@ std::string output_path(const ParsedArguments& a, const std::string& extension) 
   return folder + file_stem(first) + extension;
 }
 
-// Standard output for "-" (its failure is reported once the command is done); otherwise the
-// file is replaced whole or not at all.
-bool write_output(const std::string& path, const std::string& content, std::ostream& out, std::ostream& err) {
-  if (path == "-") {
-    out << content;
-    return true;
-  }
-  SystemFileSystem files;
-  if (const int error = write_output_file(files, path, content); error != 0) {
-    err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
-    return false;
-  }
-  return true;
-}
-
 // A solution as load_solution reads it; a stale one only where --stale asks for it.
-std::string load_solution_to_convert(const ParsedArguments& a, const std::string& path, SolutionImage& image) {
+std::string load_solution_to_convert(const ParsedArguments& a, const std::string& path,
+                                     SolutionImage& image) {
   std::string problem = load_solution(path, image);
   if (problem.empty() && solution_is_stale(image) && !a.has("--stale")) {
     problem = std::string(STALE_SOLUTION) + " (--stale converts it all the same)";
@@ -100,11 +84,11 @@ int write_report_page(const ParsedArguments& a, const std::string& target, const
     err << "cirqtool: " << problem << "\n";
     return EXIT_PROBLEM;
   }
-  return write_output(target, report_page(data), out, err) ? EXIT_DONE : EXIT_PROBLEM;
+  return write_tool_output(target, report_page(data), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
-  require_kind(a, CirqFileKind::Solution, "plot");
+  require_kind(a, CirqFileKind::Solution);
   const std::string target = output_path(a, ".svg");
   std::vector<std::unique_ptr<SolutionImage>> images;
   std::vector<PlotInput> inputs;
@@ -127,11 +111,11 @@ int plot(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
   PlotOptions options;
   options.delayPanel = a.has("--delay");
   options.wrappedPhase = a.has("--wrapped");
-  return write_output(target, svg_plot(inputs, options), out, err) ? EXIT_DONE : EXIT_PROBLEM;
+  return write_tool_output(target, svg_plot(inputs, options), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 int csv(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
-  require_kind(a, CirqFileKind::Solution, "csv");
+  require_kind(a, CirqFileKind::Solution);
   const std::string target = output_path(a, ".csv");
   const auto image = std::make_unique<SolutionImage>();
   const std::string problem = load_solution_to_convert(a, a.files.front(), *image);
@@ -140,13 +124,14 @@ int csv(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
     return EXIT_PROBLEM;
   }
   if (holds_overflow(*image)) {
-    err << "cirqtool: note: " << a.files.front() << ": " << OVERFLOW_NOTE << ", their magnitude fields are empty\n";
+    err << "cirqtool: note: " << a.files.front() << ": " << OVERFLOW_NOTE
+        << ", their magnitude fields are empty\n";
   }
-  return write_output(target, csv_text(*image), out, err) ? EXIT_DONE : EXIT_PROBLEM;
+  return write_tool_output(target, csv_text(*image), out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 int spice(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
-  require_kind(a, CirqFileKind::Circuit, "spice");
+  require_kind(a, CirqFileKind::Circuit);
   const std::string target = output_path(a, ".cir");
   SpiceOptions options;
   options.source = a.files.front();
@@ -177,7 +162,7 @@ int spice(const ParsedArguments& a, std::ostream& out, std::ostream& err) {
   }
   const SpiceNetlist netlist = spice_netlist(s->circuit, s->working, options);
   for (const std::string& w : netlist.warnings) err << "cirqtool: warning: " << a.files.front() << ": " << w << "\n";
-  return write_output(target, netlist.text, out, err) ? EXIT_DONE : EXIT_PROBLEM;
+  return write_tool_output(target, netlist.text, out, err) ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 int check(const ParsedArguments& a, std::ostream& out, std::ostream&) {
@@ -185,7 +170,8 @@ int check(const ParsedArguments& a, std::ostream& out, std::ostream&) {
   for (const std::string& f : a.files) {
     std::string warning;
     const std::string problem = check_file(f, &warning);
-    out << escaped_text(f + ": " + (problem.empty() ? "ok" : problem) + (warning.empty() ? "" : "; warning: " + warning))
+    out << escaped_text(f + ": " + (problem.empty() ? "ok" : problem) +
+                        (warning.empty() ? "" : "; warning: " + warning))
         << "\n";
     if (!problem.empty()) status = EXIT_PROBLEM;
   }
@@ -202,11 +188,9 @@ const ToolCommand COMMANDS[] = {
     {{"spice", {{"-o", true}, {"--sweep", true}, {"--node", true}}, 1, 1},
      "FILE.CQI [-o OUT.cir] [--sweep \"...\"] [--node N]", "ngspice netlist", SPICE_HELP, spice},
     {{"check", {}, 1, 0}, "FILE...", "check files", CHECK_HELP, check},
-    {{"import", {{"-o", true}, {"--keep", true, true}}, 1, 1}, IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
-    {{"ac",
-      {{"--sweep", true}, {"--probe", true, true}, {"--measure", true, true}, {"--ref", true},
-       {"-o", true}},
-      1, 1},
+    {{"import", {{"-o", true}, {"--keep", true, true}}, 1, 1},
+     IMPORT_USAGE, "circuit from a netlist", IMPORT_HELP, import_command},
+    {{"ac", ac_option_forms(), 1, 1},
      AC_USAGE, "AC analysis of probes", AC_HELP, ac_command},
 };
 

@@ -112,7 +112,8 @@ TEST(CirqtoolOutputs, ControlBytesInAFileNameStayOutOfTheOutputs) {
 // can be.
 TEST(CirqtoolInputs, OnlyRegularFilesOfTheirKindsSize) {
   TempFolder folder;
-  for (const char* name : {"P.CQA", "P.CQI", "P.cir"}) ASSERT_EQ(mkfifo(folder.path(name).c_str(), 0600), 0);
+  for (const char* name : {"P.CQA", "P.CQI", "P.cir"})
+    ASSERT_EQ(mkfifo(folder.path(name).c_str(), 0600), 0);
   fs::create_symlink("/dev/zero", folder.path("ZERO.CQA"));
   write_file(folder.path("BIG.CQA"), std::string((1 << 16) + 1, ' '));
   {
@@ -121,7 +122,8 @@ TEST(CirqtoolInputs, OnlyRegularFilesOfTheirKindsSize) {
     big.seekp((std::streamoff{64} << 20) + 1);
     big << "\n";
   }
-  const std::string pipe = ": cannot be read: not a regular file (a named pipe, a device or a socket)\n";
+  const std::string pipe =
+      ": cannot be read: not a regular file (a named pipe, a device or a socket)\n";
   const struct {
     std::vector<std::string> args;
     std::string said;
@@ -134,16 +136,20 @@ TEST(CirqtoolInputs, OnlyRegularFilesOfTheirKindsSize) {
       {{"import", folder.path("P.cir"), "-o", folder.path("X.CQI")}, folder.path("P.cir") + pipe},
       {{"check", folder.path("ZERO.CQA")}, folder.path("ZERO.CQA") + pipe},
       {{"check", folder.path("BIG.CQA")},
-       folder.path("BIG.CQA") + ": cannot be read: larger than 64 KiB, the most such a file may hold\n"},
+       folder.path("BIG.CQA") +
+           ": cannot be read: larger than 64 KiB, the most such a file may hold\n"},
       {{"import", folder.path("big.cir"), "-o", folder.path("X.CQI")},
-       folder.path("big.cir") + ": cannot be read: larger than 64 MiB, the most such a file may hold\n"},
+       folder.path("big.cir") +
+           ": cannot be read: larger than 64 MiB, the most such a file may hold\n"},
   };
   for (const auto& c : cases) {
     auto running = std::async(std::launch::async, [&] { return run_tool(c.args); });
-    ASSERT_EQ(running.wait_for(std::chrono::seconds(10)), std::future_status::ready) << c.args[1] << " blocks";
+    ASSERT_EQ(running.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << c.args[1] << " blocks";
     const ToolRun r = running.get();
     EXPECT_EQ(r.status, 1) << c.args[0] << " " << c.args[1];
-    EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << c.args[0] << ": " << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(c.said), std::string::npos)
+        << c.args[0] << ": " << r.out << r.err;
   }
   EXPECT_FALSE(fs::exists(folder.path("X.CQI")));
 }
@@ -172,7 +178,8 @@ TEST(CirqtoolOutputs, DevicesPipesAndLinksStayWhatTheyAre) {
   EXPECT_EQ(read_file(folder.path("real/out.csv")), expected.out);
   EXPECT_EQ(names_in(folder.path("real")), std::vector<std::string>{"out.csv"});
 
-  auto linked_reader = std::async(std::launch::async, [&] { return read_file(folder.path("pipe")); });
+  auto linked_reader =
+      std::async(std::launch::async, [&] { return read_file(folder.path("pipe")); });
   EXPECT_EQ(run_tool({"csv", folder.path("AMP.CQA"), "-o", folder.path("pipe_link")}).status, 0);
   ASSERT_EQ(linked_reader.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EXPECT_EQ(linked_reader.get(), expected.out);
@@ -182,6 +189,53 @@ TEST(CirqtoolOutputs, DevicesPipesAndLinksStayWhatTheyAre) {
   // The device every system has: written into, and still a device.
   EXPECT_EQ(run_tool({"csv", folder.path("AMP.CQA"), "-o", "/dev/null"}).status, 0);
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// What cirqtool writes is UTF-8 throughout, whatever bytes the names it carries hold: a Latin-1
+// file name, a circuit name cut to 8 bytes inside a character, a Latin-1 remark. Each byte that
+// is not UTF-8 is written as U+FFFD, and a strict UTF-8 reader (python's, an XML parser) reads
+// the whole output: the SVG, the HTML page, the CSV and the netlist.
+TEST(CirqtoolOutputs, WellFormedUtf8WhateverTheNamesHold) {
+  if (!program_available("python3"))
+    GTEST_SKIP() << "python3 is not installed (Debian package python3)";
+  TempFolder folder;
+  auto solved = solved_low_pass();
+  const std::string half = "ABCDEFG\xC3";
+  for (std::size_t k = 0; k < 8; ++k) solved->circuit.circuit_name[k] = half[k];
+  solved->circuit.remarks =
+      "caf\xE9 "
+      "5\xE2\x82\xAC";
+  const std::string stem = folder.path("caf\xE9");
+  write_file(stem + ".CQA", saved_solution_file(*solved));
+  write_file(stem + ".CQI", format_circuit_file(solved->circuit));
+  ASSERT_EQ(run_tool({"plot", stem + ".CQA", "-o", folder.path("out.svg")}).status, 0);
+  ASSERT_EQ(run_tool({"plot", stem + ".CQA", "-o", folder.path("out.html")}).status, 0);
+  ASSERT_EQ(run_tool({"csv", stem + ".CQA", "-o", folder.path("out.csv")}).status, 0);
+  ASSERT_EQ(run_tool({"spice", stem + ".CQI", "-o", folder.path("out.cir")}).status, 0);
+  write_file(
+      folder.path("read.py"),
+      "import sys, xml.etree.ElementTree as ET\n"
+      "for name in sys.argv[2:]:\n"
+      "    open(name, encoding='utf-8', errors='strict').read()\n"
+      "root = ET.parse(sys.argv[1]).getroot()\n"
+      "ns = '{http://www.w3.org/2000/svg}'\n"
+      "print([t.text for t in root.iter(ns + 'text') if t.get('class') == 'legend'][0].encode('unicode_escape').decode())\n");
+  int status = 0;
+  const std::string said =
+      run_command("/usr/bin/python3 " + folder.path("read.py") + " " + folder.path("out.svg") +
+                      " " + folder.path("out.svg") + " " + folder.path("out.html") + " " +
+                      folder.path("out.csv") + " " + folder.path("out.cir"),
+                  status);
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_EQ(said, "caf\\ufffd, circuit ABCDEFG\\ufffd, node 1, saved 09:05 3 Mar 1994\n");
+  const std::string netlist = read_file(folder.path("out.cir"));
+  EXPECT_EQ(netlist.substr(0, netlist.find('\n')),
+            "CIRQ circuit CAF\xEF\xBF\xBD: caf\xEF\xBF\xBD 5\xE2\x82\xAC");
+
+  // Messages quote UTF-8 as it is, and escape only control characters.
+  const ToolRun check = run_tool({"check", folder.path("5\xE2\x82\xAC.CQA"), stem + ".CQI"});
+  EXPECT_EQ(check.out, folder.path("5\xE2\x82\xAC.CQA") +
+                           ": cannot be read: No such file or directory\n" + stem + ".CQI: ok\n");
 }
 
 // The real program under a file-size limit: the write fails as on a full disk, with its reason

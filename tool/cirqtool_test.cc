@@ -151,16 +151,22 @@ TEST_F(CirqtoolCheck, StaleSolutionIsReadBackAndConvertedOnlyWhenAsked) {
   ASSERT_NE(file("STALE.CQA"), "");
   const Records brought = replies_to("bri stale");
   ASSERT_FALSE(brought.empty());
-  EXPECT_EQ(brought.back(), lit(R"( \e[35m The solution read in is not current: the next output solves the circuit in memory)"));
+  EXPECT_EQ(
+      brought.back(),
+      lit(R"( \e[35m The solution read in is not current: the next output solves the circuit in memory)"));
   // 1 mA drawn out of node 1 through 1 kOhm and 1 kOhm: -1 V at node 2, at every frequency.
   const Records table = replies_to("prf", 2);
   EXPECT_NE(std::find(table.begin(), table.end(), "  Working!"), table.end());
   EXPECT_EQ(std::count_if(table.begin(), table.end(),
-                          [](const std::string& r) { return r.find("  1.0000  V      0.00 db    180.00 deg") != std::string::npos; }),
+                          [](const std::string& r) {
+                            return r.find("  1.0000  V      0.00 db    180.00 deg") !=
+                                   std::string::npos;
+                          }),
             3);
 
-  const std::string stale = std::string("the solution does not belong to its sweep: the circuit or the sweep was set ") +
-                            "after the last solve";
+  const std::string stale =
+      std::string("the solution does not belong to its sweep: the circuit or the sweep was set ") +
+      "after the last solve";
   const ToolRun check = run_tool({"check", "STALE.CQA"});
   EXPECT_EQ(check.status, 0);
   EXPECT_EQ(check.out, "STALE.CQA: ok; warning: " + stale + "\n");
@@ -168,14 +174,17 @@ TEST_F(CirqtoolCheck, StaleSolutionIsReadBackAndConvertedOnlyWhenAsked) {
     const ToolRun refused = run_tool({command, "STALE.CQA", "-o", "-"});
     EXPECT_EQ(refused.status, 1) << command;
     EXPECT_EQ(refused.out, "") << command;
-    EXPECT_EQ(refused.err, "cirqtool: STALE.CQA: " + stale + " (--stale converts it all the same)\n") << command;
+    EXPECT_EQ(refused.err,
+              "cirqtool: STALE.CQA: " + stale + " (--stale converts it all the same)\n")
+        << command;
     const ToolRun converted = run_tool({command, "STALE.CQA", "-o", "-", "--stale"});
     EXPECT_EQ(converted.status, 0) << command << converted.err;
     EXPECT_NE(converted.out, "") << command;
   }
-  EXPECT_EQ(run_tool({"csv", "STALE.CQA", "-o", "-", "--stale"}).out,
-            "frequency_Hz,magnitude_V,magnitude_dB,phase_deg,group_delay_s\r\n1,-1,0,180,\r\n10,1,0,180,0\r\n"
-            "100,1,0,180,0\r\n");
+  EXPECT_EQ(
+      run_tool({"csv", "STALE.CQA", "-o", "-", "--stale"}).out,
+      "frequency_Hz,magnitude_V,magnitude_dB,phase_deg,group_delay_s\r\n1,-1,0,180,\r\n10,1,0,180,0\r\n"
+      "100,1,0,180,0\r\n");
 }
 
 TEST(CirqtoolArguments, WrongArgumentsGiveOneLineAndStatus2) {

@@ -18,9 +18,10 @@ namespace {
 void check_file_count(const CommandForm& form, std::size_t count) {
   if (count < form.least_files) throw UsageError(std::string(form.name) + " needs a file");
   if (form.most_files != 0 && count > form.most_files) {
-    throw UsageError(std::string(form.name) + " takes " +
-                     (form.most_files == 1 ? "one file" : std::to_string(form.most_files) + " files") +
-                     ", not " + std::to_string(count));
+    throw UsageError(
+        std::string(form.name) + " takes " +
+        (form.most_files == 1 ? "one file" : std::to_string(form.most_files) + " files") +
+        ", not " + std::to_string(count));
   }
 }
 
@@ -28,6 +29,7 @@ void check_file_count(const CommandForm& form, std::size_t count) {
 
 ParsedArguments parse_command_line(const CommandForm& form, const std::vector<std::string>& args) {
   ParsedArguments a;
+  a.command = form.name;
   bool options_end = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
@@ -49,7 +51,8 @@ ParsedArguments parse_command_line(const CommandForm& form, const std::vector<st
     }
     const auto option = std::find_if(form.options.begin(), form.options.end(),
                                      [&](const OptionForm& o) { return word == o.name; });
-    if (option == form.options.end()) throw UsageError("unknown option " + word + " for " + form.name);
+    if (option == form.options.end())
+      throw UsageError("unknown option " + word + " for " + form.name);
     std::vector<std::string>& values = a.options[word];
     if (!values.empty() && !option->repeatable) throw UsageError("option " + word + " given twice");
     if (!option->takes_value) {

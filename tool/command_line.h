@@ -31,6 +31,7 @@ struct CommandForm {
 enum class Request { Run, Help, Version };
 
 struct ParsedArguments {
+  std::string command;  // the command's name, for messages
   Request request = Request::Run;
   std::vector<std::string> files;
   std::map<std::string, std::vector<std::string>, std::less<>> options;  // "" for a switch

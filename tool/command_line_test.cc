@@ -10,8 +10,8 @@ namespace {
 const CommandForm FORM = {"demo", {{"-o", true}, {"--flag"}, {"--probe", true, true}}, 1, 2};
 
 TEST(CommandLine, ValuesSwitchesAndRepeatedOptionsInOrder) {
-  const ParsedArguments a =
-      parse_command_line(FORM, {"A.CQI", "--probe", "v(2)", "-o", "-", "--flag", "--probe", "-1", "--", "-B"});
+  const ParsedArguments a = parse_command_line(
+      FORM, {"A.CQI", "--probe", "v(2)", "-o", "-", "--flag", "--probe", "-1", "--", "-B"});
   EXPECT_EQ(a.request, Request::Run);
   EXPECT_EQ(a.files, (std::vector<std::string>{"A.CQI", "-B"}));
   ASSERT_NE(a.value("-o"), nullptr);
@@ -34,7 +34,8 @@ TEST(CommandLine, HelpAndVersionWhateverTheFiles) {
       {{"--version"}, Request::Version}, {{"-V"}, Request::Version},
       {{"-V", "--help"}, Request::Help}, {{"--help", "-V"}, Request::Help},
   };
-  for (const auto& c : cases) EXPECT_EQ(parse_command_line(FORM, c.args).request, c.request) << c.args.front();
+  for (const auto& c : cases)
+    EXPECT_EQ(parse_command_line(FORM, c.args).request, c.request) << c.args.front();
 }
 
 TEST(CommandLine, WrongLinesSayWhat) {

@@ -213,11 +213,14 @@ TEST(CsvExport, OverflowedMagnitudeLeavesItsFieldsEmpty) {
   // Frequency, no magnitude, no level, the phase, and no delay in the first row.
   const std::string phase = first.substr(5, first.size() - 6);
   EXPECT_EQ(first.substr(0, 5), "10,,,") << first;
-  EXPECT_NEAR(std::stod(phase), saved_solution(*s).phase[1] * 180.0 / std::numbers::pi, 1e-4) << first;
+  EXPECT_NEAR(std::stod(phase), saved_solution(*s).phase[1] * 180.0 / std::numbers::pi, 1e-4)
+      << first;
   EXPECT_EQ(first.back(), ',') << first;
   EXPECT_EQ(run.out.find("3.4028235e+38"), std::string::npos);
-  EXPECT_EQ(run.err, "cirqtool: note: " + folder.path("OVER.CQA") +
-                         ": results left out overflow the stored range (3.4E+38), their magnitude fields are empty\n");
+  EXPECT_EQ(
+      run.err,
+      "cirqtool: note: " + folder.path("OVER.CQA") +
+          ": results left out overflow the stored range (3.4E+38), their magnitude fields are empty\n");
 }
 
 }  // namespace

@@ -19,6 +19,13 @@ std::string size_text(std::size_t bytes) {
 
 }  // namespace
 
+std::string input_file_problem(int error, bool too_large, std::size_t limit) {
+  if (error == EINVAL) return "cannot be read: not a regular file (a named pipe, a device or a socket)";
+  if (error != 0) return unreadable(error);
+  if (too_large) return "cannot be read: larger than " + size_text(limit) + ", the most such a file may hold";
+  return "";
+}
+
 std::string read_input_file(const std::string& path, std::string& content, std::size_t limit) {
   SystemFileSystem files;
   // A file known to be too large is refused without reading it; one that grows while it is read
@@ -26,11 +33,7 @@ std::string read_input_file(const std::string& path, std::string& content, std::
   FileStatus before;
   const bool too_large = files.status(path, before) == 0 && before.regular && before.size > limit;
   const int error = too_large ? 0 : read_regular_file(files, path, limit, content);
-  if (error == EINVAL) return "cannot be read: not a regular file (a named pipe, a device or a socket)";
-  if (error != 0) return unreadable(error);
-  if (too_large || content.size() > limit) {
-    content.clear();
-    return "cannot be read: larger than " + size_text(limit) + ", the most such a file may hold";
-  }
-  return "";
+  const std::string problem = input_file_problem(error, too_large || content.size() > limit, limit);
+  if (!problem.empty()) content.clear();
+  return problem;
 }

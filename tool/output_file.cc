@@ -1,8 +1,13 @@
 // Writing an output into its target.
 #include "tool/output_file.h"
 
+#include <cstring>
+#include <ostream>
+
 #include "common/atomic_file.h"
 #include "common/file_system.h"
+#include "common/system_file_system.h"
+#include "common/utf8_text.h"
 
 int write_output_file(FileSystem& files, const std::string& path, std::string_view content) {
   FileStatus target;
@@ -15,4 +20,19 @@ int write_output_file(FileSystem& files, const std::string& path, std::string_vi
   const int written = write_all(files, handle, content.data(), content.size());
   const int closed = files.close(handle);
   return written != 0 ? written : closed;
+}
+
+bool write_tool_output(const std::string& path, std::string_view written, std::ostream& out,
+                       std::ostream& err) {
+  const std::string content = well_formed_utf8(written);
+  if (path == "-") {
+    out << content;
+    return true;
+  }
+  SystemFileSystem files;
+  if (const int error = write_output_file(files, path, content); error != 0) {
+    err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
+    return false;
+  }
+  return true;
 }

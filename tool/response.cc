@@ -7,7 +7,9 @@
 
 namespace {
 
-bool magnitude_overflowed(float magnitude) { return std::fabs(magnitude) >= std::numeric_limits<float>::max(); }
+bool magnitude_overflowed(float magnitude) {
+  return std::fabs(magnitude) >= std::numeric_limits<float>::max();
+}
 
 }  // namespace
 
@@ -29,7 +31,8 @@ std::vector<ResponsePoint> response_points(const SolutionImage& image) {
     p.magnitude = image.magnitude[k];
     p.overflowed = magnitude_overflowed(p.magnitude);
     const double ratio = std::fabs(static_cast<double>(p.magnitude) / image.zeroDbReference);
-    if (ratio > 0.0 && std::isfinite(ratio) && !p.overflowed) p.level = static_cast<float>(20.0 * std::log10(ratio));
+    if (ratio > 0.0 && std::isfinite(ratio) && !p.overflowed)
+      p.level = static_cast<float>(20.0 * std::log10(ratio));
     if (p.magnitude == 0.0f) {
       points.push_back(p);
       continue;

@@ -433,8 +433,10 @@ TEST(SvgPlot, OverflowedLevelLeftOutWithALineUnderThePlot) {
   const std::size_t line = svg.find(note);
   ASSERT_NE(line, std::string::npos);
   const std::size_t tag = svg.rfind("<text", line);
-  EXPECT_GT(std::stod(tag_attribute(svg, tag, "y")), std::stod(tag_attribute(svg, svg.find(">Frequency<") - 60, "y")));
-  EXPECT_LT(std::stod(tag_attribute(svg, tag, "y")), std::stod(tag_attribute(svg, svg.find("<svg "), "height")));
+  EXPECT_GT(std::stod(tag_attribute(svg, tag, "y")),
+            std::stod(tag_attribute(svg, svg.find(">Frequency<") - 60, "y")));
+  EXPECT_LT(std::stod(tag_attribute(svg, tag, "y")),
+            std::stod(tag_attribute(svg, svg.find("<svg "), "height")));
 }
 
 }  // namespace

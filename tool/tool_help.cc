@@ -1,8 +1,6 @@
 // Help and version texts.
 #include "tool/tool_help.h"
 
-#include <algorithm>
-
 #ifndef CIRQ_VERSION
 #define CIRQ_VERSION "unknown"
 #endif
@@ -10,16 +8,15 @@
 std::string version_text() { return std::string("cirqtool ") + CIRQ_VERSION + "\n"; }
 
 std::string command_help(const ToolCommand& command) {
-  return std::string("Usage: cirqtool ") + command.form.name + " " + command.usage + "\n" + command.help;
+  return std::string("Usage: cirqtool ") + command.form.name + " " + command.usage + "\n" +
+         command.help;
 }
 
 std::string program_help(std::span<const ToolCommand> commands) {
-  std::size_t width = 0;
-  for (const ToolCommand& c : commands) width = std::max(width, std::string(c.form.name).size() + 1 + std::string(c.usage).size());
+  // Each command's line as its help begins, and what it does below it.
   std::string list;
   for (const ToolCommand& c : commands) {
-    const std::string form = std::string(c.form.name) + " " + c.usage;
-    list += "  " + form + std::string(width + 3 - form.size(), ' ') + c.summary + "\n";
+    list += std::string("  ") + c.form.name + " " + c.usage + "\n      " + c.summary + "\n";
   }
   return "Usage: cirqtool COMMAND [OPTIONS] FILE...\n"
          "Turns CIRQ's circuit (.CQI) and solution (.CQA) files into formats other programs read,\n"

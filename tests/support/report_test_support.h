@@ -31,8 +31,12 @@ inline std::vector<double> data_array(const std::string& page, const std::string
 }
 
 // A first-order low-pass of corner fc: level (dB), phase (degrees) and group delay (s) at f.
-inline double low_pass_db(double f, double fc) { return -10.0 * std::log10(1.0 + (f / fc) * (f / fc)); }
-inline double low_pass_deg(double f, double fc) { return -std::atan(f / fc) * 180.0 / std::numbers::pi; }
+inline double low_pass_db(double f, double fc) {
+  return -10.0 * std::log10(1.0 + (f / fc) * (f / fc));
+}
+inline double low_pass_deg(double f, double fc) {
+  return -std::atan(f / fc) * 180.0 / std::numbers::pi;
+}
 inline double low_pass_delay(double f, double fc) {
   const double wc = 2.0 * std::numbers::pi * fc;
   const double w = 2.0 * std::numbers::pi * f;

@@ -82,7 +82,7 @@ std::string run_command(const std::string& command, int& status) {
   return output;
 }
 
-bool solve_as_cirq(const std::string& circuit_file, const std::string& limits, SessionRecord& s) {
+bool solve_as_cirq(const std::string& circuit_file, const std::string& limits, SessionRecord& s, int node) {
   CircuitRecord read = s.circuit;
   if (const auto error = parse_circuit_file(circuit_file, read)) {
     ADD_FAILURE() << "circuit file refused, line " << error->line << ": " << error->reason;
@@ -92,6 +92,10 @@ bool solve_as_cirq(const std::string& circuit_file, const std::string& limits, S
   ScriptedConsole sc;
   FakePlatform platform;
   check_after_edit(s, sc.con, platform, EditMode::FileRead);
+  if (node > 0) {  // as nod sets it
+    s.circuit.solution_node = static_cast<std::int16_t>(node);
+    check_after_edit(s, sc.con, platform, EditMode::SolutionNode);
+  }
   s.command.argumentText = FixedText<48>(limits);
   enter_sweep(s, sc.con, true);
   if (!solve_sweep(s, sc.con)) {

@@ -48,8 +48,9 @@ void name_members_after_groups(CircuitRecord& c);
 std::unique_ptr<SessionRecord> solved_low_pass(float r = 1000.0f);
 
 // The circuit file's content read as rea reads it, then solved by CIRQ over the sweep typed
-// as for fre ("10,100k,-41"). False with the analysis error added as a test failure.
-bool solve_as_cirq(const std::string& circuit_file, const std::string& limits, SessionRecord& s);
+// as for fre ("10,100k,-41"), at the node rea chooses or (node > 0) at that node, as nod sets
+// it. False with the analysis error added as a test failure.
+bool solve_as_cirq(const std::string& circuit_file, const std::string& limits, SessionRecord& s, int node = 0);
 // One of the example circuits (examples/NAME.CQI) solved by CIRQ over the sweep typed as for
 // fre, as bri reads its solution back.
 SolutionImage example_solution(const std::string& name, const std::string& limits);

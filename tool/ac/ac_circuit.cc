@@ -8,6 +8,7 @@
 #include "circuit/circuit_check.h"
 #include "circuit/circuit_edit.h"
 #include "circuit/working_values.h"
+#include "files/file_dialogue.h"
 #include "tool/cirq_files.h"
 #include "tool/import/netlist_import.h"
 #include "tool/input_file.h"
@@ -52,7 +53,7 @@ std::string load_cqi(const std::string& path, AcCircuit& a) {
   a.records = tool_session();
   if (std::string problem = load_circuit(path, *a.records); !problem.empty()) return problem;
   std::string content;
-  read_input_file(path, content, CIRQ_FILE_LIMIT);
+  read_input_file(path, content, FILE_READ_LIMIT);
   const CircuitRecord& c = a.records->circuit;
   values_from_text(content, c, a.values);
   prepare_values(a);

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <ostream>
 
-#include "common/atomic_file.h"
-#include "common/system_file_system.h"
 #include "tool/ac/ac_engine.h"
 #include "tool/ac/ac_measures.h"
 #include "tool/ac/ac_outputs.h"
+#include "tool/ac/ac_studies.h"
 #include "tool/ac/ac_sweep.h"
 #include "tool/cirq_files.h"
+#include "tool/output_file.h"
 #include "tool/import/spice_number.h"
 
 namespace {
@@ -72,21 +72,7 @@ std::set<std::string> names_to_keep(const AcOptions& o) {
   return keep;
 }
 
-bool write_to(const std::string& path, const std::string& content, std::ostream& out,
-              std::ostream& err) {
-  if (path == "-") {
-    out << content;
-    return true;
-  }
-  SystemFileSystem files;
-  if (const int error = write_whole_file(files, path, content, false); error != 0) {
-    err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
-    return false;
-  }
-  return true;
-}
-
-int run(const AcOptions& o, std::ostream& out, std::ostream& err) {
+int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::ostream& err) {
   const std::string kind =
       o.output.empty() ? ".csv" : (o.output == "-" ? ".csv" : extension(o.output));
   if (kind != ".csv" && kind != ".json" && kind != ".svg") {
@@ -160,29 +146,49 @@ int run(const AcOptions& o, std::ostream& out, std::ostream& err) {
       rows.push_back(row);
     }
   }
-  for (const std::string& n : notes) err << "cirqtool: note: " << n << "\n";
   std::string target = o.output;
   if (target.empty()) target = requests.empty() ? "-" : "";
+  const AcStudyCircuit studied{circuit, probes, requests, f, reference};
+  // Each stepped run gives its own notes; the circuit as read is none of them.
+  if (study.stepped()) {
+    if (kind == ".json") throw UsageError("--step writes its runs as CSV or SVG, not " + o.output);
+    return run_ac_steps(study, studied, target, kind == ".svg", "AC response: " + file_stem(o.input), out,
+                        err);
+  }
+  for (const std::string& n : notes) err << "cirqtool: note: " << n << "\n";
+  std::optional<ToleranceStudy> tolerance;
+  if (study.toleranced() && !run_ac_tolerance(study, studied, rows, tolerance, err)) {
+    return EXIT_PROBLEM;
+  }
   bool written = true;
   if (!target.empty()) {
     int open = 0;
     const std::string content =
         kind == ".json"  ? ac_json(probes, f, values, rows)
-        : kind == ".svg" ? ac_svg(probes, f, values, "AC response: " + file_stem(o.input))
+        : kind == ".svg"
+            ? (tolerance ? tolerance_svg(*tolerance, studied, values, "AC response: " + file_stem(o.input))
+                         : ac_svg(probes, f, values, "AC response: " + file_stem(o.input)))
                          : ac_csv(probes, f, values, open);
     if (open > 0) {
       err << "cirqtool: note: " << open
           << " values the solve cannot determine (a node left floating, a failed solve) are left "
              "empty\n";
     }
-    written = write_to(target, content, out, err);
+    written = write_tool_output(target, content, out, err);
   }
-  if (!requests.empty()) out << measure_table(rows);
+  if (!requests.empty()) out << (tolerance ? tolerance->statistics_csv() : measure_table(rows));
   return written ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 }  // namespace
 
+std::vector<OptionForm> ac_option_forms() {
+  std::vector<OptionForm> forms = {
+      {"--sweep", true}, {"--probe", true, true}, {"--measure", true, true}, {"--ref", true}, {"-o", true}};
+  for (const OptionForm& f : study_option_forms()) forms.push_back(f);
+  return forms;
+}
+
 int ac_command(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
-  return run(options_of(arguments), out, err);
+  return run(options_of(arguments), read_study_request(arguments), out, err);
 }

@@ -21,7 +21,7 @@ void AcEngine::prepare() {
   const ToolRecords& s = *circuit_.records;
   NodalEquations& eq = *equations_;
   eq.prepare(s.circuit, s.working, &circuit_.values);
-  eq.want_unknowns(true);
+  eq.want_unknowns(derivatives_);
   excitation_.assign(probes_.size(), -1);
   for (std::size_t p = 0; p < probes_.size(); ++p) {
     const Probe& probe = probes_[p];

@@ -24,6 +24,9 @@ class AcEngine {
   // data) is taken up by prepare().
   AcEngine(const AcCircuit& circuit, const std::vector<Probe>& probes);
   void prepare();
+  // Whether the solves give each probe's derivative (the default); without it a sweep of every
+  // unknown costs about a fifth. Taken up by prepare().
+  void set_derivatives(bool wanted) { derivatives_ = wanted; }
   // values[p * f.size() + k]: probe p at frequency f[k] (Hz).
   void solve(const std::vector<double>& f, std::vector<ProbeValue>& values);
   // One probe at one frequency.
@@ -45,6 +48,7 @@ class AcEngine {
   const std::vector<Probe>& probes_;
   std::unique_ptr<NodalEquations> equations_;
   std::vector<int> excitation_;  // of each impedance probe
+  bool derivatives_ = true;
 };
 
 #endif  // CIRQ_TOOL_AC_AC_ENGINE_H

@@ -1,7 +1,8 @@
 // cirqtool ac --help: the options, and a worked example of each probe and measure.
 #include "tool/ac/ac_command.h"
 
-const char* const AC_USAGE = "INPUT [--sweep S] [--probe P]... [--measure M]... [-o OUT]";
+const char* const AC_USAGE =
+    "INPUT [--sweep S] [--probe P]... [--measure M]... [-o OUT] [--step S]... [--tolerance T ...]";
 
 const char* const AC_HELP =
     "Solves a CIRQ circuit (.CQI) or a SPICE netlist at every frequency of the sweep, for every\n"
@@ -44,4 +45,23 @@ const char* const AC_HELP =
     "  f3db_high,v(LP)/v(IN),1000.000009984902,Hz\n"
     "\n"
     "CSV columns per probe: mag db phase_deg re im delay_s (impedances: mag_ohm phase_deg re_ohm\n"
-    "im_ohm); the group delay is exact (-d phase/d w from the derivative of the solution).\n";
+    "im_ohm); the group delay is exact (-d phase/d w from the derivative of the solution).\n"
+    "\n"
+    "Design studies:\n"
+    "  --step S       NAME=V1,V2,... or NAME dec|oct|lin N V1 V2; two make a grid. The CSV and\n"
+    "                 the measures gain a run column and one per stepped name\n"
+    "  --tolerance T  PATTERN=TOL,...: a name or glob (R*, C1?), 1% or an absolute value; a\n"
+    "                 later entry overrides. With --measure, standard output is the table\n"
+    "                 measure,probe,nominal,mean,std,min,max,p0.135,p50,p99.865,yield,wc_low,\n"
+    "                 wc_high,unit\n"
+    "  --runs N (1000)  --seed S (1)  --distribution uniform|gauss (gauss: TOL is 3 sigma)\n"
+    "  --threads N    default: every CPU the process may use; the same results for any N\n"
+    "  --limits L     name=lo..hi,... (either bound may be left out): the yield\n"
+    "  --worst-case   the two corners of the tolerance box each measure and level points to\n"
+    "  --envelope OUT.csv  --histograms OUT.svg  --keep-runs OUT.csv\n"
+    "Percentiles come from 512-bin histograms: within 0.4 % of the spread of the exact ones.\n"
+    "\n"
+    "Example (the Sallen-Key low-pass of the examples, 1 % resistors, 5 % capacitors):\n"
+    "  cirqtool ac SALLENKY.CQI --sweep 'dec 20 10 100k' --measure f3db \\\n"
+    "      --tolerance 'R*=1%,C*=5%' --limits 'f3db_high=950..1050' -o nominal.csv\n"
+    "  (yield 0.975: 97.5 % of 1000 runs have their corner within 950..1050 Hz)\n";

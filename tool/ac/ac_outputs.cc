@@ -144,18 +144,23 @@ std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>&
   return out;
 }
 
-std::string ac_svg(const std::vector<Probe>& probes, const std::vector<double>& f,
-                   const std::vector<ProbeValue>& values, const std::string& title) {
+bool logarithmic_sweep(const std::vector<double>& f) {
   const std::size_t count = f.size();
   bool logarithmic = count > 1 && f.front() > 0.0;
   for (std::size_t k = 2; k < count && logarithmic; ++k) {
     logarithmic = std::fabs(f[k] / f[k - 1] - f[1] / f[0]) <= 1e-9 * (f[1] / f[0]);
   }
+  return logarithmic;
+}
+
+std::vector<PlotCurve> ac_curves(const std::vector<Probe>& probes, const std::vector<double>& f,
+                                 const std::vector<ProbeValue>& values, const std::string& suffix) {
+  const std::size_t count = f.size();
   std::vector<PlotCurve> curves;
   for (std::size_t p = 0; p < probes.size(); ++p) {
     const ProbeValue* v = values.data() + p * count;
     const std::vector<double> phases = unwrapped_phases(v, count);
-    PlotCurve c{probes[p].text, {}, probes[p].impedance()};
+    PlotCurve c{probes[p].text + suffix, {}, probes[p].impedance()};
     for (std::size_t k = 0; k < count; ++k) {
       ResponsePoint r;
       r.frequency = static_cast<float>(f[k]);
@@ -170,7 +175,12 @@ std::string ac_svg(const std::vector<Probe>& probes, const std::vector<double>& 
     }
     curves.push_back(std::move(c));
   }
-  return svg_curves_plot(curves, logarithmic, title);
+  return curves;
+}
+
+std::string ac_svg(const std::vector<Probe>& probes, const std::vector<double>& f,
+                   const std::vector<ProbeValue>& values, const std::string& title) {
+  return svg_curves_plot(ac_curves(probes, f, values, ""), logarithmic_sweep(f), title);
 }
 
 std::string measure_table(const std::vector<MeasureRow>& rows) {

@@ -7,6 +7,7 @@
 
 #include "tool/ac/ac_engine.h"
 #include "tool/ac/ac_measures.h"
+#include "tool/svg_plot.h"
 
 // RFC 4180 with CR LF; a value the solve leaves open is an empty field (counted in open).
 std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
@@ -17,6 +18,12 @@ std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>&
 // frequencies are spaced by a constant ratio.
 std::string ac_svg(const std::vector<Probe>& probes, const std::vector<double>& f,
                    const std::vector<ProbeValue>& values, const std::string& title);
+// The plot's curves: one a probe, named with the probe's text and suffix after it.
+std::vector<PlotCurve> ac_curves(const std::vector<Probe>& probes, const std::vector<double>& f,
+                                 const std::vector<ProbeValue>& values, const std::string& suffix);
+// Whether the frequencies are spaced by a constant ratio (the plot's axis is then logarithmic).
+bool logarithmic_sweep(const std::vector<double>& f);
 std::string measure_table(const std::vector<MeasureRow>& rows);
+
 
 #endif  // CIRQ_TOOL_AC_AC_OUTPUTS_H

@@ -1,6 +1,7 @@
 // Folding pairs to fit.
 #include "tool/import/circuit_fitting.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,8 +15,8 @@ bool reactive(const Draft& d) { return plain(d, Inductor) || plain(d, Capacitor)
 
 class Folder {
  public:
-  Folder(std::vector<Draft>& d, const std::set<std::string>& protected_nodes, std::vector<std::string>& warnings,
-         std::vector<std::string>& folded)
+  Folder(std::vector<Draft>& d, const std::set<std::string>& protected_nodes,
+         std::vector<std::string>& warnings, std::vector<std::string>& folded)
       : d_(d), protected_(protected_nodes), warnings_(warnings), folded_(folded) {
     for (int k = 0; k < static_cast<int>(d_.size()); ++k) {
       if (d_[k].gone) continue;
@@ -65,10 +66,14 @@ class Folder {
   // Parallel folds while more branches are needed than allowed.
   void parallel(int& branches, int limit) {
     std::unordered_map<std::string, std::vector<int>> resistors;  // by their nodes, either way
-    const auto key = [](const Draft& x) { return x.plus < x.minus ? x.plus + '\n' + x.minus : x.minus + '\n' + x.plus; };
+    const auto key = [](const Draft& x) {
+      return x.plus < x.minus ? x.plus + '\n' + x.minus : x.minus + '\n' + x.plus;
+    };
     for (int k = 0; k < static_cast<int>(d_.size()); ++k) {
       if (plain(d_[k], Resistor)) resistors[key(d_[k])].push_back(k);
     }
+    for (auto& [nodes, list] : resistors)
+      std::reverse(list.begin(), list.end());  // the first at the back
     for (Draft& x : d_) {
       if (branches <= limit) return;
       if (!reactive(x)) continue;
@@ -80,11 +85,14 @@ class Folder {
       Draft& r = d_[list.back()];
       list.pop_back();
       const bool inductor = x.type == Inductor;
-      warnings_.push_back(r.name + " and " + x.name + " in parallel folded into " + (inductor ? "PL " : "PC ") + r.name);
+      warnings_.push_back(r.name + " and " + x.name + " in parallel folded into " +
+                          (inductor ? "PL " : "PC ") + r.name);
       r.type = inductor ? ParallelRL : ParallelRC;
       r.value2 = x.value1;
       r.merged.push_back(x.element);
       x.gone = true;
+      --count_[r.plus];
+      --count_[r.minus];
       --branches;
     }
   }
@@ -96,15 +104,16 @@ class Folder {
   const std::set<std::string>& protected_;
   std::vector<std::string>& warnings_;
   std::vector<std::string>& folded_;
-  std::unordered_map<std::string, int> count_;  // drafts touching each node
+  std::unordered_map<std::string, int> count_;                  // drafts touching each node
   std::unordered_map<std::string, std::vector<int>> touching_;  // drafts that touch or touched it
-  std::vector<std::string> order_;  // nodes in order of appearance
+  std::vector<std::string> order_;                              // nodes in order of appearance
 };
 
 }  // namespace
 
 bool is_kept_number(const std::string& node) {
-  if (node.empty() || node.size() > 2 || node[0] == '0' || node.find_first_not_of("0123456789") != std::string::npos) {
+  if (node.empty() || node.size() > 2 || node[0] == '0' ||
+      node.find_first_not_of("0123456789") != std::string::npos) {
     return false;
   }
   return std::stoi(node) <= MAX_NODES;
@@ -125,8 +134,9 @@ FitLimits needs_of(const std::vector<Draft>& drafts, const std::set<std::string>
 }
 
 void fold_to_fit(std::vector<Draft>& drafts, const std::set<std::string>& protected_nodes,
-                 const std::set<std::string>& numeric_names, const FitLimits& limits, int extra_branches,
-                 std::vector<std::string>& warnings, std::vector<std::string>& folded_nodes) {
+                 const std::set<std::string>& numeric_names, const FitLimits& limits,
+                 int extra_branches, std::vector<std::string>& warnings,
+                 std::vector<std::string>& folded_nodes) {
   FitLimits needs = needs_of(drafts, numeric_names);
   needs.branches += extra_branches;
   if (needs.nodes <= limits.nodes && needs.branches <= limits.branches) return;

@@ -15,11 +15,11 @@ struct Draft {
   std::string plus, minus;
   std::string plus2, minus2;  // a transformer's secondary
   double value1 = 0.0, value2 = 0.0;
-  double coupling = 0.0;  // a transformer's k
-  int element = -1;     // the element it came from; -1 for an added sensing resistor
+  double coupling = 0.0;    // a transformer's k
+  int element = -1;         // the element it came from; -1 for an added sensing resistor
   std::vector<int> merged;  // other elements it carries: a fold's partner, a transformer's windings
-  int controller = -1;  // F, H: the draft of the controlling source; E, G: of the sensed branch
-  bool gone = false;    // folded into another
+  int controller = -1;      // F, H: the draft of the controlling source; E, G: of the sensed branch
+  bool gone = false;        // folded into another
 };
 
 // Whether a node name is one of 1 to 56, which keeps its number.
@@ -39,7 +39,8 @@ FitLimits needs_of(const std::vector<Draft>& drafts, const std::set<std::string>
 // protected (first through nodes whose fold frees a number), then parallel pairs. Each fold is
 // a warning ("R1 and C1 through node out folded into SC R1"); the nodes folded away are listed.
 void fold_to_fit(std::vector<Draft>& drafts, const std::set<std::string>& protected_nodes,
-                 const std::set<std::string>& numeric_names, const FitLimits& limits, int extra_branches,
-                 std::vector<std::string>& warnings, std::vector<std::string>& folded_nodes);
+                 const std::set<std::string>& numeric_names, const FitLimits& limits,
+                 int extra_branches, std::vector<std::string>& warnings,
+                 std::vector<std::string>& folded_nodes);
 
 #endif  // CIRQ_TOOL_IMPORT_CIRCUIT_FITTING_H

@@ -20,15 +20,21 @@
 const char* const IMPORT_USAGE = "NETLIST.cir [-o NAME.CQI] [--keep NODE ...]";
 
 const char* const IMPORT_HELP =
-    "Reads a SPICE netlist and writes it as a new CIRQ circuit file: R, L, C, K (coupled\n"
-    "inductors, as CIRQ's transformer), I and V with dc and ac parts, E, F, G and H.\n"
-    "A resistor in series with an L or C through a node nothing else touches becomes a\n"
-    "series pair, one in parallel a parallel pair. Node names 1 to 56 keep their numbers,\n"
-    "other names take free numbers (the numbers are listed); ground is 0 or gnd. Analysis\n"
-    "and output cards are skipped with a note; models, subcircuits and transient sources\n"
-    "are refused with their line, and nothing is written then.\n"
+    "Reads a SPICE netlist as ngspice reads it for an AC analysis and writes it as a new CIRQ\n"
+    "circuit file: R, L, C (m=, ac=, tc1/tc2 at .temp), K (coupled inductors, as CIRQ's\n"
+    "transformer), I and V with dc and ac parts (portnum/z0 in series), E, F, G and H;\n"
+    ".param and {expressions}, .subckt and X (flattened: X1.R3, X1.n2), .include and .lib.\n"
+    "Every node is kept; pairs of R with L or C are folded only where the circuit would not\n"
+    "fit CIRQ (56 nodes, 200 branches), never through a node an output card or --keep names.\n"
+    "Node names 1 to 56 keep their numbers, other names take free numbers (all are listed);\n"
+    "ground is 0 or gnd. Analysis and output cards, transient parts and what an AC analysis\n"
+    "does not use are skipped with a note; models and other devices are refused with their\n"
+    "line, and nothing is written then. The node the first output card names is given with\n"
+    "the command that solves it in CIRQ.\n"
     "  -o NAME.CQI   the circuit file (default: the netlist's stem upper-cased and cut to 8\n"
-    "                characters, with .CQI, beside it); an existing file is never replaced\n";
+    "                characters, with .CQI, beside it; the last part of NAME is upper-cased);\n"
+    "                an existing file is never replaced; - writes to standard output\n"
+    "  --keep NODE   a node never folded away; may be given more than once\n";
 
 std::string default_import_name(const std::string& netlist) {
   const std::filesystem::path path(netlist);
@@ -37,7 +43,8 @@ std::string default_import_name(const std::string& netlist) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') c = '_';
   }
-  if (stem.empty() || !std::isalpha(static_cast<unsigned char>(stem[0]))) stem = ("C" + stem).substr(0, 8);
+  if (stem.empty() || !std::isalpha(static_cast<unsigned char>(stem[0])))
+    stem = ("C" + stem).substr(0, 8);
   return (path.parent_path() / (stem + ".CQI")).string();
 }
 
@@ -48,14 +55,15 @@ namespace {
 std::optional<std::string> circuit_file_text(CircuitRecord c, std::ostream& err) {
   const std::time_t now = std::time(nullptr);
   const std::tm* t = std::localtime(&now);
-  c.circuit_stamp = TimeStamp{static_cast<std::int16_t>(t->tm_hour), static_cast<std::int16_t>(t->tm_min),
-                              static_cast<std::int16_t>(t->tm_mday), static_cast<std::int16_t>(t->tm_mon + 1),
-                              static_cast<std::int16_t>(t->tm_year + 1900)};
+  c.circuit_stamp =
+      TimeStamp{static_cast<std::int16_t>(t->tm_hour), static_cast<std::int16_t>(t->tm_min),
+                static_cast<std::int16_t>(t->tm_mday), static_cast<std::int16_t>(t->tm_mon + 1),
+                static_cast<std::int16_t>(t->tm_year + 1900)};
   std::string content = format_circuit_file(c);
   CircuitRecord check;
   if (const auto bad = parse_circuit_file(content, check)) {
-    err << "cirqtool import: the circuit came out unreadable (line " << bad->line << ": " << bad->reason
-        << "); nothing written\n";
+    err << "cirqtool import: the circuit came out unreadable (line " << bad->line << ": "
+        << bad->reason << "); nothing written\n";
     return std::nullopt;
   }
   return content;
@@ -115,7 +123,9 @@ int import_command(const ParsedArguments& arguments, std::ostream& out, std::ost
 
   const std::string* given = arguments.value("-o");
   const bool to_standard_output = given != nullptr && *given == "-";
-  const std::string output = given == nullptr ? default_import_name(netlist) : to_standard_output ? "-" : output_name(*given);
+  const std::string output = given == nullptr     ? default_import_name(netlist)
+                             : to_standard_output ? "-"
+                                                  : output_name(*given);
   if (to_standard_output) {
     out << *content;
   } else {
@@ -132,14 +142,16 @@ int import_command(const ParsedArguments& arguments, std::ostream& out, std::ost
   }
   // With the circuit on standard output, the summary goes with the messages.
   std::ostream& summary = to_standard_output ? err : out;
-  summary << escaped_text(netlist + ": " + std::to_string(result.circuit.branch_count) + " branches written to " +
+  summary << escaped_text(netlist + ": " + std::to_string(result.circuit.branch_count) +
+                          " branches written to " +
                           (to_standard_output ? std::string("standard output") : output))
           << "\n"
           << node_list(result);
   if (!result.output_nodes.empty()) {
     const std::string& node = result.output_nodes.front();
     const std::string number = std::to_string(result.node_number(node));
-    err << "output node " << node << " is node " << number << ": type nod " << number << " after rea\n";
+    err << "output node " << node << " is node " << number << ": type nod " << number
+        << " after rea\n";
   }
   return EXIT_DONE;
 }

@@ -11,14 +11,15 @@ constexpr int MAX_NESTING = 10;
 
 // Cards that choose an analysis or an output: CIRQ's sweep and output are set at its prompt.
 constexpr std::array<std::string_view, 19> ANALYSIS_CARDS = {
-    ".ac",   ".dc",  ".op",   ".tran", ".noise", ".tf",    ".sens",  ".pz",    ".disto", ".sp",
-    ".pss",  ".print", ".plot", ".probe", ".save", ".meas", ".measure", ".four", ".width"};
+    ".ac",  ".dc",    ".op",   ".tran",  ".noise", ".tf",   ".sens",    ".pz",   ".disto", ".sp",
+    ".pss", ".print", ".plot", ".probe", ".save",  ".meas", ".measure", ".four", ".width"};
 // Cards that set what an AC analysis of a linear circuit does not use.
-constexpr std::array<std::string_view, 9> UNUSED_CARDS = {".ic",  ".nodeset", ".options", ".option", ".opt",
-                                                          ".temp", ".global", ".title",  ".csparam"};
+constexpr std::array<std::string_view, 9> UNUSED_CARDS = {
+    ".ic", ".nodeset", ".options", ".option", ".opt", ".temp", ".global", ".title", ".csparam"};
 constexpr std::array<std::string_view, 7> OUTPUT_CARDS = {".print", ".plot",    ".probe", ".save",
                                                           ".meas",  ".measure", ".four"};
-constexpr std::array<std::string_view, 6> CONTROL_OUTPUTS = {"print", "plot", "meas", "measure", "wrdata", "save"};
+constexpr std::array<std::string_view, 6> CONTROL_OUTPUTS = {"print",   "plot",   "meas",
+                                                             "measure", "wrdata", "save"};
 
 template <std::size_t N>
 bool one_of(const std::array<std::string_view, N>& words, const std::string& word) {
@@ -68,9 +69,12 @@ std::vector<Assignment> assignments_of(std::string_view text, std::size_t from) 
     const std::string name = lower(text.substr(at, eq - at));
     eq = text.find('=', eq) + 1;
     const std::size_t next = next_assignment(text, eq);
-    std::string_view value = text.substr(eq, next == std::string_view::npos ? std::string_view::npos : next - eq);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == ',')) value.remove_suffix(1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    std::string_view value =
+        text.substr(eq, next == std::string_view::npos ? std::string_view::npos : next - eq);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == ','))
+      value.remove_suffix(1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+      value.remove_prefix(1);
     out.push_back({name, std::string(value)});
     at = next;
   }
@@ -85,12 +89,15 @@ std::string head_of(const std::string& text) {
   return text.substr(0, cut);
 }
 
+// A parameter's value as written after "name =": an expression, braced or not, as ngspice's
+// parameters are (1mil is 1e-3 there too).
 double evaluate_assignment(const std::string& expression, ParameterScope& scope) {
-  if (is_expression_field(expression) || spice_number(expression)) return evaluate_value(expression, scope);
+  if (is_expression_field(expression)) return evaluate_value(expression, scope);
   std::size_t end = 0;
   const double v = evaluate_expression(expression, 0, end, scope);
   if (expression.find_first_not_of(" \t", end) != std::string::npos) {
-    throw ExpressionError{"\"" + expression + "\" cannot be read past \"" + expression.substr(0, end) + "\""};
+    throw ExpressionError{"\"" + expression + "\" cannot be read past \"" +
+                          expression.substr(0, end) + "\""};
   }
   return v;
 }
@@ -137,7 +144,9 @@ void output_names(const SpiceCard& card, std::size_t bare_from, std::vector<Outp
   if (bare_from == 0) return;
   for (std::size_t k = bare_from; k < card.fields.size(); ++k) {
     const std::string& w = card.fields[k];
-    if (w == "(" || w == ")" || w == "=" || (k + 1 < card.fields.size() && card.fields[k + 1] == "(")) continue;
+    if (w == "(" || w == ")" || w == "=" ||
+        (k + 1 < card.fields.size() && card.fields[k + 1] == "("))
+      continue;
     out.push_back({lower(w), true});
   }
 }
@@ -146,20 +155,24 @@ class Flattener {
  public:
   Flattener(FlatNetlist& out) : out_(out) {}
 
-  std::optional<DeckError> collect(const std::vector<SpiceCard>& cards, std::vector<SpiceCard>& top) {
+  std::optional<DeckError> collect(const std::vector<SpiceCard>& cards,
+                                   std::vector<SpiceCard>& top) {
     std::vector<Subcircuit> open;
     for (const SpiceCard& card : cards) {
       const std::string head = lower(card.fields[0]);
       if (head == ".subckt") {
         const std::vector<std::string> h = fields_of(head_of(card.text));
-        if (h.size() < 2) return DeckError{card.place.line, ".subckt needs a name", card.place.file};
-        Subcircuit s{lower(h[1]), {}, assignments_of(card.text, head_of(card.text).size()), {}, card.place};
+        if (h.size() < 2)
+          return DeckError{card.place.line, ".subckt needs a name", card.place.file};
+        Subcircuit s{
+            lower(h[1]), {}, assignments_of(card.text, head_of(card.text).size()), {}, card.place};
         for (std::size_t k = 2; k < h.size(); ++k) s.ports.push_back(lower(h[k]));
         open.push_back(std::move(s));
         continue;
       }
       if (head == ".ends") {
-        if (open.empty()) return DeckError{card.place.line, ".ends without its .subckt", card.place.file};
+        if (open.empty())
+          return DeckError{card.place.line, ".ends without its .subckt", card.place.file};
         definitions_[open.back().name] = std::move(open.back());
         open.pop_back();
         continue;
@@ -174,7 +187,8 @@ class Flattener {
   }
 
   // The cards of one instance (or the top) with their context: parameters first, then the rest.
-  std::optional<DeckError> expand(const std::vector<SpiceCard>& cards, const InstanceContext& context, int depth) {
+  std::optional<DeckError> expand(const std::vector<SpiceCard>& cards,
+                                  const InstanceContext& context, int depth) {
     for (const SpiceCard& card : cards) {
       if (lower(card.fields[0]) != ".param") continue;
       for (const Assignment& a : assignments_of(card.text, card.fields[0].size())) {
@@ -207,15 +221,19 @@ class Flattener {
         read_ac(card, scope);
       }
       if (!one_of(CONTROL_OUTPUTS, head)) continue;
-      output_names(line, head == "wrdata" ? 2 : head == "meas" || head == "measure" ? 0 : 1, out_.outputs);
+      output_names(line,
+                   head == "wrdata"                      ? 2
+                   : head == "meas" || head == "measure" ? 0
+                                                         : 1,
+                   out_.outputs);
     }
   }
 
   std::set<std::string> overridden_;
 
  private:
-  std::optional<DeckError> dot_card(const SpiceCard& card, const std::string& head, const InstanceContext& context,
-                                    int depth) {
+  std::optional<DeckError> dot_card(const SpiceCard& card, const std::string& head,
+                                    const InstanceContext& context, int depth) {
     const auto refuse = [&](const std::string& why) {
       return DeckError{card.place.line, why + context.used_by, card.place.file};
     };
@@ -227,27 +245,30 @@ class Flattener {
     if (one_of(OUTPUT_CARDS, head)) output_names(card, head == ".save" ? 1 : 0, out_.outputs);
     if (depth == 0 && head == ".ac") read_ac(card, *context.scope);
     try {
-      if (head == ".temp" && card.fields.size() >= 2) out_.temperature = evaluate_value(card.fields[1], *context.scope);
+      if (head == ".temp" && card.fields.size() >= 2)
+        out_.temperature = evaluate_value(card.fields[1], *context.scope);
       if (head.rfind(".opt", 0) == 0) {
         for (const Assignment& a : assignments_of(card.text, card.fields[0].size())) {
-          if (a.name == "tnom") out_.nominal_temperature = evaluate_assignment(a.expression, *context.scope);
+          if (a.name == "tnom")
+            out_.nominal_temperature = evaluate_assignment(a.expression, *context.scope);
         }
       }
     } catch (const ExpressionError& e) {
       return refuse(e.text);
     }
     if (head == ".global") {
-      for (std::size_t k = 1; k < card.fields.size(); ++k) out_.globals.insert(lower(card.fields[k]));
+      for (std::size_t k = 1; k < card.fields.size(); ++k)
+        out_.globals.insert(lower(card.fields[k]));
     }
     out_.notes.push_back(place_text(card.place) + ": " + card.fields[0] + " skipped " +
-                         (analysis ? "(set the sweep and the output in CIRQ)"
-                          : head == ".global"
-                              ? "(its nodes are the same in every subcircuit)"
-                              : "(it does nothing in an AC analysis)"));
+                         (analysis            ? "(set the sweep and the output in CIRQ)"
+                          : head == ".global" ? "(its nodes are the same in every subcircuit)"
+                                              : "(it does nothing in an AC analysis)"));
     return std::nullopt;
   }
 
-  std::optional<DeckError> instance(const SpiceCard& card, const InstanceContext& context, int depth) {
+  std::optional<DeckError> instance(const SpiceCard& card, const InstanceContext& context,
+                                    int depth) {
     const std::string name = context.element(card.fields[0]);
     const auto refuse = [&](const std::string& why) {
       return DeckError{card.place.line, why + context.used_by, card.place.file};
@@ -256,11 +277,12 @@ class Flattener {
     const std::vector<std::string> h = fields_of(head);
     if (h.size() < 2) return refuse(card.fields[0] + " needs its nodes and a subcircuit's name");
     const auto found = definitions_.find(lower(h.back()));
-    if (found == definitions_.end()) return refuse("the subcircuit " + h.back() + " is not defined");
+    if (found == definitions_.end())
+      return refuse("the subcircuit " + h.back() + " is not defined");
     const Subcircuit& s = found->second;
     if (h.size() - 2 != s.ports.size()) {
-      return refuse(card.fields[0] + " joins " + std::to_string(h.size() - 2) + " nodes; the subcircuit " + s.name +
-                    " has " + std::to_string(s.ports.size()));
+      return refuse(card.fields[0] + " joins " + std::to_string(h.size() - 2) +
+                    " nodes; the subcircuit " + s.name + " has " + std::to_string(s.ports.size()));
     }
     if (depth >= MAX_NESTING) return refuse("subcircuits nested deeper than 10 levels, at " + name);
     ParameterScope& scope = out_.scopes.emplace_back(context.scope);
@@ -274,11 +296,12 @@ class Flattener {
     }
     InstanceContext& inner = out_.contexts.emplace_back();
     inner.prefix = name + ".";
-    for (std::size_t k = 0; k < s.ports.size(); ++k) inner.ports[s.ports[k]] = context.node(h[k + 1]);
+    for (std::size_t k = 0; k < s.ports.size(); ++k)
+      inner.ports[s.ports[k]] = context.node(h[k + 1]);
     inner.globals = &out_.globals;
     inner.scope = &scope;
-    inner.used_by = " (in subcircuit " + s.name + " at " + place_text(s.place) + ", used by " + name + " at " +
-                    place_text(card.place) + ")";
+    inner.used_by = " (in subcircuit " + s.name + " at " + place_text(s.place) + ", used by " +
+                    name + " at " + place_text(card.place) + ")";
     return expand(s.body, inner, depth + 1);
   }
 
@@ -314,9 +337,12 @@ std::string InstanceContext::node(const std::string& local) const {
   return port != ports.end() ? port->second : prefix + n;
 }
 
-std::string InstanceContext::element(const std::string& local) const { return prefix + upper(local); }
+std::string InstanceContext::element(const std::string& local) const {
+  return prefix + upper(local);
+}
 
-std::optional<DeckError> flatten_deck(const SpiceDeck& deck, const std::map<std::string, double>& overrides,
+std::optional<DeckError> flatten_deck(const SpiceDeck& deck,
+                                      const std::map<std::string, double>& overrides,
                                       FlatNetlist& out) {
   ParameterScope& top_scope = out.scopes.emplace_back();
   for (const auto& [name, value] : overrides) top_scope.set_value(name, value);

@@ -17,8 +17,8 @@
 // Where an element card stands in the flattened circuit: the names its nodes and the elements
 // it refers to take, and the parameters its values see.
 struct InstanceContext {
-  std::string prefix;                         // "" at the top, "X1." inside X1, "X1.X2." below
-  std::map<std::string, std::string> ports;   // a subcircuit's port (lower case) -> the node outside
+  std::string prefix;                        // "" at the top, "X1." inside X1, "X1.X2." below
+  std::map<std::string, std::string> ports;  // a subcircuit's port (lower case) -> the node outside
   const std::set<std::string>* globals = nullptr;  // nodes .global keeps the same everywhere
   ParameterScope* scope = nullptr;
   std::string used_by;  // " (in subcircuit amp at line 3, used by X1 at line 12)"; "" at the top
@@ -30,8 +30,8 @@ struct InstanceContext {
 };
 
 struct PlacedElement {
-  SpiceCard card;                   // as written
-  const InstanceContext* context;   // its subcircuit instance (or the top)
+  SpiceCard card;                  // as written
+  const InstanceContext* context;  // its subcircuit instance (or the top)
 };
 
 struct AcCard {
@@ -42,16 +42,18 @@ struct AcCard {
 };
 
 struct OutputName {
-  std::string node;     // lower case, as the netlist's nodes are named
-  bool bare = false;    // a bare word (print out) rather than v(out): a node only if one has that name
+  std::string node;  // lower case, as the netlist's nodes are named
+  bool bare =
+      false;  // a bare word (print out) rather than v(out): a node only if one has that name
 };
 
 struct FlatNetlist {
-  std::vector<PlacedElement> elements;  // in the netlist's order, instances expanded where they stand
+  std::vector<PlacedElement>
+      elements;  // in the netlist's order, instances expanded where they stand
   std::optional<AcCard> ac;
-  std::vector<OutputName> outputs;      // in the order the output cards name them
-  double temperature = 27.0;            // .temp, degrees C
-  double nominal_temperature = 27.0;    // .options tnom=
+  std::vector<OutputName> outputs;    // in the order the output cards name them
+  double temperature = 27.0;          // .temp, degrees C
+  double nominal_temperature = 27.0;  // .options tnom=
   std::vector<std::string> notes;
   std::vector<std::string> warnings;
   // Storage the elements point into.
@@ -64,7 +66,8 @@ struct FlatNetlist {
 // (names lower case), as a study that changes one would. Refuses an unknown dot card, a model,
 // a missing or recursive subcircuit, instances nested deeper than 10 levels and a parameter
 // that cannot be evaluated.
-std::optional<DeckError> flatten_deck(const SpiceDeck& deck, const std::map<std::string, double>& overrides,
+std::optional<DeckError> flatten_deck(const SpiceDeck& deck,
+                                      const std::map<std::string, double>& overrides,
                                       FlatNetlist& out);
 
 #endif  // CIRQ_TOOL_IMPORT_NETLIST_DECK_H

@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <set>
+#include <cstdio>
 #include <string_view>
 #include <unordered_set>
 
@@ -16,32 +16,58 @@ constexpr double LARGEST_STORED = 3.40282347e38;
 // Why an element letter outside the subset is refused.
 std::string refusal(char kind) {
   switch (kind) {
-    case 'D': case 'Q': case 'M': case 'J': case 'Z':
+    case 'D':
+    case 'Q':
+    case 'M':
+    case 'J':
+    case 'Z':
       return std::string("devices with models (") + kind + ") are not supported";
-    case 'T': case 'O': case 'U': case 'Y': return "SPICE's transmission lines are not supported";
-    case 'B': return "behavioural sources (B) are not supported";
-    case 'S': case 'W': return "switches are not supported";
-    default: return std::string("elements of type ") + kind + " are not supported";
+    case 'T':
+    case 'O':
+    case 'U':
+    case 'Y':
+      return "SPICE's transmission lines are not supported";
+    case 'B':
+      return "behavioural sources (B) are not supported";
+    case 'S':
+    case 'W':
+      return "switches are not supported";
+    default:
+      return std::string("elements of type ") + kind + " are not supported";
   }
 }
 
-constexpr std::array<std::string_view, 8> TRANSIENT = {"sin", "pulse", "pwl", "exp", "sffm", "am", "trnoise",
-                                                       "trrandom"};
+constexpr std::array<std::string_view, 8> TRANSIENT = {"sin",  "pulse", "pwl",     "exp",
+                                                       "sffm", "am",    "trnoise", "trrandom"};
+
+// Six significant digits, as a note shows a value.
+std::string shown(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
+}
 
 std::string unit_of(char kind) {
   switch (kind) {
-    case 'R': return "Ohm";
-    case 'L': return "H";
-    case 'C': return "F";
-    case 'V': return "V";
-    case 'I': return "A";
-    default: return "";
+    case 'R':
+      return "Ohm";
+    case 'L':
+      return "H";
+    case 'C':
+      return "F";
+    case 'V':
+      return "V";
+    case 'I':
+      return "A";
+    default:
+      return "";
   }
 }
 
 class CardReader {
  public:
-  CardReader(const PlacedElement& placed, const FlatNetlist& netlist, NetlistElement& e, ElementReading& out)
+  CardReader(const PlacedElement& placed, const FlatNetlist& netlist, NetlistElement& e,
+             ElementReading& out)
       : card_(placed.card), context_(*placed.context), netlist_(netlist), e_(e), out_(out) {}
 
   std::optional<DeckError> read() {
@@ -55,9 +81,15 @@ class CardReader {
       if (lower(f) == "poly") fail("polynomial sources are not supported");
     }
     switch (e_.kind) {
-      case 'R': passive("R n+ n- VALUE", "the resistance", "a resistance"); break;
-      case 'L': passive("L n+ n- VALUE", "the inductance", "an inductance"); break;
-      case 'C': passive("C n+ n- VALUE", "the capacitance", "a capacitance"); break;
+      case 'R':
+        passive("R n+ n- VALUE", "the resistance", "a resistance");
+        break;
+      case 'L':
+        passive("L n+ n- VALUE", "the inductance", "an inductance");
+        break;
+      case 'C':
+        passive("C n+ n- VALUE", "the capacitance", "a capacitance");
+        break;
       case 'K':
         e_.control = context_.element(field(1));
         e_.control2 = context_.element(field(2));
@@ -87,17 +119,21 @@ class CardReader {
         e_.control = context_.element(field(3));
         if (count(5, "F n+ n- VNAME GAIN")) number(4, e_.value, "the gain");
         break;
-      default: fail(refusal(e_.kind)); break;
+      default:
+        fail(refusal(e_.kind));
+        break;
     }
     if (!error_ && context_.scope->take_pi_use()) {
-      out_.notes.push_back(place_text(card_.place) + ": pi is read as 3.14159265358979 (ngspice's .param does not know it)");
+      out_.notes.push_back(place_text(card_.place) +
+                           ": pi is read as 3.14159265358979 (ngspice's .param does not know it)");
     }
     if (!error_ && !skipped_.empty()) {
       std::string parts;
       for (const std::string& s : skipped_) parts += (parts.empty() ? "" : ", ") + s;
       out_.notes.push_back(place_text(card_.place) + ": " + e_.name + ": " + parts + " skipped");
     }
-    if (!error_ && e_.kind != 'K' && e_.plus == e_.minus) fail("both nodes of " + e_.name + " are " + e_.plus);
+    if (!error_ && e_.kind != 'K' && e_.plus == e_.minus)
+      fail("both nodes of " + e_.name + " are " + e_.plus);
     return error_;
   }
 
@@ -106,14 +142,20 @@ class CardReader {
     if (!error_) error_ = DeckError{card_.place.line, why + context_.used_by, card_.place.file};
     return false;
   }
-  std::string field(std::size_t k) const { return k < card_.fields.size() ? card_.fields[k] : std::string(); }
-  std::string node(std::size_t k) const { return k < card_.fields.size() ? context_.node(card_.fields[k]) : ""; }
+  std::string field(std::size_t k) const {
+    return k < card_.fields.size() ? card_.fields[k] : std::string();
+  }
+  std::string node(std::size_t k) const {
+    return k < card_.fields.size() ? context_.node(card_.fields[k]) : "";
+  }
   bool count(std::size_t n, const char* form) {
     if (card_.fields.size() == n) return true;
-    return fail(std::string(card_.fields.size() < n ? "too few" : "too many") + " fields: the subset takes " + form);
+    return fail(std::string(card_.fields.size() < n ? "too few" : "too many") +
+                " fields: the subset takes " + form);
   }
   bool is_number(std::size_t k) const {
-    return k < card_.fields.size() && (is_expression_field(card_.fields[k]) || read_spice_number(card_.fields[k]));
+    return k < card_.fields.size() &&
+           (is_expression_field(card_.fields[k]) || read_spice_number(card_.fields[k]));
   }
 
   // A value: a SPICE number (the 4k7 form warned of) or a brace expression, within the range of
@@ -129,23 +171,28 @@ class CardReader {
     } else {
       const auto n = read_spice_number(text);
       if (!n || n->length != text.size()) {
-        if (!text.empty() && (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) {
-          return fail(what + " \"" + text + "\" is not a number (models are not supported; a parameter is written {" +
+        if (!text.empty() &&
+            (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) {
+          return fail(what + " \"" + text +
+                      "\" is not a number (models are not supported; a parameter is written {" +
                       text + "})");
         }
         return fail(what + " \"" + text + "\" is not a number");
       }
       if (n->greek_mu) {
-        return fail(what + " " + text + " holds the Greek letter mu (U+03BC), which SPICE does not read as micro: "
-                                        "write u for micro");
+        return fail(what + " " + text +
+                    " holds the Greek letter mu (U+03BC), which SPICE does not read as micro: "
+                    "write u for micro");
       }
-      if (const std::string w = digits_after_suffix_warning(text, *n, unit_of(e_.kind)); !w.empty()) {
+      if (const std::string w = digits_after_suffix_warning(text, *n, unit_of(e_.kind));
+          !w.empty()) {
         out_.warnings.push_back(place_text(card_.place) + ": " + w);
       }
       v = n->value;
     }
     if (v != 0.0 && !(std::fabs(v) >= SMALLEST_STORED && std::fabs(v) <= LARGEST_STORED)) {
-      return fail(what + " " + text + " lies outside the range of CIRQ's numbers (1.18e-38 to 3.4e38 in size)");
+      return fail(what + " " + text +
+                  " lies outside the range of CIRQ's numbers (1.18e-38 to 3.4e38 in size)");
     }
     return true;
   }
@@ -161,7 +208,8 @@ class CardReader {
     }
     double multiplier = 1.0, tc1 = 0.0, tc2 = 0.0, ac_value = 0.0;
     std::optional<double> temperature, offset;
-    const std::string own = std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(e_.kind))));
+    const std::string own =
+        std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(e_.kind))));
     for (; k < card_.fields.size(); k += 3) {
       const std::string key = lower(card_.fields[k]);
       if (field(k + 1) != "=" || k + 2 >= card_.fields.size()) {
@@ -197,7 +245,8 @@ class CardReader {
       return;
     }
     if (ac_value != 0.0) e_.value = ac_value;  // the resistance of the AC analysis
-    if (tc1 != 0.0 || tc2 != 0.0 || temperature || offset) temperature_factor(tc1, tc2, temperature, offset);
+    if (tc1 != 0.0 || tc2 != 0.0 || temperature || offset)
+      temperature_factor(tc1, tc2, temperature, offset);
     if (multiplier <= 0.0) {
       fail("m=" + std::to_string(multiplier) + " needs a positive number of elements in parallel");
       return;
@@ -207,18 +256,19 @@ class CardReader {
   }
 
   // SPICE's value at the element's temperature: (1 + tc1 dT + tc2 dT^2) times the nominal one.
-  void temperature_factor(double tc1, double tc2, std::optional<double> temperature, std::optional<double> offset) {
+  void temperature_factor(double tc1, double tc2, std::optional<double> temperature,
+                          std::optional<double> offset) {
     const double t = temperature.value_or(netlist_.temperature) + offset.value_or(0.0);
     const double d = t - netlist_.nominal_temperature;
     if (d == 0.0 || (tc1 == 0.0 && tc2 == 0.0)) {
-      skipped_.push_back("tc1=, tc2=, temp= (temperature is not modelled; at this temperature they change nothing)");
+      skipped_.push_back(
+          "tc1=, tc2=, temp= (temperature is not modelled; at this temperature they change nothing)");
       return;
     }
     e_.value *= 1.0 + tc1 * d + tc2 * d * d;
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "%.6g", e_.value);
-    out_.notes.push_back(place_text(card_.place) + ": " + e_.name + " is taken at " + std::to_string(t).substr(0, 6) +
-                         " degrees C, as SPICE takes it: " + shown + " (CIRQ does not model temperature)");
+    out_.notes.push_back(place_text(card_.place) + ": " + e_.name + " is taken at " + shown(t) +
+                         " degrees C, as SPICE takes it: " + shown(e_.value) +
+                         " (CIRQ does not model temperature)");
   }
 
   // Skips a transient specification: NAME(...) or NAME followed by numbers.

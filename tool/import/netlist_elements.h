@@ -11,19 +11,19 @@
 
 struct NetlistElement {
   SourcePlace place;
-  char kind = ' ';                      // R L C K I V E F G H, upper case
-  std::string name;                     // full, upper case: R1, X1.R3
-  std::string plus, minus;              // full node names, lower case; ground "0" (also written gnd)
+  char kind = ' ';          // R L C K I V E F G H, upper case
+  std::string name;         // full, upper case: R1, X1.R3
+  std::string plus, minus;  // full node names, lower case; ground "0" (also written gnd)
   std::string sense_plus, sense_minus;  // E and G: the nodes they sense
-  std::string control;   // F, H: the voltage source; K: the first inductor (full names)
-  std::string control2;  // K: the second inductor
-  double value = 0.0;    // R, L, C (m, ac= and temperature applied), gain, transresistance,
-                         // coupling; a source's magnitude
-  std::string typed;     // the value as written (a coupling's, for its refusal)
-  double phase = 0.0;    // an AC source's phase in degrees
-  bool ac = false;       // a source with an ac part (else its dc value)
+  std::string control;           // F, H: the voltage source; K: the first inductor (full names)
+  std::string control2;          // K: the second inductor
+  double value = 0.0;            // R, L, C (m, ac= and temperature applied), gain, transresistance,
+                                 // coupling; a source's magnitude
+  std::string typed;             // the value as written (a coupling's, for its refusal)
+  double phase = 0.0;            // an AC source's phase in degrees
+  bool ac = false;               // a source with an ac part (else its dc value)
   double port_resistance = 0.0;  // V with portnum: its z0 in series (0: none)
-  std::string used_by;   // where a subcircuit's element is used, for messages
+  std::string used_by;           // where a subcircuit's element is used, for messages
 };
 
 struct ElementReading {

@@ -7,193 +7,12 @@
 #include <unordered_set>
 
 #include "circuit/macromodels.h"
+#include "tool/import/circuit_drafts.h"
 #include "tool/import/circuit_fitting.h"
 #include "tool/import/netlist_elements.h"
 #include "tool/input_file.h"
 
 namespace {
-
-constexpr double SENSING_RESISTANCE = 1e15;  // across control nodes that no branch joins
-
-using Refusal = std::optional<DeckError>;
-
-DeckError at(const NetlistElement& e, const std::string& why) { return DeckError{e.place.line, why + e.used_by, e.place.file}; }
-
-// The windings each K couples: checked, and taken out of the plain elements.
-Refusal couple_windings(const std::vector<NetlistElement>& el, const std::unordered_map<std::string, int>& by_name,
-                        std::unordered_set<int>& coupled, std::vector<std::string>& warnings) {
-  for (const NetlistElement& k : el) {
-    if (k.kind != 'K') continue;
-    for (const std::string& l : {k.control, k.control2}) {
-      const auto found = by_name.find(l);
-      if (found == by_name.end() || el[found->second].kind != 'L') {
-        return at(k, k.name + " couples " + l + ", which is no inductor of the netlist");
-      }
-      if (!coupled.insert(found->second).second) {
-        return at(k, l + " is coupled twice: only pairs of windings make a CIRQ transformer");
-      }
-      if (el[found->second].value <= 0.0) return at(k, "a transformer's windings need positive inductances");
-    }
-    // A negative coupling is the secondary turned round (when laid down).
-    const double m = std::fabs(k.value);
-    if (!(m > 0.001 && m < 0.999999)) {
-      return at(k, k.name + " has k = " + k.typed +
-                       ": CIRQ's transformer needs 0.001 < k < 0.999999; k = 1 is an ideal transformer, which CIRQ "
-                       "cannot represent");
-    }
-    if (1.0 - m < 1e-3) {
-      warnings.push_back(place_text(k.place) + ": " + k.name + " has k = " + k.typed +
-                         ": its leakage 1 - k is held to about 7 digits (32-bit storage), so results near resonance "
-                         "may differ from SPICE by up to about 1e-3");
-    }
-  }
-  return std::nullopt;
-}
-
-struct DraftSet {
-  std::vector<Draft> drafts;
-  std::vector<int> draft_of;  // element -> its main draft (-1: none)
-  std::set<std::string> sensed;
-};
-
-// One draft per branch to be laid down (a transformer's four as one, V with z0 as two).
-Refusal make_drafts(const std::vector<NetlistElement>& el, std::vector<std::string>& warnings, DraftSet& out) {
-  std::unordered_map<std::string, int> by_name;
-  for (int k = 0; k < static_cast<int>(el.size()); ++k) by_name[el[k].name] = k;
-  std::unordered_set<int> coupled;
-  if (auto e = couple_windings(el, by_name, coupled, warnings)) return e;
-  out.draft_of.assign(el.size(), -1);
-  for (int k = 0; k < static_cast<int>(el.size()); ++k) {
-    const NetlistElement& e = el[k];
-    if (coupled.count(k)) continue;
-    Draft x;
-    x.name = e.name;
-    x.plus = e.plus;
-    x.minus = e.minus;
-    x.value1 = e.value;
-    x.element = k;
-    switch (e.kind) {
-      case 'R': x.type = Resistor; break;
-      case 'L': x.type = Inductor; break;
-      case 'C': x.type = Capacitor; break;
-      case 'V':
-        x.type = e.ac ? AcVoltageSource : DcVoltageSource;
-        x.value2 = e.ac ? e.phase : 0.0;
-        break;
-      case 'I':
-        // SPICE drives from n+ through the source into n-; CIRQ into its plus node.
-        x.type = e.ac ? AcCurrentSource : DcCurrentSource;
-        x.value2 = e.ac ? e.phase : 0.0;
-        std::swap(x.plus, x.minus);
-        if (e.value == 0.0) {
-          warnings.push_back(place_text(e.place) + ": " + e.name + " is a source of 0 A and is left out");
-          continue;
-        }
-        break;
-      case 'E': x.type = VoltageControlledVoltageSource; break;
-      case 'G': x.type = VoltageControlledSource; std::swap(x.plus, x.minus); break;
-      case 'F': x.type = CurrentControlledSource; std::swap(x.plus, x.minus); break;
-      case 'H': x.type = CurrentControlledVoltageSource; break;
-      case 'K': {
-        const NetlistElement& a = el[by_name.at(e.control)];
-        const NetlistElement& b = el[by_name.at(e.control2)];
-        x.type = Transformer;
-        x.plus = a.plus;
-        x.minus = a.minus;
-        // The dots are the first nodes of the windings; a negative coupling puts the
-        // secondary's dot at its second node.
-        const bool turned = e.value < 0.0;
-        x.plus2 = turned ? b.minus : b.plus;
-        x.minus2 = turned ? b.plus : b.minus;
-        x.value1 = a.value;
-        x.value2 = b.value;
-        x.coupling = e.value;
-        x.merged = {by_name.at(e.control), by_name.at(e.control2)};
-        break;
-      }
-      default: break;
-    }
-    if (e.kind == 'E' || e.kind == 'G') {
-      if (e.sense_plus == e.sense_minus) return at(e, e.name + " senses a node against itself");
-      out.sensed.insert(e.sense_plus);
-      out.sensed.insert(e.sense_minus);
-    }
-    if (e.port_resistance > 0.0) {
-      // The port: z0 from n+ to an internal node, the source from there to n-.
-      Draft z = x;
-      z.type = Resistor;
-      z.name = "Z" + e.name;
-      z.minus = e.name + ".p";
-      z.value1 = e.port_resistance;
-      z.value2 = 0.0;
-      x.plus = z.minus;
-      out.drafts.push_back(z);
-    }
-    out.draft_of[k] = static_cast<int>(out.drafts.size());
-    out.drafts.push_back(x);
-  }
-  // F and H sense the current through a voltage source.
-  for (int k = 0; k < static_cast<int>(el.size()); ++k) {
-    const NetlistElement& e = el[k];
-    if (e.kind != 'F' && e.kind != 'H') continue;
-    const auto found = by_name.find(e.control);
-    if (found == by_name.end() || el[found->second].kind != 'V') {
-      return at(e, e.name + " senses the current in " + e.control + ", which is no voltage source of the netlist");
-    }
-    out.drafts[out.draft_of[k]].controller = out.draft_of[found->second];
-  }
-  return std::nullopt;
-}
-
-std::string pair_key(const std::string& a, const std::string& b) { return a + '\n' + b; }
-
-// The branch across each pair of nodes that E and G sense (its gain negated where it lies the
-// other way round), else an added sensing resistor. Returns how many were added; with count
-// only, changes nothing.
-int sense_branches(const std::vector<NetlistElement>& el, DraftSet& set, std::vector<ImportedElement>* elements,
-                   std::vector<std::string>* warnings) {
-  std::unordered_map<std::string, int> across;  // "plus\nminus" -> the first controlling draft
-  for (int k = 0; k < static_cast<int>(set.drafts.size()); ++k) {
-    const Draft& y = set.drafts[k];
-    if (!y.gone && y.type != Transformer && can_control(y.type)) across.emplace(pair_key(y.plus, y.minus), k);
-  }
-  int added = 0;
-  for (int k = 0; k < static_cast<int>(el.size()); ++k) {
-    const NetlistElement& e = el[k];
-    if ((e.kind != 'E' && e.kind != 'G') || set.draft_of[k] < 0) continue;
-    const auto forward = across.find(pair_key(e.sense_plus, e.sense_minus));
-    const auto backward = across.find(pair_key(e.sense_minus, e.sense_plus));
-    int found = forward != across.end() ? forward->second : -1;
-    bool reversed = false;
-    if (backward != across.end() && (found < 0 || backward->second < found)) {
-      found = backward->second;
-      reversed = true;
-    }
-    if (found < 0) {
-      ++added;
-      if (elements == nullptr) continue;
-      Draft s;
-      s.type = Resistor;
-      s.name = "S" + e.name;
-      s.plus = e.sense_plus;
-      s.minus = e.sense_minus;
-      s.value1 = SENSING_RESISTANCE;
-      found = static_cast<int>(set.drafts.size());
-      set.drafts.push_back(s);
-      across.emplace(pair_key(s.plus, s.minus), found);
-      warnings->push_back(place_text(e.place) + ": no branch joins " + e.sense_plus + " and " + e.sense_minus +
-                          ", which " + e.name + " senses: a 1e15 Ohm resistor is added");
-    }
-    if (elements == nullptr) continue;
-    Draft& d = set.drafts[set.draft_of[k]];
-    d.controller = found;
-    if (reversed) {
-      d.value1 = -d.value1;
-      (*elements)[k].sense_reversed = true;
-    }
-  }
-  return added;
-}
 
 // Numeric names 1..56 keep their numbers; the others take the numbers no numeric name of the
 // netlist holds, in order of appearance.
@@ -242,7 +61,8 @@ void shorten_names(std::vector<Draft>& d, NetlistImport& out) {
 }
 
 // The branches in the drafts' order; a transformer takes four.
-void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string, int>& number, NetlistImport& out) {
+void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string, int>& number,
+              NetlistImport& out) {
   CircuitRecord& c = out.circuit;
   std::vector<int> branch_of_draft(d.size(), 0);
   int count = 0;
@@ -291,7 +111,8 @@ void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string,
     b.value2 = static_cast<float>(x.value2);
     b.dep_ref = 1;
     branch_of_draft[k] = count;
-    out.branches.push_back({x.type, x.name, b.plus_node, b.minus_node, x.value1, x.value2, 1, x.element});
+    out.branches.push_back(
+        {x.type, x.name, b.plus_node, b.minus_node, x.value1, x.value2, 1, x.element});
     belongs(x, count);
   }
   c.branch_count = static_cast<std::int16_t>(count);
@@ -318,8 +139,8 @@ namespace {
 
 // The nodes that stay whatever the fit: named by output cards or --keep, sensed by E and G.
 // The output nodes are listed in out, in the netlist's names.
-std::set<std::string> protected_nodes(const FlatNetlist& flat, const ImportOptions& options, const DraftSet& set,
-                                      NetlistImport& out) {
+std::set<std::string> protected_nodes(const FlatNetlist& flat, const ImportOptions& options,
+                                      const DraftSet& set, NetlistImport& out) {
   std::unordered_map<std::string, std::string> by_lower;
   for (const Draft& x : set.drafts) {
     for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
@@ -331,11 +152,14 @@ std::set<std::string> protected_nodes(const FlatNetlist& flat, const ImportOptio
   for (const OutputName& o : flat.outputs) {
     const auto found = by_lower.find(o.node);
     if (found == by_lower.end()) {
-      if (!o.bare) out.warnings.push_back("an output card names the node " + o.node + ", which the netlist does not have");
+      if (!o.bare)
+        out.warnings.push_back("an output card names the node " + o.node +
+                               ", which the netlist does not have");
       continue;
     }
     kept.insert(found->second);
-    if (found->second != "0" && listed.insert(found->second).second) out.output_nodes.push_back(found->second);
+    if (found->second != "0" && listed.insert(found->second).second)
+      out.output_nodes.push_back(found->second);
   }
   for (const std::string& k : options.keep_nodes) {
     const auto found = by_lower.find(lower(k) == "gnd" ? "0" : lower(k));
@@ -351,11 +175,13 @@ std::set<std::string> protected_nodes(const FlatNetlist& flat, const ImportOptio
 std::string fit_refusal(const FitLimits& needs, const FitLimits& limits, std::size_t folds) {
   std::string why = "the circuit needs ";
   if (needs.nodes > limits.nodes) {
-    why += std::to_string(needs.nodes) + " nodes besides ground; CIRQ holds " + std::to_string(limits.nodes);
+    why += std::to_string(needs.nodes) + " nodes besides ground; CIRQ holds " +
+           std::to_string(limits.nodes);
     if (needs.branches > limits.branches) why += "; and needs ";
   }
   if (needs.branches > limits.branches) {
-    why += std::to_string(needs.branches) + " branches; CIRQ holds " + std::to_string(limits.branches);
+    why +=
+        std::to_string(needs.branches) + " branches; CIRQ holds " + std::to_string(limits.branches);
   }
   if (folds > 0) why += " (with " + std::to_string(folds) + " R-L and R-C pairs folded)";
   return why;
@@ -363,12 +189,14 @@ std::string fit_refusal(const FitLimits& needs, const FitLimits& limits, std::si
 
 }  // namespace
 
-NetlistImport import_netlist(std::string_view text, const std::string& path, const ImportOptions& options) {
+NetlistImport import_netlist(std::string_view text, const std::string& path,
+                             const ImportOptions& options) {
   NetlistImport out;
-  const NetlistFileReader read_file = options.read_file ? options.read_file
-                      : NetlistFileReader([](const std::string& file, std::string& content) {
-                          return read_input_file(file, content, NETLIST_LIMIT);
-                        });
+  const NetlistFileReader read_file =
+      options.read_file ? options.read_file
+                        : NetlistFileReader([](const std::string& file, std::string& content) {
+                            return read_input_file(file, content, NETLIST_LIMIT);
+                          });
   SpiceDeck deck;
   FlatNetlist flat;
   ElementReading reading;
@@ -383,11 +211,18 @@ NetlistImport import_netlist(std::string_view text, const std::string& path, con
   out.warnings.insert(out.warnings.end(), reading.warnings.begin(), reading.warnings.end());
   out.ac = flat.ac;
   out.parameters = flat.scopes.front().definitions();
-  for (const NetlistElement& e : reading.elements) out.elements.push_back({e.name, e.kind, e.place, {}, false, false});
-  for (ImportedElement& e : out.elements) e.turned_round = e.kind == 'I' || e.kind == 'G' || e.kind == 'F';
+  for (const NetlistElement& e : reading.elements)
+    out.elements.push_back({e.name, e.kind, e.place, {}, false, false});
+  for (ImportedElement& e : out.elements)
+    e.turned_round = e.kind == 'I' || e.kind == 'G' || e.kind == 'F';
 
   DraftSet set;
   if ((out.refusal = make_drafts(reading.elements, out.warnings, set))) return out;
+  if (set.drafts.empty()) {
+    out.refusal =
+        DeckError{0, "the netlist holds no element to import (its first line is the title)", ""};
+    return out;
+  }
   const std::set<std::string> kept = protected_nodes(flat, options, set, out);
   std::set<std::string> numeric_names;
   for (const Draft& x : set.drafts) {
@@ -396,9 +231,11 @@ NetlistImport import_netlist(std::string_view text, const std::string& path, con
     }
   }
   const FitLimits limits{options.node_limit, options.branch_limit};
-  const int sensing = sense_branches(reading.elements, set, nullptr, nullptr);
+  const int sensing = sensing_resistors_needed(reading.elements, set);
   fold_to_fit(set.drafts, kept, numeric_names, limits, sensing, out.warnings, out.folded_nodes);
-  sense_branches(reading.elements, set, &out.elements, &out.warnings);
+  std::vector<int> reversed;
+  sense_branches(reading.elements, set, out.warnings, reversed);
+  for (const int k : reversed) out.elements[k].sense_reversed = true;
   const FitLimits needs = needs_of(set.drafts, numeric_names);
   if (needs.nodes > limits.nodes || needs.branches > limits.branches) {
     out.refusal = DeckError{0, fit_refusal(needs, limits, out.folded_nodes.size()), ""};

@@ -16,8 +16,8 @@
 #include "tool/import/spice_cards.h"
 
 struct ImportOptions {
-  std::vector<std::string> keep_nodes;      // never folded away (--keep), as the netlist names them
-  int node_limit = MAX_NODES;               // what CIRQ holds: folding starts beyond these
+  std::vector<std::string> keep_nodes;  // never folded away (--keep), as the netlist names them
+  int node_limit = MAX_NODES;           // what CIRQ holds: folding starts beyond these
   int branch_limit = MAX_GROWTH_BRANCHES;
   std::map<std::string, double> parameters;  // .param values replaced (names lower case)
   NetlistFileReader read_file;               // for .include and .lib; empty: the file system
@@ -37,8 +37,8 @@ struct ImportedElement {
   std::string name;  // full: R1, X1.R3
   char kind = ' ';
   SourcePlace place;
-  std::vector<int> branches;  // its CIRQ branch numbers (a fold shares one; K takes four)
-  bool turned_round = false;  // I, G, F: CIRQ's branch has SPICE's nodes the other way round
+  std::vector<int> branches;    // its CIRQ branch numbers (a fold shares one; K takes four)
+  bool turned_round = false;    // I, G, F: CIRQ's branch has SPICE's nodes the other way round
   bool sense_reversed = false;  // E, G: the sensed branch lies the other way: the gain negated
 };
 
@@ -51,11 +51,11 @@ struct NetlistImport {
   CircuitRecord circuit;  // branches, count and remarks (the title); no name or stamp
   std::vector<ImportedBranch> branches;  // branch j is branches[j - 1]
   std::vector<ImportedElement> elements;
-  std::vector<ImportedNode> nodes;       // ground first, then every node kept
+  std::vector<ImportedNode> nodes;        // ground first, then every node kept
   std::vector<std::string> folded_nodes;  // folded away to fit
   std::optional<AcCard> ac;
   std::vector<std::string> output_nodes;  // named by the output cards, first named first
-  std::vector<ParameterScope::Definition> parameters;  // the netlist's own .param values
+  std::vector<ParameterScope::Definition> parameters;          // the netlist's own .param values
   std::vector<std::pair<std::string, std::string>> shortened;  // full name, name written
   std::vector<std::string> warnings;  // folds, sensing resistors added, 4k7 values, shortened names
   std::vector<std::string> notes;     // cards and parts skipped, files read in
@@ -73,6 +73,7 @@ struct NetlistImport {
 // series and parallel R-L and R-C pairs folded, never through a node an output card or
 // keep_nodes names. Numeric node names 1 to 56 keep their numbers, other names take the
 // numbers no numeric name holds, in order of appearance. path names the netlist, for .include.
-NetlistImport import_netlist(std::string_view text, const std::string& path, const ImportOptions& options);
+NetlistImport import_netlist(std::string_view text, const std::string& path,
+                             const ImportOptions& options);
 
 #endif  // CIRQ_TOOL_IMPORT_NETLIST_IMPORT_H

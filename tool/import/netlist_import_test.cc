@@ -3,7 +3,6 @@
 #include "tool/import/netlist_import.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cmath>
@@ -16,17 +15,18 @@
 #include "files/circuit_file.h"
 #include "tests/session_fixture.h"
 #include "tests/support/test_circuit.h"
+#include "tests/support/tool_test_support.h"
 #include "tool/cirq_files.h"
 #include "tool/import/import_command.h"
 #include "tool/spice_netlist.h"
-#include "tests/support/tool_test_support.h"
 
 namespace {
 
 NetlistImport imported(const std::string& text, const ImportOptions& options = {}) {
   NetlistImport out = import_netlist(text, "", options);
   const auto& error = out.refusal;
-  EXPECT_FALSE(error.has_value()) << (error ? std::to_string(error->line) + ": " + error->reason : "");
+  EXPECT_FALSE(error.has_value()) << (error ? std::to_string(error->line) + ": " + error->reason
+                                            : "");
   return out;
 }
 
@@ -57,16 +57,19 @@ TEST(SpiceNumber, SuffixesOfAnyCaseAndUnitsAfterThem) {
   const struct {
     const char* text;
     double value;
-  } cases[] = {{"1", 1}, {"-2.5", -2.5}, {".5", 0.5}, {"1e3", 1e3}, {"1E-3", 1e-3}, {"2.2k", 2200},
-               {"1meg", 1e6}, {"1MEG", 1e6}, {"1Meg", 1e6}, {"1m", 1e-3}, {"1M", 1e-3}, {"2mil", 50.8e-6},
-               {"10uF", 10e-6}, {"4.7nH", 4.7e-9}, {"3p", 3e-12}, {"3f", 3e-15}, {"1F", 1e-15},
-               {"2g", 2e9}, {"1t", 1e12}, {"10v", 10}, {"5ohm", 5}, {"1e3k", 1e6}};
+  } cases[] = {{"1", 1},        {"-2.5", -2.5},    {".5", 0.5},   {"1e3", 1e3},
+               {"1E-3", 1e-3},  {"2.2k", 2200},    {"1meg", 1e6}, {"1MEG", 1e6},
+               {"1Meg", 1e6},   {"1m", 1e-3},      {"1M", 1e-3},  {"2mil", 50.8e-6},
+               {"10uF", 10e-6}, {"4.7nH", 4.7e-9}, {"3p", 3e-12}, {"3f", 3e-15},
+               {"1F", 1e-15},   {"2g", 2e9},       {"1t", 1e12},  {"10v", 10},
+               {"5ohm", 5},     {"1e3k", 1e6}};
   for (const auto& c : cases) {
     const auto v = spice_number(c.text);
     ASSERT_TRUE(v.has_value()) << c.text;
     EXPECT_NEAR(*v, c.value, std::fabs(c.value) * 1e-12) << c.text;
   }
-  for (const char* bad : {"", "k", "abc", "rmod", ".", "-", "e3"}) EXPECT_FALSE(spice_number(bad).has_value()) << bad;
+  for (const char* bad : {"", "k", "abc", "rmod", ".", "-", "e3"})
+    EXPECT_FALSE(spice_number(bad).has_value()) << bad;
 }
 
 const char* const EVERY_ELEMENT =
@@ -97,29 +100,31 @@ const char* const EVERY_ELEMENT =
 TEST(NetlistImport, EveryElementOfTheSubset) {
   const NetlistImport r = imported(EVERY_ELEMENT);
   // Node "in" takes the first free number, 7; the others keep theirs.
-  expect_branches(r.circuit, {
-      {AcVoltageSource, 7, 0, 1.0f, 30.0f, 1, "VIN"},
-      {Resistor, 7, 1, 50.0f, 0.0f, 1, "RS"},
-      {Capacitor, 1, 0, 10e-9f, 0.0f, 1, "C1"},
-      // The transformer: primary 10 mH, turns ratio sqrt(10m / 2.5m) = 2, coupling 0.5.
-      {1003, 1, 0, 7.5e-3f, 10e-3f, 1, "KT"},
-      {1103, 0, 2, 1.875e-3f, 2.5e-3f, 1, "KT"},
-      {1213, 1, 0, 0.25f, 0.5f, 5, "KT"},
-      {1313, 0, 2, 1.0f, 2.0f, 4, "KT"},
-      {Resistor, 2, 0, 1000.0f, 0.0f, 1, "R2"},
-      {DcVoltageSource, 3, 0, 5.0f, 0.0f, 1, "VDC"},
-      // SPICE's I, G and F drive into n-: CIRQ's branch has the nodes the other way round.
-      {DcCurrentSource, 2, 0, 1e-3f, 0.0f, 1, "IBIAS"},
-      {AcCurrentSource, 0, 2, 2e-3f, 90.0f, 1, "IAC"},
-      // E and G sense nodes 2 and 0: across R2, branch 8.
-      {VoltageControlledVoltageSource, 3, 4, 10.0f, 0.0f, 8, "E1"},
-      {VoltageControlledSource, 0, 4, 1e-3f, 0.0f, 8, "G1"},
-      {DcVoltageSource, 4, 5, 0.0f, 0.0f, 1, "VSENSE"},
-      {Resistor, 5, 0, 100.0f, 0.0f, 1, "R5"},
-      {CurrentControlledSource, 5, 0, 3.0f, 0.0f, 14, "F1"},
-      {CurrentControlledVoltageSource, 6, 0, 1000.0f, 0.0f, 14, "H1"},
-      {Resistor, 6, 0, 1.0f, 0.0f, 1, "R6"},
-  });
+  expect_branches(
+      r.circuit,
+      {
+          {AcVoltageSource, 7, 0, 1.0f, 30.0f, 1, "VIN"},
+          {Resistor, 7, 1, 50.0f, 0.0f, 1, "RS"},
+          {Capacitor, 1, 0, 10e-9f, 0.0f, 1, "C1"},
+          // The transformer: primary 10 mH, turns ratio sqrt(10m / 2.5m) = 2, coupling 0.5.
+          {1003, 1, 0, 7.5e-3f, 10e-3f, 1, "KT"},
+          {1103, 0, 2, 1.875e-3f, 2.5e-3f, 1, "KT"},
+          {1213, 1, 0, 0.25f, 0.5f, 5, "KT"},
+          {1313, 0, 2, 1.0f, 2.0f, 4, "KT"},
+          {Resistor, 2, 0, 1000.0f, 0.0f, 1, "R2"},
+          {DcVoltageSource, 3, 0, 5.0f, 0.0f, 1, "VDC"},
+          // SPICE's I, G and F drive into n-: CIRQ's branch has the nodes the other way round.
+          {DcCurrentSource, 2, 0, 1e-3f, 0.0f, 1, "IBIAS"},
+          {AcCurrentSource, 0, 2, 2e-3f, 90.0f, 1, "IAC"},
+          // E and G sense nodes 2 and 0: across R2, branch 8.
+          {VoltageControlledVoltageSource, 3, 4, 10.0f, 0.0f, 8, "E1"},
+          {VoltageControlledSource, 0, 4, 1e-3f, 0.0f, 8, "G1"},
+          {DcVoltageSource, 4, 5, 0.0f, 0.0f, 1, "VSENSE"},
+          {Resistor, 5, 0, 100.0f, 0.0f, 1, "R5"},
+          {CurrentControlledSource, 5, 0, 3.0f, 0.0f, 14, "F1"},
+          {CurrentControlledVoltageSource, 6, 0, 1000.0f, 0.0f, 14, "H1"},
+          {Resistor, 6, 0, 1.0f, 0.0f, 1, "R6"},
+      });
   EXPECT_EQ(r.circuit.remarks.trimmed(), "every element");
   ASSERT_EQ(r.notes.size(), 2u);
   EXPECT_EQ(r.notes[0], "line 21: .ac skipped (set the sweep and the output in CIRQ)");
@@ -160,31 +165,31 @@ TEST(NetlistImport, PairsFoldedThroughNodesNothingElseTouchesOnlyToFit) {
   const NetlistImport r = imported(
       "pairs\n"
       "I1 0 1 ac 1m\n"
-      "R1 1 mid 10\nL1 mid 2 1m\n"       // series R-L: mid is theirs alone
-      "R2 2 x 1k\nC2 x 0 1n\n"           // series R-C to ground
-      "R3 2 3 100\nC3 3 2 1u\n"          // parallel R-C
-      "L4 3 0 1m\nR4 3 0 1k\n"           // parallel R-L, the R second
-      "R5 3 y 1\nC5 y 0 1n\nR6 y 5 1\n"  // y has three: no pair
+      "R1 1 mid 10\nL1 mid 2 1m\n"                     // series R-L: mid is theirs alone
+      "R2 2 x 1k\nC2 x 0 1n\n"                         // series R-C to ground
+      "R3 2 3 100\nC3 3 2 1u\n"                        // parallel R-C
+      "L4 3 0 1m\nR4 3 0 1k\n"                         // parallel R-L, the R second
+      "R5 3 y 1\nC5 y 0 1n\nR6 y 5 1\n"                // y has three: no pair
       "R7 3 z 1\nL7 z 0 1m\nE1 4 0 z 0 2\nR8 4 0 1\n"  // z is sensed: no pair
       "R9 5 0 1\n"
       ".end\n",
       small);
   // y and z take the first free numbers, 6 and 7.
   expect_branches(r.circuit, {
-      {AcCurrentSource, 1, 0, 1e-3f, 0.0f, 1, "I1"},
-      {SeriesRL, 1, 2, 10.0f, 1e-3f, 1, "R1"},
-      {SeriesRC, 2, 0, 1000.0f, 1e-9f, 1, "R2"},
-      {ParallelRC, 2, 3, 100.0f, 1e-6f, 1, "R3"},
-      {ParallelRL, 3, 0, 1000.0f, 1e-3f, 1, "R4"},
-      {Resistor, 3, 6, 1.0f, 0.0f, 1, "R5"},
-      {Capacitor, 6, 0, 1e-9f, 0.0f, 1, "C5"},
-      {Resistor, 6, 5, 1.0f, 0.0f, 1, "R6"},
-      {Resistor, 3, 7, 1.0f, 0.0f, 1, "R7"},
-      {Inductor, 7, 0, 1e-3f, 0.0f, 1, "L7"},
-      {VoltageControlledVoltageSource, 4, 0, 2.0f, 0.0f, 10, "E1"},
-      {Resistor, 4, 0, 1.0f, 0.0f, 1, "R8"},
-      {Resistor, 5, 0, 1.0f, 0.0f, 1, "R9"},
-  });
+                                 {AcCurrentSource, 1, 0, 1e-3f, 0.0f, 1, "I1"},
+                                 {SeriesRL, 1, 2, 10.0f, 1e-3f, 1, "R1"},
+                                 {SeriesRC, 2, 0, 1000.0f, 1e-9f, 1, "R2"},
+                                 {ParallelRC, 2, 3, 100.0f, 1e-6f, 1, "R3"},
+                                 {ParallelRL, 3, 0, 1000.0f, 1e-3f, 1, "R4"},
+                                 {Resistor, 3, 6, 1.0f, 0.0f, 1, "R5"},
+                                 {Capacitor, 6, 0, 1e-9f, 0.0f, 1, "C5"},
+                                 {Resistor, 6, 5, 1.0f, 0.0f, 1, "R6"},
+                                 {Resistor, 3, 7, 1.0f, 0.0f, 1, "R7"},
+                                 {Inductor, 7, 0, 1e-3f, 0.0f, 1, "L7"},
+                                 {VoltageControlledVoltageSource, 4, 0, 2.0f, 0.0f, 10, "E1"},
+                                 {Resistor, 4, 0, 1.0f, 0.0f, 1, "R8"},
+                                 {Resistor, 5, 0, 1.0f, 0.0f, 1, "R9"},
+                             });
 }
 
 TEST(NetlistImport, SensingResistorsAndShortenedNames) {
@@ -203,7 +208,8 @@ TEST(NetlistImport, SensingResistorsAndShortenedNames) {
   EXPECT_FLOAT_EQ(c.branch(7).value1, -5.0f);
   EXPECT_EQ(c.branch(8).dep_ref, 1);
   ASSERT_EQ(r.warnings.size(), 3u);
-  const NetlistImport s = imported("sense\nI1 0 1 ac 1\nR1 1 2 1\nR2 2 3 1\nR3 3 0 1\nE1 4 0 1 3 2\nR4 4 0 1\n.end\n");
+  const NetlistImport s =
+      imported("sense\nI1 0 1 ac 1\nR1 1 2 1\nR2 2 3 1\nR3 3 0 1\nE1 4 0 1 3 2\nR4 4 0 1\n.end\n");
   ASSERT_EQ(s.circuit.branch_count, 7);
   const Branch& added = s.circuit.branch(7);
   EXPECT_EQ(added.type_code, Resistor);
@@ -212,12 +218,14 @@ TEST(NetlistImport, SensingResistorsAndShortenedNames) {
   EXPECT_FLOAT_EQ(added.value1, 1e15f);
   EXPECT_EQ(s.circuit.branch(5).dep_ref, 7);
   ASSERT_EQ(s.warnings.size(), 1u);
-  EXPECT_EQ(s.warnings[0], "line 6: no branch joins 1 and 3, which E1 senses: a 1e15 Ohm resistor is added");
+  EXPECT_EQ(s.warnings[0],
+            "line 6: no branch joins 1 and 3, which E1 senses: a 1e15 Ohm resistor is added");
 }
 
 TEST(NetlistImport, RefusedWithTheLineAndWhy) {
   std::string many_nodes = "nodes\n";
-  for (int k = 1; k <= 57; ++k) many_nodes += "R" + std::to_string(k) + " " + std::to_string(k) + " 0 1\n";
+  for (int k = 1; k <= 57; ++k)
+    many_nodes += "R" + std::to_string(k) + " " + std::to_string(k) + " 0 1\n";
   std::string many_branches = "branches\n";
   for (int k = 1; k <= 201; ++k) many_branches += "R" + std::to_string(k) + " 1 0 1\n";
   const struct {
@@ -269,7 +277,8 @@ std::vector<float> solved(SessionRecord& s) {
   s.circuit.solution_node = 56;
   prepare_for_solve(s);
   s.sweep.sweepCount = 41;
-  for (int k = 1; k <= 41; ++k) s.sweep.frequencyList[k] = static_cast<float>(10.0 * std::pow(10.0, (k - 1) / 6.0));
+  for (int k = 1; k <= 41; ++k)
+    s.sweep.frequencyList[k] = static_cast<float>(10.0 * std::pow(10.0, (k - 1) / 6.0));
   ScriptedConsole sc;
   EXPECT_TRUE(solve_sweep(s, sc.con));
   std::vector<float> v;
@@ -282,7 +291,8 @@ std::vector<float> solved(SessionRecord& s) {
 
 TEST(NetlistImport, PerformanceNetlistsSolveAsTheirBranchLists) {
   for (const std::string name : {"ladder", "hub"}) {
-    const NetlistImport r = imported(read_file(std::string(CIRQ_IMPORT_DATA) + "/" + name + ".cir"));
+    const NetlistImport r =
+        imported(read_file(std::string(CIRQ_IMPORT_DATA) + "/" + name + ".cir"));
     auto from_netlist = fresh_session();
     from_netlist->circuit = r.circuit;
     EXPECT_EQ(r.nodes.size(), 57u) << name;  // ground and 56 nodes: the internal ones merged away
@@ -295,15 +305,24 @@ TEST(NetlistImport, PerformanceNetlistsSolveAsTheirBranchLists) {
     const std::vector<float> a = solved(*from_netlist);
     const std::vector<float> b = solved(*from_list);
     for (std::size_t k = 0; k < a.size(); ++k) {
-      EXPECT_NEAR(a[k], b[k], 1e-4 * std::fabs(b[k]) + (k % 2 ? 1e-4 : 0.0)) << name << " value " << k;
+      EXPECT_NEAR(a[k], b[k], 1e-4 * std::fabs(b[k]) + (k % 2 ? 1e-4 : 0.0))
+          << name << " value " << k;
     }
   }
 }
 
 TEST(NetlistImport, ImportExportImportGivesTheSameCircuit) {
-  // Every element, and the series and parallel pairs, through cirqtool spice and back.
-  const NetlistImport first = imported(std::string(EVERY_ELEMENT).substr(0, std::string(EVERY_ELEMENT).find(".end")) +
-                                       "R10 6 m 10\nL10 m 7 1m\nR11 7 0 1k\nC11 7 0 1n\nR12 7 n 5\nC12 n 0 1u\n.end\n");
+  // Every element, and the series and parallel pairs, through cirqtool spice and back: limits
+  // two nodes and three branches short of the netlist fold R10-L10, R12-C12 and R11 || C11.
+  const std::string text = std::string(EVERY_ELEMENT).substr(0, std::string(EVERY_ELEMENT).find(".end")) +
+                           "R10 6 m 10\nL10 m 7 1m\nR11 7 0 1k\nC11 7 0 1n\nR12 7 n 5\nC12 n 0 1u\n.end\n";
+  const NetlistImport whole = imported(text);
+  ImportOptions fit;
+  fit.node_limit = static_cast<int>(whole.nodes.size()) - 3;
+  fit.branch_limit = whole.circuit.branch_count - 3;
+  const NetlistImport first = imported(text, fit);
+  EXPECT_EQ(first.folded_nodes, (std::vector<std::string>{"m", "n"}));
+  EXPECT_EQ(first.circuit.branch_count, whole.circuit.branch_count - 3);
   const std::string path = ::testing::TempDir() + "ROUNDTR.CQI";
   {
     std::ofstream out(path, std::ios::binary);
@@ -314,7 +333,7 @@ TEST(NetlistImport, ImportExportImportGivesTheSameCircuit) {
   SpiceOptions options;
   options.source = path;
   const std::string netlist = spice_netlist(s->circuit, s->working, options).text;
-  const NetlistImport second = imported(netlist);
+  const NetlistImport second = imported(netlist, fit);
   const CircuitRecord& a = first.circuit;
   const CircuitRecord& b = second.circuit;
   ASSERT_EQ(a.branch_count, b.branch_count) << netlist;
@@ -351,8 +370,8 @@ TEST(ImportCommand, RealProgramWritesOnlyWhatItImports) {
     bad << "bad\nR1 1 0 1k\nQ1 1 2 0 npn\n.end\n";
   }
   const auto run = [&](const std::string& args) {
-    const std::string command = "cd '" + dir.string() + "' && '" + CIRQ_RUN_DIR + "/cirqtool' import " + args +
-                                " > out.txt 2> err.txt";
+    const std::string command = "cd '" + dir.string() + "' && '" + CIRQ_RUN_DIR +
+                                "/cirqtool' import " + args + " > out.txt 2> err.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
@@ -362,19 +381,58 @@ TEST(ImportCommand, RealProgramWritesOnlyWhatItImports) {
   EXPECT_EQ(out.substr(0, 47), "ladder.cir: 196 branches written to LADDER.CQI\n");
   // The node numbers as they were mapped: the ladder's numeric names keep theirs.
   EXPECT_EQ(out.substr(47, 24), "nodes: 0=0 1=1 2=2 3=3 4");
-  EXPECT_NE(read_file((dir / "err.txt").string()).find("ladder.cir: note: line 281: .ac skipped"), std::string::npos);
+  EXPECT_NE(read_file((dir / "err.txt").string()).find("ladder.cir: note: line 281: .ac skipped"),
+            std::string::npos);
   CircuitRecord c;
   EXPECT_FALSE(parse_circuit_file(read_file((dir / "LADDER.CQI").string()), c).has_value());
   EXPECT_EQ(c.branch_count, 196);
   // An existing file is never replaced; a refused netlist writes nothing.
   EXPECT_EQ(run("ladder.cir"), 1);
   const std::string err = read_file((dir / "err.txt").string());
-  EXPECT_EQ(err.substr(err.find("cirqtool")), "cirqtool import: LADDER.CQI exists already; name another with -o\n");
+  EXPECT_EQ(err.substr(err.find("cirqtool")),
+            "cirqtool import: LADDER.CQI exists already; name another with -o\n");
   EXPECT_EQ(run("bad.cir -o BAD.CQI"), 1);
-  EXPECT_EQ(read_file((dir / "err.txt").string()), "bad.cir:3: devices with models (Q) are not supported; nothing written\n");
+  EXPECT_EQ(read_file((dir / "err.txt").string()),
+            "bad.cir:3: devices with models (Q) are not supported; nothing written\n");
   EXPECT_FALSE(fs::exists(dir / "BAD.CQI"));
   EXPECT_EQ(run(""), 2);
   fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImportCommand, StandardOutputNamesAndTheOutputNode) {
+  TempFolder folder;
+  write_file(folder.path("rc.cir"),
+             "rc\nV1 in 0 ac 1\nR1 in out 1k\nC1 out 0 1u\nR2 out x 1k\nC2 x 0 1u\n"
+             ".print ac v(out)\n");
+  // -o -: the circuit on standard output, the summary and the node list with the messages.
+  const ToolRun piped = run_tool({"import", folder.path("rc.cir"), "-o", "-"});
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  CircuitRecord c;
+  EXPECT_FALSE(parse_circuit_file(piped.out, c).has_value());
+  EXPECT_EQ(c.branch_count, 5);
+  const std::string name = folder.path("rc.cir");
+  EXPECT_EQ(piped.err,
+            name + ": note: line 7: .print skipped (set the sweep and the output in CIRQ)\n" +
+                name +
+                ": 5 branches written to standard output\nnodes: 0=0 in=1 out=2 x=3\n"
+                "output node out is node 2: type nod 2 after rea\n");
+  // The last part of -o upper-cased, .CQI added where it has none; the name written printed.
+  const ToolRun named = run_tool({"import", name, "-o", folder.path("imfb")});
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out.substr(0, named.out.find('\n')),
+            name + ": 5 branches written to " + folder.path("IMFB.CQI"));
+  EXPECT_TRUE(std::filesystem::exists(folder.path("IMFB.CQI")));
+  EXPECT_EQ(run_tool({"import", name, "-o", folder.path("lp.cqi")}).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder.path("LP.CQI")));
+  // --keep may repeat; -o may not.
+  EXPECT_EQ(run_tool({"import", name, "--keep", "x", "--keep", "in", "-o", "-"}).status, 0);
+  const ToolRun twice = run_tool({"import", name, "-o", "A.CQI", "-o", "B.CQI"});
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_EQ(twice.err, "cirqtool: option -o given twice (see cirqtool import --help)\n");
 }
 
 }  // namespace

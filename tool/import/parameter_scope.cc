@@ -8,7 +8,8 @@
 
 #include "tool/import/spice_number.h"
 
-void ParameterScope::define(const std::string& name, const std::string& expression, const SourcePlace& place) {
+void ParameterScope::define(const std::string& name, const std::string& expression,
+                            const SourcePlace& place) {
   entries_[name] = Entry{expression, place, std::nullopt, false};
 }
 
@@ -69,7 +70,8 @@ double ParameterScope::value_of(const std::string& name) {
     std::size_t end = 0;
     const double v = evaluate_expression(expression, 0, end, *owner);
     if (expression.find_first_not_of(" \t", end) != std::string::npos) {
-      throw ExpressionError{"\"" + expression + "\" cannot be read past \"" + expression.substr(0, end) + "\""};
+      throw ExpressionError{"\"" + expression + "\" cannot be read past \"" +
+                            expression.substr(0, end) + "\""};
     }
     e->value = v;
     e->evaluating = false;
@@ -150,24 +152,42 @@ class ExpressionReader {
     skip_blanks();
     if (take('(')) return closed(')');
     if (take('{')) return closed('}');
-    if (at_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '.')) {
-      const auto n = read_spice_number(text_.substr(at_));
+    if (at_ < text_.size() &&
+        (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '.')) {
+      const auto n = read_spice_number(text_.substr(at_), NumberPlace::Expression);
       if (!n) throw ExpressionError{"\"" + std::string(text_.substr(at_)) + "\" is not a number"};
+      if (n->greek_mu) {
+        throw ExpressionError{"\"" + std::string(text_.substr(at_, n->length)) +
+                              "\" holds the Greek letter mu (U+03BC), which SPICE does not read as "
+                              "micro: write u for micro"};
+      }
+      if (!n->scale.empty() && !n->after_scale.empty() &&
+          std::isdigit(static_cast<unsigned char>(n->after_scale[0]))) {
+        const std::string written(text_.substr(at_, n->length));
+        const std::string whole =
+            written.substr(0, n->length - n->after_scale.size() - n->scale.size());
+        const std::size_t digits = n->after_scale.find_first_not_of("0123456789");
+        throw ExpressionError{"\"" + written + "\" in an expression is refused by SPICE; write " +
+                              whole + "." + n->after_scale.substr(0, digits) + n->scale +
+                              " for what it seems to mean"};
+      }
       at_ += n->length;
       return n->value;
     }
     const std::string name = identifier();
     if (name.empty()) {
-      throw ExpressionError{at_ < text_.size() ? "\"" + std::string(text_) + "\" cannot be read at \"" +
-                                                     std::string(text_.substr(at_)) + "\""
-                                               : "\"" + std::string(text_) + "\" ends where a value is needed"};
+      throw ExpressionError{at_ < text_.size()
+                                ? "\"" + std::string(text_) + "\" cannot be read at \"" +
+                                      std::string(text_.substr(at_)) + "\""
+                                : "\"" + std::string(text_) + "\" ends where a value is needed"};
     }
     if (take('(')) return function(name);
     return scope_.value_of(name);
   }
   double closed(char close) {
     const double v = sum();
-    if (!take(close)) throw ExpressionError{"\"" + std::string(text_) + "\" lacks a '" + close + "'"};
+    if (!take(close))
+      throw ExpressionError{"\"" + std::string(text_) + "\" lacks a '" + close + "'"};
     return v;
   }
   double function(const std::string& name) {
@@ -201,14 +221,18 @@ class ExpressionReader {
     throw ExpressionError{"the function " + name + "() is not one the import knows"};
   }
   double checked(double v) const {
-    if (!std::isfinite(v)) throw ExpressionError{"\"" + std::string(text_) + "\" has no finite value"};
+    if (!std::isfinite(v))
+      throw ExpressionError{"\"" + std::string(text_) + "\" has no finite value"};
     return v;
   }
   std::string identifier() {
     skip_blanks();
     const std::size_t from = at_;
-    if (at_ < text_.size() && (std::isalpha(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_')) {
-      while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_')) ++at_;
+    if (at_ < text_.size() &&
+        (std::isalpha(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_')) {
+      while (at_ < text_.size() &&
+             (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_'))
+        ++at_;
     }
     return lower(text_.substr(from, at_ - from));
   }
@@ -234,7 +258,8 @@ class ExpressionReader {
 
 }  // namespace
 
-double evaluate_expression(std::string_view text, std::size_t from, std::size_t& end, ParameterScope& scope) {
+double evaluate_expression(std::string_view text, std::size_t from, std::size_t& end,
+                           ParameterScope& scope) {
   ExpressionReader reader(text, from, scope);
   const double v = reader.sum();
   end = reader.end();

@@ -55,7 +55,7 @@ class ParameterScope {
   ParameterScope* parent_;
   std::map<std::string, Entry> entries_;
   std::vector<std::string> evaluating_;  // the chain being evaluated, for a cycle's name
-  bool pi_used_ = false;                  // kept in the outermost scope
+  bool pi_used_ = false;                 // kept in the outermost scope
 };
 
 struct ExpressionError {
@@ -66,7 +66,8 @@ struct ExpressionError {
 // parentheses, unary signs and the functions sqrt exp log log10 sin cos tan atan abs pow min
 // max; log is the natural logarithm, as in ngspice), evaluated in scope. Stops before the first
 // character that cannot continue it; end is set there. Throws ExpressionError.
-double evaluate_expression(std::string_view text, std::size_t from, std::size_t& end, ParameterScope& scope);
+double evaluate_expression(std::string_view text, std::size_t from, std::size_t& end,
+                           ParameterScope& scope);
 
 // A value field: {expression}, 'expression' or a SPICE number (its units allowed).
 // Throws ExpressionError for anything else.

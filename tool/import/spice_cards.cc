@@ -70,7 +70,8 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }
 
 std::string unquoted(std::string name) {
-  if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front()) {
+  if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') &&
+      name.back() == name.front()) {
     name = name.substr(1, name.size() - 2);
   }
   return name;
@@ -80,24 +81,14 @@ std::string unquoted(std::string name) {
 // are followed.
 class DeckReader {
  public:
-  DeckReader(const NetlistFileReader& read_file, SpiceDeck& deck) : read_file_(read_file), deck_(deck) {}
+  DeckReader(const NetlistFileReader& read_file, SpiceDeck& deck)
+      : read_file_(read_file), deck_(deck) {}
 
   // Reads lines [first, end) of a file (or only its section when section is set).
   std::optional<DeckError> read(const std::string& file, const std::vector<std::string_view>& lines,
                                 std::size_t first, const std::string& section) {
     std::vector<SpiceCard> cards;
-    for (std::size_t k = first; k < lines.size(); ++k) {
-      const int number = static_cast<int>(k) + 1;
-      const std::string line = without_comment(lines[k]);
-      const std::size_t start = line.find_first_not_of(" \t");
-      if (start == std::string::npos || line[start] == '*') continue;
-      if (line[start] == '+') {
-        if (cards.empty()) return DeckError{number, "a continuation line with no card before it", file};
-        cards.back().text += " " + line.substr(start + 1);
-        continue;
-      }
-      cards.push_back({{file, number}, {}, line.substr(start)});
-    }
+    if (auto e = join_lines(file, lines, first, cards)) return e;
     bool in_control = false;
     int control_line = 0;
     bool in_library = false;  // inside .lib NAME ... .endl
@@ -130,7 +121,8 @@ class DeckReader {
       if (head == ".control") {
         in_control = true;
         control_line = card.place.line;
-        deck_.notes.push_back(place_text(card.place) + ": the .control block skipped, but for its ac and output lines");
+        deck_.notes.push_back(place_text(card.place) +
+                              ": the .control block skipped, but for its ac and output lines");
         continue;
       }
       if (head == ".end") break;
@@ -148,21 +140,45 @@ class DeckReader {
   std::vector<std::string> chain;  // the files being read, the netlist first
 
  private:
+  // The cards of the lines: comments dropped, continuation lines joined to their card.
+  static std::optional<DeckError> join_lines(const std::string& file,
+                                             const std::vector<std::string_view>& lines,
+                                             std::size_t first, std::vector<SpiceCard>& cards) {
+    for (std::size_t k = first; k < lines.size(); ++k) {
+      const int number = static_cast<int>(k) + 1;
+      const std::string line = without_comment(lines[k]);
+      const std::size_t start = line.find_first_not_of(" \t");
+      if (start == std::string::npos || line[start] == '*') continue;
+      if (line[start] == '+') {
+        if (cards.empty())
+          return DeckError{number, "a continuation line with no card before it", file};
+        cards.back().text += " " + line.substr(start + 1);
+        continue;
+      }
+      cards.push_back({{file, number}, {}, line.substr(start)});
+    }
+    return std::nullopt;
+  }
+
   std::optional<DeckError> include(const SpiceCard& card, bool library) {
-    const auto refuse = [&](const std::string& why) { return DeckError{card.place.line, why, card.place.file}; };
+    const auto refuse = [&](const std::string& why) {
+      return DeckError{card.place.line, why, card.place.file};
+    };
     const std::string& head = card.fields[0];
     if (card.fields.size() != (library ? 3u : 2u)) {
       return refuse(library ? ".lib needs a file and a section: .lib FILE SECTION"
                             : head + " needs one file name");
     }
     if (chain.size() > MAX_INCLUDE_DEPTH) {
-      return refuse(head + " nests files deeper than " + std::to_string(MAX_INCLUDE_DEPTH) + " levels");
+      return refuse(head + " nests files deeper than " + std::to_string(MAX_INCLUDE_DEPTH) +
+                    " levels");
     }
     const std::filesystem::path including(chain.back());
     const std::string name = unquoted(card.fields[1]);
-    const std::string path = std::filesystem::path(name).is_absolute() || including.parent_path().empty()
-                                 ? name
-                                 : (including.parent_path() / name).string();
+    const std::string path =
+        std::filesystem::path(name).is_absolute() || including.parent_path().empty()
+            ? name
+            : (including.parent_path() / name).lexically_normal().string();
     if (std::find(chain.begin(), chain.end(), path) != chain.end() && !library) {
       std::string loop;
       for (const std::string& f : chain) loop += f + " -> ";
@@ -173,12 +189,14 @@ class DeckReader {
       return refuse(head + " " + name + ": " + path + " " + problem);
     }
     const std::string section = library ? lower(card.fields[2]) : std::string();
-    deck_.notes.push_back(place_text(card.place) + ": " + path + (library ? " section " + section : "") + " read in");
+    deck_.notes.push_back(place_text(card.place) + ": " + path +
+                          (library ? " section " + section : "") + " read in");
     chain.push_back(path);
     const std::vector<std::string_view> lines = split_lines(text);
     auto e = read(path, lines, 0, section);
     chain.pop_back();
-    if (e && e->line == 0) e = refuse(".lib " + name + " " + section + ": " + path + " has no section " + section);
+    if (e && e->line == 0)
+      e = refuse(".lib " + name + " " + section + ": " + path + " has no section " + section);
     return e;
   }
 

@@ -14,10 +14,10 @@
 #include "tool/import/spice_number.h"
 
 struct SpiceCard {
-  SourcePlace place;                 // where the card begins
+  SourcePlace place;                // where the card begins
   std::vector<std::string> fields;  // split at blanks and commas; '=', '(' and ')' fields of their
                                     // own; {...} and '...' kept whole
-  std::string text;                  // the card as one line, its comment dropped
+  std::string text;                 // the card as one line, its comment dropped
 };
 
 struct SpiceDeck {

@@ -41,7 +41,8 @@ constexpr std::array<Scale, 11> SCALES = {{{"meg", 1e6},
 std::string si_prefix(std::string_view scale) {
   const std::string s = lower(scale);
   if (s == "meg") return "M";
-  if (s == "t" || s == "g") return {static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])))};
+  if (s == "t" || s == "g")
+    return {static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])))};
   if (s == MICRO_SIGN) return "u";
   return s;
 }
@@ -54,7 +55,7 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-std::optional<SpiceNumberReading> read_spice_number(std::string_view text) {
+std::optional<SpiceNumberReading> read_spice_number(std::string_view text, NumberPlace place) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   const std::size_t digits_from = i;
@@ -80,6 +81,7 @@ std::optional<SpiceNumberReading> read_spice_number(std::string_view text) {
   r.value = std::strtod(std::string(text.substr(0, i)).c_str(), nullptr);
   const std::string rest = lower(text.substr(i));
   for (const Scale& s : SCALES) {
+    if (place == NumberPlace::Expression && s.name == "mil") continue;
     if (rest.compare(0, s.name.size(), s.name) == 0) {
       r.scale = std::string(text.substr(i, s.name.size()));
       r.value *= s.factor;
@@ -104,7 +106,8 @@ std::optional<double> spice_number(std::string_view text) {
 
 std::string digits_after_suffix_warning(std::string_view text, const SpiceNumberReading& number,
                                         std::string_view unit) {
-  if (number.scale.empty() || number.after_scale.empty() || !is_digit(number.after_scale[0])) return "";
+  if (number.scale.empty() || number.after_scale.empty() || !is_digit(number.after_scale[0]))
+    return "";
   const std::size_t cut = number.length - number.after_scale.size();
   const std::string read(text.substr(0, cut));
   std::string fraction;
@@ -115,7 +118,8 @@ std::string digits_after_suffix_warning(std::string_view text, const SpiceNumber
   const std::string whole(text.substr(0, cut - number.scale.size()));
   if (whole.find_first_of(".eE") != std::string::npos) return "";
   const std::string meant = whole + "." + fraction;
-  return std::string(text.substr(0, number.length)) + " is read as " + read + ", as SPICE reads it; write " + meant +
+  return std::string(text.substr(0, number.length)) + " is read as " + read +
+         ", as SPICE reads it; write " + meant +
          lower(number.scale == MICRO_SIGN ? "u" : number.scale) + " for " + meant + " " +
          si_prefix(number.scale) + std::string(unit);
 }

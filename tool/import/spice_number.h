@@ -19,7 +19,10 @@ struct SpiceNumberReading {
 // then a scale suffix (t g meg k m mil u µ n p f, in any case; after an exponent too, so 1e-3F
 // is 1e-18), then letters and digits that are skipped (10uF, 1kohm, and the 7 of 4k7). Nothing
 // when the text does not begin with a number.
-std::optional<SpiceNumberReading> read_spice_number(std::string_view text);
+// Inside a {expression} ngspice reads mil as milli (1mil is 1e-3 there).
+enum class NumberPlace { Card, Expression };
+std::optional<SpiceNumberReading> read_spice_number(std::string_view text,
+                                                    NumberPlace place = NumberPlace::Card);
 
 // The number when the whole text is one (its units included); nothing otherwise.
 std::optional<double> spice_number(std::string_view text);

@@ -1,13 +1,17 @@
 """Drives report pages in headless Chromium through chromedriver and checks what a reader sees.
 
-Usage: report_browser_check.py ARTEFACTS PLOT.html PLOT.csv STUDY.html STEPS.html LARGE.html
+Usage: report_browser_check.py ARTEFACTS PLOT.html PLOT.csv STUDY.html STEPS.html EDGES.html
+                               LARGE.html
 
 PLOT is cirqtool plot's page of a saved solution and PLOT.csv cirqtool csv of the same file;
 STUDY holds two voltage probes, an impedance, measures, a band and a histogram; STEPS one probe
-in two steps; LARGE 5 probes of 10,000 points. Prints one line per figure measured; exit status
-0 when every check holds, 1 with the failures listed, 77 (with the reason) when it cannot run.
+in two steps; EDGES figures at the edges of their rounding; LARGE 5 probes of 10,000 points.
+Prints one line per figure measured; exit status 0 when every check holds, 1 with the failures
+listed, 77 (with the reason) when it cannot run.
 """
+import base64
 import csv
+from decimal import ROUND_HALF_UP, Decimal
 import json
 import math
 import os
@@ -40,18 +44,16 @@ def check(ok, what):
 # ---- The readout's figures, written independently of the page's script --------------------
 
 def precision(x, digits):
-    """x to digits significant digits in fixed notation, zeros kept (JavaScript's toPrecision)."""
+    """x to digits significant digits in fixed notation, zeros kept, a half away from zero
+    (JavaScript's toPrecision), from the exact value of the double."""
     if x == 0:
         return '0.' + '0' * (digits - 1)
-    mantissa, exponent = ('%.*e' % (digits - 1, x)).split('e')
-    exponent = int(exponent)
-    sign = '-' if mantissa.startswith('-') else ''
-    figures = mantissa.lstrip('-').replace('.', '')
-    if exponent >= digits - 1:
-        return sign + figures + '0' * (exponent - digits + 1)
-    if exponent >= 0:
-        return sign + figures[:exponent + 1] + '.' + figures[exponent + 1:]
-    return sign + '0.' + '0' * (-exponent - 1) + figures
+    d = Decimal(x)
+    e = d.adjusted()
+    r = d.quantize(Decimal(1).scaleb(e - digits + 1), rounding=ROUND_HALF_UP)
+    if r.adjusted() > e:
+        r = d.quantize(Decimal(1).scaleb(e - digits + 2), rounding=ROUND_HALF_UP)
+    return format(r, 'f')
 
 
 def si(v, unit, digits=5):
@@ -70,7 +72,8 @@ def si(v, unit, digits=5):
 def fixed(v, decimals, unit):
     if v is None or not math.isfinite(v):
         return NONE
-    text = '%.*f' % (decimals, v)
+    # A half away from zero, as JavaScript's toFixed rounds the exact value.
+    text = format(Decimal(v).quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP), 'f')
     if re.fullmatch(r'-0(\.0*)?', text):
         text = text[1:]
     return text + unit
@@ -90,8 +93,9 @@ def start_browser(profile):
     options = webdriver.ChromeOptions()
     options.binary_location = '/usr/bin/chromium'
     for argument in ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-                     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                     '--hide-scrollbars', '--force-device-scale-factor=1', '--window-size=1200,1500',
+                     '--disable-background-networking', '--disable-component-update',
+                     '--disable-sync', '--hide-scrollbars', '--force-device-scale-factor=1',
+                     '--window-size=1200,1500',
                      '--user-data-dir=' + profile]:
         options.add_argument(argument)
     if os.geteuid() == 0:
@@ -108,7 +112,8 @@ def open_page(driver, path):
     driver.get(url)
     driver.execute_script('return document.readyState')
     for entry in driver.get_log('browser'):
-        check(entry['level'] != 'SEVERE', '%s: console error: %s' % (os.path.basename(path), entry['message']))
+        check(entry['level'] != 'SEVERE',
+              '%s: console error: %s' % (os.path.basename(path), entry['message']))
     for entry in driver.get_log('performance'):
         message = json.loads(entry['message'])['message']
         if message['method'] != 'Network.requestWillBeSent':
@@ -134,13 +139,15 @@ def axis(driver, panel='level'):
 def x_offset(a, f):
     """Where frequency f lies across the panel, in pixels from its left edge."""
     if a['scale'] == 'log':
-        return (math.log10(f) - math.log10(a['xmin'])) / (math.log10(a['xmax']) - math.log10(a['xmin'])) * a['width']
+        low, high = math.log10(a['xmin']), math.log10(a['xmax'])
+        return (math.log10(f) - low) / (high - low) * a['width']
     return (f - a['xmin']) / (a['xmax'] - a['xmin']) * a['width']
 
 
 def y_offset(a, v):
     if a['yscale'] == 'log':
-        t = (math.log10(v) - math.log10(a['ymin'])) / (math.log10(a['ymax']) - math.log10(a['ymin']))
+        low, high = math.log10(a['ymin']), math.log10(a['ymax'])
+        t = (math.log10(v) - low) / (high - low)
     else:
         t = (v - a['ymin']) / (a['ymax'] - a['ymin'])
     return a['height'] - t * a['height']
@@ -164,7 +171,8 @@ def page_data(driver):
 
 
 PIXEL = '''const [panel, x, y] = arguments; const area = document.getElementById(panel);
-const canvas = area.parentElement.querySelector('canvas'); const k = canvas.width / canvas.clientWidth;
+const canvas = area.parentElement.querySelector('canvas');
+const k = canvas.width / canvas.clientWidth;
 const p = canvas.getContext('2d').getImageData(Math.round((area.offsetLeft + x) * k),
                                                Math.round((area.offsetTop + y) * k), 1, 1).data;
 return Array.from(p);'''
@@ -176,7 +184,8 @@ const want = [1, 3, 5].map(i => parseInt(hex.slice(i, i + 2), 16));
 const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
 let n = 0;
 for (let i = 0; i < d.length; i += 4) {
-  if (d[i + 3] > 200 && Math.abs(d[i] - want[0]) + Math.abs(d[i + 1] - want[1]) + Math.abs(d[i + 2] - want[2]) < 40) n++;
+  const off = [0, 1, 2].reduce((sum, c) => sum + Math.abs(d[i + c] - want[c]), 0);
+  if (d[i + 3] > 200 && off < 40) n++;
 }
 return n;'''
 
@@ -188,7 +197,8 @@ def check_plot_page(driver, page, table, artefacts):
     rows = list(csv.DictReader(open(table, newline='')))
     data = page_data(driver)
     freqs = data['frequencies_Hz']
-    check(len(rows) == len(freqs), 'plot: %d CSV rows, %d frequencies on the page' % (len(rows), len(freqs)))
+    check(len(rows) == len(freqs),
+          'plot: %d CSV rows, %d frequencies on the page' % (len(rows), len(freqs)))
     a = axis(driver)
     check(a['scale'] == 'log' and a['xmin'] == freqs[0] and a['xmax'] == freqs[-1],
           'plot: level axis %s %s..%s, not log over the sweep' % (a['scale'], a['xmin'], a['xmax']))
@@ -206,19 +216,28 @@ def check_plot_page(driver, page, table, artefacts):
     driver.find_element(By.ID, 'level').send_keys(Keys.ARROW_LEFT)
     check(readout(driver)[0] == si(number(rows[-2]['frequency_Hz']), 'Hz'),
           'plot: the left arrow key does not step to the point before: %r' % readout(driver))
+    element = driver.find_element(By.ID, 'level')
+    for key, k in [(Keys.HOME, 0), (Keys.END, len(freqs) - 1)]:
+        element.send_keys(key)
+        check(readout(driver)[0] == si(number(rows[k]['frequency_Hz']), 'Hz'),
+              'plot: %s does not go to point %d: %r'
+              % ('Home' if k == 0 else 'End', k, readout(driver)))
     driver.save_screenshot(os.path.join(artefacts, 'report_plot.png'))
     # A drag from a quarter to three quarters of the width zooms to the frequencies there.
     start, end = a['width'] * 0.25, a['width'] * 0.75
     element = driver.find_element(By.ID, 'level')
-    ActionChains(driver, duration=0).move_to_element_with_offset(element, int(round(start - a['width'] / 2)), 0) \
+    ActionChains(driver, duration=0) \
+        .move_to_element_with_offset(element, int(round(start - a['width'] / 2)), 0) \
         .click_and_hold().move_by_offset(int(round(end - start)), 0).release().perform()
     z = axis(driver)
     decades = math.log10(a['xmax'] / a['xmin'])
     pixel = decades / a['width']
     want_low = math.log10(a['xmin']) + round(start) / a['width'] * decades
     want_high = math.log10(a['xmin']) + round(end) / a['width'] * decades
-    check(abs(math.log10(z['xmin']) - want_low) <= 1.5 * pixel and abs(math.log10(z['xmax']) - want_high) <= 1.5 * pixel,
-          'plot: drag-zoom gave %g..%g Hz, wanted about %g..%g Hz' % (z['xmin'], z['xmax'], 10 ** want_low, 10 ** want_high))
+    check(abs(math.log10(z['xmin']) - want_low) <= 1.5 * pixel
+          and abs(math.log10(z['xmax']) - want_high) <= 1.5 * pixel,
+          'plot: drag-zoom gave %g..%g Hz, wanted about %g..%g Hz'
+          % (z['xmin'], z['xmax'], 10 ** want_low, 10 ** want_high))
     labels = driver.execute_script("return document.getElementById('phase').dataset.xmin;")
     check(float(labels) == z['xmin'], 'plot: the phase panel did not zoom with the level panel')
     ActionChains(driver, duration=0).double_click(element).perform()
@@ -229,10 +248,12 @@ def check_plot_page(driver, page, table, artefacts):
     element.send_keys('+')
     half = axis(driver)
     check(abs(math.log10(half['xmax'] / half['xmin']) - decades / 2) < 1e-9,
-          'plot: + zoomed to %g..%g Hz, not half of the %g decades' % (half['xmin'], half['xmax'], decades))
+          'plot: + zoomed to %g..%g Hz, not half of the %g decades'
+          % (half['xmin'], half['xmax'], decades))
     element.send_keys(Keys.ESCAPE)
     whole = axis(driver)
-    check(whole['xmin'] == freqs[0] and whole['xmax'] == freqs[-1], 'plot: Escape did not show the whole sweep')
+    check(whole['xmin'] == freqs[0] and whole['xmax'] == freqs[-1],
+          'plot: Escape did not show the whole sweep')
 
 
 def check_study_page(driver, page, artefacts):
@@ -240,12 +261,15 @@ def check_study_page(driver, page, artefacts):
     data = page_data(driver)
     a = axis(driver)
     # Every marker at its measure's frequency within a pixel, in its own panel.
-    markers = driver.execute_script('''return Array.from(document.querySelectorAll('.marker')).map(m => {
+    markers = driver.execute_script('''
+        return Array.from(document.querySelectorAll('.marker')).map(m => {
         const r = m.getBoundingClientRect();
-        return {measure: m.dataset.measure, frequency: Number(m.dataset.frequency), panel: m.parentElement.id,
+        return {measure: m.dataset.measure, frequency: Number(m.dataset.frequency),
+                panel: m.parentElement.id,
                 x: r.left + r.width / 2, y: r.top + r.height / 2, hidden: m.hidden}; });''')
     want = [m for m in data['measures'] if m['frequency_Hz'] is not None]
-    check(len(markers) == len(want), 'study: %d markers for %d measures with a frequency' % (len(markers), len(want)))
+    check(len(markers) == len(want),
+          'study: %d markers for %d measures with a frequency' % (len(markers), len(want)))
     for m, measure in zip(markers, want):
         p = axis(driver, m['panel'])
         x = p['left'] + x_offset(p, measure['frequency_Hz'])
@@ -253,17 +277,20 @@ def check_study_page(driver, page, artefacts):
               'study: marker %r for measure %r' % (m, measure))
         check(not m['hidden'] and abs(m['x'] - x) <= 1.0,
               'study: marker %s at x %.2f, its frequency at %.2f' % (m['measure'], m['x'], x))
-        check(p['top'] <= m['y'] <= p['top'] + p['height'], 'study: marker %s off its panel' % m['measure'])
+        check(p['top'] <= m['y'] <= p['top'] + p['height'],
+              'study: marker %s off its panel' % m['measure'])
     units = {m['measure']: m['panel'] for m in markers}
-    check(units.get('f3db_high') == 'level' and units.get('phase@1k') == 'phase' and units.get('z@2k') == 'impedance' and units.get('f3db_low') == 'level',
+    check(units == {'f3db_high': 'level', 'f3db_low': 'level', 'phase@1k': 'phase',
+                    'z@2k': 'impedance'},
           'study: markers in panels %r' % units)
-    # The band: tinted inside min..max around the first probe, clear outside it.
-    # Between the decade's grid lines (151 Hz), where only the band is drawn.
+    # The band: tinted inside min..max around the first probe, clear outside it, at 151 Hz,
+    # between the grid lines, where only the band is drawn.
     f = data['frequencies_Hz'][59]
     nominal = data['runs'][0]['values'][0]['level_db'][59]
     inside = driver.execute_script(PIXEL, 'level', x_offset(a, f), y_offset(a, nominal + 2.2))
     outside = driver.execute_script(PIXEL, 'level', x_offset(a, f), y_offset(a, nominal + 5.0))
-    check(inside[3] > 0 and outside[3] == 0, 'study: band pixel %r inside, %r outside' % (inside, outside))
+    check(inside[3] > 0 and outside[3] == 0,
+          'study: band pixel %r inside, %r outside' % (inside, outside))
     # Toggling a probe hides its curve, its readout and its markers.
     before = driver.execute_script(COLOUR_COUNT, 'level', '--c1')
     button = driver.find_element(By.CSS_SELECTOR, '#legend [data-probe="v(3)"]')
@@ -276,12 +303,15 @@ def check_study_page(driver, page, artefacts):
         "return document.querySelector('.marker[data-measure=\"f3db_low\"]').hidden;")
     check(button.get_attribute('aria-pressed') == 'false' and before > 50 and after == 0 and
           names == ['v(2)', 'z(2)'] and hidden,
-          'study: v(3) toggled: pressed %s, %d then %d pixels of its colour, readout %r, marker hidden %s' %
+          'study: v(3) toggled: pressed %s, %d then %d pixels of its colour, readout %r, '
+          'marker hidden %s' %
           (button.get_attribute('aria-pressed'), before, after, names, hidden))
     button.send_keys(Keys.SPACE)
-    check(button.get_attribute('aria-pressed') == 'true', 'study: the space bar does not toggle v(3) back')
+    check(button.get_attribute('aria-pressed') == 'true',
+          'study: the space bar does not toggle v(3) back')
     # The histogram is drawn and the measures listed.
-    drawn = driver.execute_script('''const c = document.querySelector('.histogram[data-measure="f3db_high"] canvas');
+    drawn = driver.execute_script('''
+        const c = document.querySelector('.histogram[data-measure="f3db_high"] canvas');
         if (!c) return -1; const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
         let n = 0; for (let i = 3; i < d.length; i += 4) if (d[i] > 0) n++; return n;''')
     check(drawn > 1000, 'study: histogram of f3db_high drew %d pixels' % drawn)
@@ -294,12 +324,14 @@ def check_study_page(driver, page, artefacts):
     driver.save_screenshot(os.path.join(artefacts, 'report_study_measures.png'))
     driver.execute_script('window.scrollTo(0, 0);')
     # Printed: one page per panel group, the facts last.
-    groups = driver.execute_script("return document.querySelectorAll('.group:not([hidden])').length;")
-    pdf = driver.execute_cdp_cmd('Page.printToPDF', {'paperWidth': 8.27, 'paperHeight': 11.69})
-    import base64
-    raw = base64.b64decode(pdf['data'])
-    pages = len(re.findall(rb'/Type\s*/Page[^s]', raw))
-    check(pages == groups, 'study: printed on %d A4 pages for %d panel groups' % (pages, groups))
+    groups = driver.execute_script(
+        "return document.querySelectorAll('.group:not([hidden])').length;")
+    for paper, width, height in [('A4', 8.27, 11.69), ('Letter', 8.5, 11.0)]:
+        pdf = driver.execute_cdp_cmd('Page.printToPDF', {'paperWidth': width, 'paperHeight': height})
+        raw = base64.b64decode(pdf['data'])
+        pages = len(re.findall(rb'/Type\s*/Page[^s]', raw))
+        check(pages == groups,
+              'study: printed on %d %s pages for %d panel groups' % (pages, paper, groups))
     # The dark scheme when the system asks for it.
     driver.execute_cdp_cmd('Emulation.setEmulatedMedia',
                            {'features': [{'name': 'prefers-color-scheme', 'value': 'dark'}]})
@@ -314,18 +346,45 @@ def check_steps_page(driver, page):
     data = page_data(driver)
     freqs = data['frequencies_Hz']
     a = axis(driver)
-    steps = [b.get_attribute('data-step') for b in driver.find_elements(By.CSS_SELECTOR, '#legend [data-step]')]
+    entries = driver.find_elements(By.CSS_SELECTOR, '#legend [data-step]')
+    steps = [b.get_attribute('data-step') for b in entries]
     check(steps == [r['label'] for r in data['runs']], 'steps: legend steps %r' % steps)
     k = len(freqs) // 2
     move_to(driver, 'level', x_offset(a, freqs[k]))
     want = [si(freqs[k], 'Hz')]
     for run in data['runs']:
         v = run['values'][0]
-        want.append('v(2) (%s): %s' % (run['label'], voltage_text(v['level_db'][k], v['phase_deg'][k], v['delay_s'][k])))
+        values = voltage_text(v['level_db'][k], v['phase_deg'][k], v['delay_s'][k])
+        want.append('v(2) (%s): %s' % (run['label'], values))
     check(readout(driver) == want, 'steps: readout %r, wanted %r' % (readout(driver), want))
-    driver.find_element(By.CSS_SELECTOR, '#legend [data-step="%s"]' % data['runs'][1]['label']).click()
+    selector = '#legend [data-step="%s"]' % data['runs'][1]['label']
+    driver.find_element(By.CSS_SELECTOR, selector).click()
     move_to(driver, 'level', x_offset(a, freqs[k]))
-    check(readout(driver) == want[:2], 'steps: with the second step off the readout is %r' % readout(driver))
+    check(readout(driver) == want[:2],
+          'steps: with the second step off the readout is %r' % readout(driver))
+
+
+def check_edges_page(driver, page):
+    """Rounding that carries to the next SI letter, signed zeros, missing values, 0 Hz on a
+    linear axis and an impedance: the readout at each point, reached by the keys."""
+    open_page(driver, page)
+    data = page_data(driver)
+    freqs = data['frequencies_Hz']
+    check(axis(driver)['scale'] == 'lin', 'edges: the axis is not linear')
+    element = driver.find_element(By.ID, 'level')
+    element.send_keys(Keys.HOME)
+    for k in range(len(freqs)):
+        if k > 0:
+            element.send_keys(Keys.ARROW_RIGHT)
+        want = [si(freqs[k], 'Hz')]
+        for probe, v in zip(data['probes'], data['runs'][0]['values']):
+            if probe['kind'] == 'impedance':
+                values = '%s, %s' % (si(v['magnitude_ohm'][k], '\u03a9'),
+                                     fixed(v['phase_deg'][k], 1, '\u00b0'))
+            else:
+                values = voltage_text(v['level_db'][k], v['phase_deg'][k], v['delay_s'][k])
+            want.append(probe['name'] + ': ' + values)
+        check(readout(driver) == want, 'edges: readout %r, wanted %r' % (readout(driver), want))
 
 
 LATENCY = '''const [x, y, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
@@ -335,15 +394,17 @@ const t0 = performance.now();
 area.dispatchEvent(new PointerEvent('pointermove', {clientX: x, clientY: y, bubbles: true}));
 const handled = performance.now() - t0;
 const changed = document.getElementById('readout').textContent !== before;
-requestAnimationFrame(() => setTimeout(() => done([handled, performance.now() - t0, changed]), 0));'''
+requestAnimationFrame(() => setTimeout(() => {
+  done([handled, performance.now() - t0, changed]);
+}, 0));'''
 
 
 def check_large_page(driver, page):
     open_page(driver, page)
     driver.set_script_timeout(10)
     painted = driver.execute_async_script('''const done = arguments[0];
-        const wait = () => document.documentElement.dataset.painted ? done(Number(document.documentElement.dataset.painted))
-                                                                     : setTimeout(wait, 10);
+        const painted = () => document.documentElement.dataset.painted;
+        const wait = () => painted() ? done(Number(painted())) : setTimeout(wait, 10);
         wait();''')
     drawn = float(driver.execute_script('return document.documentElement.dataset.drawn;'))
     a = axis(driver)
@@ -359,7 +420,9 @@ def check_large_page(driver, page):
     driver.execute_script('''window.cirqTimes = [];
         window.addEventListener('pointermove', e => {
           const stamp = e.timeStamp;
-          requestAnimationFrame(() => setTimeout(() => window.cirqTimes.push(performance.now() - stamp), 0));
+          requestAnimationFrame(() => setTimeout(() => {
+            window.cirqTimes.push(performance.now() - stamp);
+          }, 0));
         });''')
     for i in range(5):
         before = readout(driver)
@@ -367,24 +430,29 @@ def check_large_page(driver, page):
         check(readout(driver) != before, 'large: a real pointer move did not change the readout')
     real = sorted(driver.execute_script('return window.cirqTimes;'))
     check(len(real) >= 5, 'large: %d real pointer moves timed' % len(real))
-    check(real[-1] <= 50.0, 'large: a real pointer move took up to %.1f ms to reach the screen' % real[-1])
+    check(real[-1] <= 50.0,
+          'large: a real pointer move took up to %.1f ms to reach the screen' % real[-1])
     handled.sort()
     framed.sort()
-    print('large page (5 probes x %d points): drawn %.0f ms and painted %.0f ms after navigation start'
+    print('large page (5 probes x %d points): drawn %.0f ms and painted %.0f ms after'
+          ' navigation start'
           % (len(page_data(driver)['frequencies_Hz']), drawn, painted))
-    print('large page readout: handled in %.2f ms median, %.2f ms most; on screen %.1f ms median, %.1f ms most'
+    print('large page readout: handled in %.2f ms median, %.2f ms most; on screen %.1f ms'
+          ' median, %.1f ms most'
           % (handled[len(handled) // 2], handled[-1], framed[len(framed) // 2], framed[-1]))
     print('large page readout after real pointer moves: on screen %.1f ms median, %.1f ms most'
           % (real[len(real) // 2], real[-1]))
-    check(painted <= 1000.0, 'large: painted %.0f ms after navigation start, more than 1 s' % painted)
-    check(framed[-1] <= 50.0, 'large: the readout took up to %.1f ms to reach the screen' % framed[-1])
+    check(painted <= 1000.0,
+          'large: painted %.0f ms after navigation start, more than 1 s' % painted)
+    check(framed[-1] <= 50.0,
+          'large: the readout took up to %.1f ms to reach the screen' % framed[-1])
 
 
 def main():
-    if len(sys.argv) != 7:
+    if len(sys.argv) != 8:
         print(__doc__)
         return 2
-    artefacts, plot, table, study, steps, large = sys.argv[1:]
+    artefacts, plot, table, study, steps, edges, large = sys.argv[1:]
     for program in ['/usr/bin/chromium', '/usr/bin/chromedriver']:
         if not os.access(program, os.X_OK):
             print(program, 'is not installed (Debian packages chromium, chromium-driver)')
@@ -396,6 +464,7 @@ def main():
             check_plot_page(driver, plot, table, artefacts)
             check_study_page(driver, study, artefacts)
             check_steps_page(driver, steps)
+            check_edges_page(driver, edges)
             check_large_page(driver, large)
         finally:
             driver.quit()

@@ -16,7 +16,8 @@ namespace {
 // n frequencies from low to high on a logarithmic scale.
 std::vector<double> log_sweep(double low, double high, int n) {
   std::vector<double> f;
-  for (int k = 0; k < n; ++k) f.push_back(low * std::pow(10.0, k * std::log10(high / low) / (n - 1)));
+  for (int k = 0; k < n; ++k)
+    f.push_back(low * std::pow(10.0, k * std::log10(high / low) / (n - 1)));
   return f;
 }
 
@@ -36,7 +37,8 @@ ReportData study() {
   ReportData d;
   d.title = "RC study";
   d.frequencies = log_sweep(10.0, 1e5, 201);
-  d.probes = {{"v(2)", ProbeKind::Voltage}, {"v(3)", ProbeKind::Voltage}, {"z(2)", ProbeKind::Impedance}};
+  d.probes = {
+      {"v(2)", ProbeKind::Voltage}, {"v(3)", ProbeKind::Voltage}, {"z(2)", ProbeKind::Impedance}};
   const ProbeValues low = low_pass(d.frequencies, 1000.0);
   ProbeValues high = low;
   ProbeValues z;
@@ -66,9 +68,17 @@ ReportData study() {
     band.high_deg.push_back(low.phase_deg[k] + 2.0);
   }
   d.bands.push_back(band);
-  d.histograms.push_back({"f3db_high", "v(2)", "Hz", 900.0, 1100.0, {0, 1, 1, 2, 3, 4, 3, 2, 2, 1, 1, 0}, 1000.0,
-                          950.0, 1050.0});
-  d.listing = "  1  V1      1   0   1.0000   V\n  2  R1      1   2   1.0000 kOhm\n  3  C1      2   0   159.15 nF\n";
+  d.histograms.push_back({"f3db_high",
+                          "v(2)",
+                          "Hz",
+                          900.0,
+                          1100.0,
+                          {0, 1, 1, 2, 3, 4, 3, 2, 2, 1, 1, 0},
+                          1000.0,
+                          950.0,
+                          1050.0});
+  d.listing =
+      "  1  V1      1   0   1.0000   V\n  2  R1      1   2   1.0000 kOhm\n  3  C1      2   0   159.15 nF\n";
   d.sweep = "dec 50 10 100k";
   d.settings = {{"seed", "1"}, {"runs", "20"}, {"tolerances", "R*=1%,C*=5%"}};
   d.made = "2027-01-01 12:00:00";
@@ -80,8 +90,29 @@ ReportData steps() {
   ReportData d;
   d.frequencies = log_sweep(10.0, 1e5, 101);
   d.probes = {{"v(2)", ProbeKind::Voltage}};
-  d.runs = {{"R1=1k", {low_pass(d.frequencies, 1000.0)}}, {"R1=2k", {low_pass(d.frequencies, 500.0)}}};
+  d.runs = {{"R1=1k", {low_pass(d.frequencies, 1000.0)}},
+            {"R1=2k", {low_pass(d.frequencies, 500.0)}}};
   d.sweep = "dec 25 10 100k";
+  return d;
+}
+
+// Figures at the edges of the readout's rounding: 999.99996 Hz is 1.0000 kHz, -0.004 dB is
+// 0.00 dB, a zero of either sign reads without one, 12.25 (exact in binary) rounds away from
+// zero, a missing value reads as a dash; 0 Hz on a linear axis.
+ReportData edges() {
+  const double nan = std::nan("");
+  ReportData d;
+  d.logarithmic = false;
+  d.frequencies = {0.0, 999.99996, 12345.65, 2.0e6};
+  d.probes = {{"v(1)", ProbeKind::Voltage}, {"z(1)", ProbeKind::Impedance}};
+  ProbeValues v;
+  v.level_db = {-0.004, -3.0149999, nan, 120.0};
+  v.phase_deg = {-0.04, -179.96, nan, 540.04};
+  v.delay_s = {999.99996e-6, -0.0, nan, 1.5e-15};
+  ProbeValues z;
+  z.magnitude_ohm = {999999999.0, 1e-3, nan, 47e3};
+  z.phase_deg = {0.05, -89.95, nan, 12.25};
+  d.runs.push_back({"", {v, z}});
   return d;
 }
 
@@ -104,28 +135,33 @@ TEST(ReportBrowser, ReaderSeesTheRunsValuesAndAFastPage) {
   }
   int status = 0;
   run_command("/usr/bin/python3 -c 'import selenium'", status);
-  if (status != 0) GTEST_SKIP() << "/usr/bin/python3 cannot import selenium (Debian package python3-selenium)";
+  if (status != 0)
+    GTEST_SKIP() << "/usr/bin/python3 cannot import selenium (Debian package python3-selenium)";
 
   // The shipped RC low-pass (corner 1 kHz) from 10 Hz to 100 kHz, saved as sav writes it.
   auto s = fresh_session();
-  ASSERT_TRUE(solve_as_cirq(read_file(std::string(CIRQ_SOURCE_DIR) + "/examples/LOWPASS.CQI"), "10,100k,-41", *s));
+  ASSERT_TRUE(solve_as_cirq(read_file(std::string(CIRQ_SOURCE_DIR) + "/examples/LOWPASS.CQI"),
+                            "10,100k,-41", *s));
   TempFolder folder;
   write_file(folder.path("LOWPASS.CQA"), saved_solution_file(*s));
   for (const char* out : {"LOWPASS.html", "LOWPASS.csv"}) {
-    const ToolRun run = run_tool({std::string(out).ends_with("html") ? "plot" : "csv", folder.path("LOWPASS.CQA"),
-                                  "-o", folder.path(out)});
+    const ToolRun run = run_tool({std::string(out).ends_with("html") ? "plot" : "csv",
+                                  folder.path("LOWPASS.CQA"), "-o", folder.path(out)});
     ASSERT_EQ(run.status, 0) << run.err;
   }
   write_file(folder.path("study.html"), report_page(study()));
   write_file(folder.path("steps.html"), report_page(steps()));
+  write_file(folder.path("edges.html"), report_page(edges()));
   write_file(folder.path("large.html"), report_page(large()));
 
   const std::string artefacts = std::string(CIRQ_BINARY_DIR) + "/test_artefacts";
-  const std::string log = run_command(
-      "timeout 120 /usr/bin/python3 " + std::string(CIRQ_SOURCE_DIR) + "/tool/report/report_browser_check.py " +
-          artefacts + " " + folder.path("LOWPASS.html") + " " + folder.path("LOWPASS.csv") + " " +
-          folder.path("study.html") + " " + folder.path("steps.html") + " " + folder.path("large.html"),
-      status);
+  const std::string log =
+      run_command("timeout 120 /usr/bin/python3 -B " + std::string(CIRQ_SOURCE_DIR) +
+                      "/tool/report/report_browser_check.py " + artefacts + " " +
+                      folder.path("LOWPASS.html") + " " + folder.path("LOWPASS.csv") + " " +
+                      folder.path("study.html") + " " + folder.path("steps.html") + " " +
+                      folder.path("edges.html") + " " + folder.path("large.html"),
+                  status);
   if (status == 77) GTEST_SKIP() << log;
   EXPECT_EQ(status, 0) << log;
   // The figures measured, for the test's log.

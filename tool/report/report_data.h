@@ -5,9 +5,13 @@
 #ifndef CIRQ_TOOL_REPORT_REPORT_DATA_H
 #define CIRQ_TOOL_REPORT_REPORT_DATA_H
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
+
+// No value: a quantity the run does not have.
+constexpr double NO_REPORT_VALUE = std::numeric_limits<double>::quiet_NaN();
 
 // What a probe measures, which decides its panels and units: a voltage (V), a ratio of two
 // voltages (no unit), a current (A) or an impedance (ohm).
@@ -44,10 +48,10 @@ struct ReportCurves {
 struct ReportMeasure {
   std::string measure;  // "f3db_high", "pm", "gain@1k"
   std::string probe;    // a ReportData::probes name
-  double value = 0.0;
-  std::string unit;     // "Hz", "dB", "deg", "s" or empty
-  double frequency = 0.0;
-  std::string step;     // the step's label for measures of one step, else empty
+  double value = NO_REPORT_VALUE;
+  std::string unit;  // "Hz", "dB", "deg", "s" or empty
+  double frequency = NO_REPORT_VALUE;
+  std::string step;  // the step's label for measures of one step, else empty
 };
 
 // A tolerance study's spread of one probe's level and phase per frequency, drawn as a band
@@ -55,7 +59,7 @@ struct ReportMeasure {
 // darker. Every vector holds one value per frequency; empty phase vectors draw no phase band.
 struct ReportBand {
   std::string probe;
-  std::vector<double> min_db, max_db, low_db, high_db;      // low/high: 0.135 and 99.865 %
+  std::vector<double> min_db, max_db, low_db, high_db;  // low/high: 0.135 and 99.865 %
   std::vector<double> min_deg, max_deg, low_deg, high_deg;
 };
 
@@ -68,17 +72,17 @@ struct ReportHistogram {
   double low = 0.0;
   double high = 0.0;
   std::vector<long> counts;
-  double nominal = 0.0;
-  double limit_low = 0.0;
-  double limit_high = 0.0;
+  double nominal = NO_REPORT_VALUE;
+  double limit_low = NO_REPORT_VALUE;
+  double limit_high = NO_REPORT_VALUE;
 };
 
 struct ReportData {
-  std::string title;  // the circuit's or the run's name, for the page's heading
+  std::string title;                // the circuit's or the run's name, for the page's heading
   std::vector<double> frequencies;  // Hz, ascending as swept
   bool logarithmic = true;          // the frequency axis: log (every frequency above 0) or linear
   std::vector<ReportProbe> probes;
-  std::vector<ReportCurves> runs;   // at least one
+  std::vector<ReportCurves> runs;  // at least one
   std::vector<ReportMeasure> measures;
   std::vector<ReportBand> bands;
   std::vector<ReportHistogram> histograms;

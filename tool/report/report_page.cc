@@ -18,12 +18,22 @@ std::string html_text(std::string_view text) {
   std::string out;
   for (const char ch : text) {
     switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
       // A name from a file may hold any byte: control characters but the line end are blanks.
-      default: out += static_cast<unsigned char>(ch) < 0x20 && ch != '\n' ? ' ' : ch; break;
+      default:
+        out += static_cast<unsigned char>(ch) < 0x20 && ch != '\n' ? ' ' : ch;
+        break;
     }
   }
   return out;
@@ -82,10 +92,14 @@ class JsonWriter {
 
 const char* kind_name(ProbeKind kind) {
   switch (kind) {
-    case ProbeKind::Voltage: return "voltage";
-    case ProbeKind::Ratio: return "ratio";
-    case ProbeKind::Current: return "current";
-    case ProbeKind::Impedance: return "impedance";
+    case ProbeKind::Voltage:
+      return "voltage";
+    case ProbeKind::Ratio:
+      return "ratio";
+    case ProbeKind::Current:
+      return "current";
+    case ProbeKind::Impedance:
+      return "impedance";
   }
   return "voltage";
 }
@@ -124,8 +138,10 @@ void write_data(const ReportData& d, std::ostream& out) {
       const ProbeValues& v = d.runs[r].values[p];
       j.raw(p == 0 ? "{" : ",\n{");
       const std::pair<const char*, const std::vector<double>*> columns[] = {
-          {"level_db", &v.level_db}, {"magnitude_ohm", &v.magnitude_ohm},
-          {"phase_deg", &v.phase_deg}, {"delay_s", &v.delay_s}};
+          {"level_db", &v.level_db},
+          {"magnitude_ohm", &v.magnitude_ohm},
+          {"phase_deg", &v.phase_deg},
+          {"delay_s", &v.delay_s}};
       bool first = true;
       for (const auto& [name, values] : columns) {
         if (values->empty()) continue;
@@ -172,8 +188,9 @@ void write_data(const ReportData& d, std::ostream& out) {
     j.key("probe");
     j.text(e.probe);
     const std::pair<const char*, const std::vector<double>*> columns[] = {
-        {"min_db", &e.min_db},   {"max_db", &e.max_db},   {"low_db", &e.low_db},   {"high_db", &e.high_db},
-        {"min_deg", &e.min_deg}, {"max_deg", &e.max_deg}, {"low_deg", &e.low_deg}, {"high_deg", &e.high_deg}};
+        {"min_db", &e.min_db},   {"max_db", &e.max_db},    {"low_db", &e.low_db},
+        {"high_db", &e.high_db}, {"min_deg", &e.min_deg},  {"max_deg", &e.max_deg},
+        {"low_deg", &e.low_deg}, {"high_deg", &e.high_deg}};
     for (const auto& [name, values] : columns) {
       j.raw(",\n");
       j.key(name);
@@ -195,8 +212,10 @@ void write_data(const ReportData& d, std::ostream& out) {
     j.raw(",");
     j.key("unit");
     j.text(e.unit);
-    const std::pair<const char*, double> figures[] = {{"low", e.low},           {"high", e.high},
-                                                      {"nominal", e.nominal},   {"limit_low", e.limit_low},
+    const std::pair<const char*, double> figures[] = {{"low", e.low},
+                                                      {"high", e.high},
+                                                      {"nominal", e.nominal},
+                                                      {"limit_low", e.limit_low},
                                                       {"limit_high", e.limit_high}};
     for (const auto& [name, value] : figures) {
       j.raw(",");
@@ -215,13 +234,21 @@ void write_data(const ReportData& d, std::ostream& out) {
   j.raw("]}");
 }
 
+// "2027-01-01 17:20:00 by cirqtool 1.0.0", or whichever of the two is given.
+std::string made_text(const ReportData& d) {
+  if (d.made.empty() || d.version.empty()) return html_text(d.made + d.version);
+  return html_text(d.made) + " by " + html_text(d.version);
+}
+
 void write_settings(const ReportData& d, std::ostream& out) {
   out << "<section class=\"group facts\" aria-labelledby=\"run-title\">\n<h2 id=\"run-title\">Run</h2>\n<dl>\n";
   out << "<dt>Sweep</dt><dd>" << html_text(d.sweep.empty() ? "not given" : d.sweep) << "</dd>\n";
   for (const auto& [name, value] : d.settings) {
     out << "<dt>" << html_text(name) << "</dt><dd>" << html_text(value) << "</dd>\n";
   }
-  out << "<dt>Made</dt><dd>" << html_text(d.made) << " by " << html_text(d.version) << "</dd>\n</dl>\n";
+  if (const std::string made = made_text(d); !made.empty())
+    out << "<dt>Made</dt><dd>" << made << "</dd>\n";
+  out << "</dl>\n";
   out << "<h2>Circuit</h2>\n";
   if (d.listing.empty()) {
     out << "<p class=\"note\">The input holds no circuit listing.</p>\n";
@@ -242,10 +269,12 @@ void write_report(const ReportData& data, std::ostream& out) {
          "<meta name=\"color-scheme\" content=\"light dark\">\n<title>"
       << title << "</title>\n<style>\n"
       << report_style() << "</style>\n</head>\n<body>\n<header>\n<h1>" << title
-      << "</h1>\n<p class=\"made\">" << html_text(data.made) << " \u00b7 " << html_text(data.version)
+      << "</h1>\n<p class=\"made\">" << made_text(data)
       << "</p>\n</header>\n<main>\n"
          "<div class=\"toolbar\">\n<div id=\"legend\" role=\"group\" aria-label=\"Probes shown\"></div>\n"
          "<div id=\"readout\" aria-live=\"polite\"></div>\n</div>\n"
+         "<noscript><p class=\"note\">The plots, readout and measures table need JavaScript; the "
+         "run's facts stand below.</p></noscript>\n"
          "<div id=\"plots\"></div>\n"
          "<p class=\"keys\">Pointer or arrow keys (Shift: ten points) move the cursor; drag a range "
          "or press + to zoom, \u2212 to zoom out, double click or Escape for the whole sweep.</p>\n"

@@ -67,12 +67,23 @@ TEST(ReportPage, DataReadsBackToTheSameValues) {
       }
     }
   }
-  EXPECT_NE(page.find("\"level_db\":[0.30000000000000004,-0.3333333333333333,null,-20.000000000000004]"),
-            std::string::npos);
-  EXPECT_NE(page.find("{\"measure\":\"f3db_high\",\"probe\":\"v(2)\",\"value\":1000.0000000000002,\"unit\":\"Hz\","
-                      "\"frequency_Hz\":1000.0000000000002,\"step\":\"\"}"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("\"level_db\":[0.30000000000000004,-0.3333333333333333,null,-20.000000000000004]"),
+      std::string::npos);
+  EXPECT_NE(
+      page.find(
+          "{\"measure\":\"f3db_high\",\"probe\":\"v(2)\",\"value\":1000.0000000000002,\"unit\":\"Hz\","
+          "\"frequency_Hz\":1000.0000000000002,\"step\":\"\"}"),
+      std::string::npos);
   EXPECT_NE(page.find("\"value\":null,\"unit\":\"\",\"frequency_Hz\":null"), std::string::npos);
+  // A measure or histogram given no figures has none, not zeros (a zero would be a marker).
+  ReportData bare = d;
+  bare.measures = {ReportMeasure{}};
+  bare.histograms = {ReportHistogram{}};
+  const std::string unset = report_page(bare);
+  EXPECT_NE(unset.find("\"value\":null,\"unit\":\"\",\"frequency_Hz\":null"), std::string::npos);
+  EXPECT_NE(unset.find("\"nominal\":null,\"limit_low\":null,\"limit_high\":null"),
+            std::string::npos);
   EXPECT_NE(page.find("\"scale\":\"log\""), std::string::npos);
   EXPECT_NE(page.find("{\"name\":\"z(2)\",\"kind\":\"impedance\"}"), std::string::npos);
   // An impedance has no level or delay, a voltage no ohms: absent, not empty arrays.
@@ -91,32 +102,46 @@ TEST(ReportPage, NamesCannotEndTheScriptOrTheMarkup) {
   EXPECT_EQ(occurrences(page, "</script>"), 2u);
   EXPECT_EQ(occurrences(page, "<script"), 2u);
   EXPECT_EQ(page.find("<img"), std::string::npos);
-  EXPECT_NE(page.find("\"name\":\"v(\\u003c/script\\u003e\\u003cscript\\u003ealert(1)//)\""), std::string::npos);
+  EXPECT_NE(page.find("\"name\":\"v(\\u003c/script\\u003e\\u003cscript\\u003ealert(1)//)\""),
+            std::string::npos);
   EXPECT_NE(page.find("<title>&lt;img src=x onerror=alert(1)&gt;</title>"), std::string::npos);
-  EXPECT_NE(page.find("&lt;/pre&gt;&lt;script&gt;alert(2)&lt;/script&gt;</pre>"), std::string::npos);
+  EXPECT_NE(page.find("&lt;/pre&gt;&lt;script&gt;alert(2)&lt;/script&gt;</pre>"),
+            std::string::npos);
 }
 
 TEST(ReportPage, FetchesNothingAndShowsTheRunsFacts) {
   ReportData d = two_probe_run();
   const std::string page = report_page(d);
-  EXPECT_NE(page.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "), std::string::npos);
-  for (const char* outside : {"http:", "https:", "//cdn", "@import", "url(", " src=", "fetch(", "XMLHttpRequest",
-                              "localStorage", "document.cookie"}) {
+  EXPECT_NE(
+      page.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "),
+      std::string::npos);
+  for (const char* outside : {"http:", "https:", "//cdn", "@import", "url(", " src=", "fetch(",
+                              "XMLHttpRequest", "localStorage", "document.cookie"}) {
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
   }
-  for (const char* shown : {"<dt>Sweep</dt><dd>dec 1 10 10k</dd>", "<dt>seed</dt><dd>1</dd>",
-                            "<dt>tolerances</dt><dd>R*=1%&lt;2&gt;</dd>",
-                            "<dt>Made</dt><dd>2027-01-01 17:20:00 by cirqtool 1.0.0</dd>",
-                            "<pre id=\"listing\">  1  V1   1  0  1\n  2  R1   1  2  1k &lt;b&gt;\n</pre>",
-                            "<h1>RC &amp; &quot;friends&quot;</h1>", "<div id=\"readout\"",
-                            "<script type=\"application/json\" id=\"data\">{"}) {
+  for (const char* shown :
+       {"<dt>Sweep</dt><dd>dec 1 10 10k</dd>", "<dt>seed</dt><dd>1</dd>",
+        "<dt>tolerances</dt><dd>R*=1%&lt;2&gt;</dd>",
+        "<dt>Made</dt><dd>2027-01-01 17:20:00 by cirqtool 1.0.0</dd>",
+        "<pre id=\"listing\">  1  V1   1  0  1\n  2  R1   1  2  1k &lt;b&gt;\n</pre>",
+        "<h1>RC &amp; &quot;friends&quot;</h1>", "<div id=\"readout\"",
+        "<script type=\"application/json\" id=\"data\">{"}) {
     EXPECT_NE(page.find(shown), std::string::npos) << shown;
   }
   d.listing.clear();
   d.logarithmic = false;
   const std::string bare = report_page(d);
-  EXPECT_NE(bare.find("<p class=\"note\">The input holds no circuit listing.</p>"), std::string::npos);
+  EXPECT_NE(bare.find("<p class=\"note\">The input holds no circuit listing.</p>"),
+            std::string::npos);
   EXPECT_NE(bare.find("\"scale\":\"lin\""), std::string::npos);
+  EXPECT_NE(page.find("<p class=\"made\">2027-01-01 17:20:00 by cirqtool 1.0.0</p>"),
+            std::string::npos);
+  d.made.clear();
+  EXPECT_NE(report_page(d).find("<p class=\"made\">cirqtool 1.0.0</p>"), std::string::npos);
+  d.version.clear();
+  const std::string unmade = report_page(d);
+  EXPECT_EQ(unmade.find("<dt>Made</dt>"), std::string::npos);
+  EXPECT_NE(unmade.find("<p class=\"made\"></p>"), std::string::npos);
 }
 
 TEST(ReportPage, StepsBandsAndHistogramsInTheData) {
@@ -130,15 +155,18 @@ TEST(ReportPage, StepsBandsAndHistogramsInTheData) {
   band.low_db = band.min_db;
   band.high_db = band.max_db;
   d.bands.push_back(band);
-  d.histograms.push_back({"f3db_high", "v(2)", "Hz", 900.0, 1100.0, {1, 4, 10, 4, 1}, 1000.0, 950.0, NAN_VALUE});
+  d.histograms.push_back(
+      {"f3db_high", "v(2)", "Hz", 900.0, 1100.0, {1, 4, 10, 4, 1}, 1000.0, 950.0, NAN_VALUE});
   const std::string page = report_page(d);
   EXPECT_NE(page.find("{\"label\":\"R1=1k\",\"values\":"), std::string::npos);
   EXPECT_NE(page.find("{\"label\":\"R1=2k\",\"values\":"), std::string::npos);
   EXPECT_EQ(data_array(page, "max_db"), band.max_db);
-  EXPECT_TRUE(data_array(page, "min_deg").empty() && page.find("\"min_deg\":[]") != std::string::npos);
-  EXPECT_NE(page.find("\"unit\":\"Hz\",\"low\":900,\"high\":1100,\"nominal\":1000,\"limit_low\":950,"
-                      "\"limit_high\":null,\"counts\":[1,4,10,4,1]}"),
-            std::string::npos);
+  EXPECT_TRUE(data_array(page, "min_deg").empty() &&
+              page.find("\"min_deg\":[]") != std::string::npos);
+  EXPECT_NE(
+      page.find("\"unit\":\"Hz\",\"low\":900,\"high\":1100,\"nominal\":1000,\"limit_low\":950,"
+                "\"limit_high\":null,\"counts\":[1,4,10,4,1]}"),
+      std::string::npos);
 }
 
 }  // namespace

@@ -123,6 +123,16 @@
     return lo;
   }
 
+  // The first index whose frequency is above f.
+  function upper_bound(f) {
+    let lo = 0, hi = count;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (freqs[mid] <= f) lo = mid + 1; else hi = mid;
+    }
+    return lo;
+  }
+
   function nearest_index(f) {
     const k = lower_bound(f);
     if (k <= 0) return 0;
@@ -164,7 +174,8 @@
       for (let m = 1; m < 10; ++m) {
         const f = m * Math.pow(10, d);
         if (f < view.x0 * (1 - 1e-9) || f > view.x1 * (1 + 1e-9)) continue;
-        ticks.push({value: f, major: m === 1, label: m === 1 || (decades <= 3 && (m === 2 || m === 5))});
+        const label = m === 1 || (decades <= 3 && (m === 2 || m === 5));
+        ticks.push({value: f, major: m === 1, label});
       }
     }
     return ticks;
@@ -175,7 +186,8 @@
     for (let d = Math.floor(Math.log10(lo)); d <= Math.ceil(Math.log10(hi)); ++d) {
       for (const m of [1, 2, 5]) {
         const v = m * Math.pow(10, d);
-        if (v >= lo * (1 - 1e-9) && v <= hi * (1 + 1e-9)) ticks.push({value: v, major: m === 1, label: true});
+        if (v < lo * (1 - 1e-9) || v > hi * (1 + 1e-9)) continue;
+        ticks.push({value: v, major: m === 1, label: true});
       }
     }
     return ticks;
@@ -259,13 +271,14 @@
   function build_legend() {
     const legend = document.getElementById('legend');
     data.probes.forEach((probe, p) => {
-      const b = legend_entry(legend, probe.name, multiRun ? -1 : p, p % DASHES.length,
-                             on => (on ? hiddenProbes.delete(probe.name) : hiddenProbes.add(probe.name)));
+      const toggle = on => (on ? hiddenProbes.delete(probe.name) : hiddenProbes.add(probe.name));
+      const b = legend_entry(legend, probe.name, multiRun ? -1 : p, p % DASHES.length, toggle);
       b.dataset.probe = probe.name;
     });
     if (!multiRun) return;
     data.runs.forEach((run, r) => {
-      const b = legend_entry(legend, run.label, r, 0, on => (on ? hiddenRuns.delete(r) : hiddenRuns.add(r)));
+      const toggle = on => (on ? hiddenRuns.delete(r) : hiddenRuns.add(r));
+      const b = legend_entry(legend, run.label, r, 0, toggle);
       b.dataset.step = run.label;
     });
   }
@@ -301,8 +314,9 @@
 
   function bands_of(panel) {
     if (!panel.spec.band || hiddenRuns.has(0)) return [];
-    return data.bands.filter(b => !hiddenProbes.has(b.probe) && panel.series.some(s => s.probe === b.probe) &&
-                                  b[panel.spec.band[0]] && b[panel.spec.band[0]].length === count);
+    const key = panel.spec.band[0];
+    return data.bands.filter(b => !hiddenProbes.has(b.probe) && b[key] && b[key].length === count &&
+                                  panel.series.some(s => s.probe === b.probe));
   }
 
   function y_axis(panel, lo, hi) {
@@ -315,7 +329,8 @@
       min = Math.pow(10, Math.floor(Math.log10(min) * 4) / 4);
       max = Math.pow(10, Math.ceil(Math.log10(max) * 4) / 4);
     } else {
-      const least = Math.max(spec.least || 0, 1e-3 * Math.max(Math.abs(min), Math.abs(max)), 1e-300);
+      const largest = Math.max(Math.abs(min), Math.abs(max));
+      const least = Math.max(spec.least || 0, 1e-3 * largest, 1e-300);
       if (max - min < least) {
         const middle = (min + max) / 2;
         min = middle - least / 2;
@@ -472,8 +487,9 @@
     const probe = data.probes.find(p => p.name === m.probe);
     if (!probe) return null;
     const impedance = probe.kind === 'impedance';
-    const id = m.unit === 's' ? 'delay' : m.unit === 'deg' ? (impedance ? 'impedance-phase' : 'phase')
-                                                           : impedance ? 'impedance' : 'level';
+    let id = impedance ? 'impedance' : 'level';
+    if (m.unit === 's') id = 'delay';
+    if (m.unit === 'deg') id = impedance ? 'impedance-phase' : 'phase';
     return panels.find(p => p.spec.id === id) || null;
   }
 
@@ -488,8 +504,9 @@
       const e = make('div', 'marker', panel.area);
       e.dataset.measure = m.measure;
       e.dataset.frequency = String(m.frequency_Hz);
-      e.title = m.measure + (m.step ? ' (' + m.step + ')' : '') + ' ' + m.probe + ': ' + measure_text(m) +
-                (m.unit === 'Hz' ? '' : ' at ' + si(m.frequency_Hz, 'Hz', 6));
+      const at = m.unit === 'Hz' ? '' : ' at ' + si(m.frequency_Hz, 'Hz', 6);
+      const step = m.step ? ' (' + m.step + ')' : '';
+      e.title = m.measure + step + ' ' + m.probe + ': ' + measure_text(m) + at;
       panel.markers.push({element: e, measure: m, series: s});
     }
   }
@@ -513,7 +530,8 @@
       if (!inView) continue;
       const v = curve_at(s.values[panel.spec.key], f);
       element.style.left = x_place(f, panel.width) + 'px';
-      element.style.top = (drawable(panel, v, 0) ? y_place(panel.y, v, panel.height) : panel.height / 2) + 'px';
+      const y = drawable(panel, v, 0) ? y_place(panel.y, v, panel.height) : panel.height / 2;
+      element.style.top = y + 'px';
       element.style.borderColor = colour(s.colour);
     }
   }
@@ -537,7 +555,8 @@
   function update_readout() {
     readout.textContent = '';
     if (cursor === null) {
-      make('span', 'hint', readout).textContent = 'Move the pointer over a plot, or focus one and use the arrow keys.';
+      make('span', 'hint', readout).textContent =
+          'Move the pointer over a plot, or focus one and use the arrow keys.';
       return;
     }
     make('span', 'frequency', readout).textContent = si(freqs[cursor], 'Hz', 5);
@@ -638,7 +657,8 @@
       const actions = {
         ArrowLeft: () => set_cursor(at - step), ArrowRight: () => set_cursor(at + step),
         ArrowDown: () => set_cursor(at - step), ArrowUp: () => set_cursor(at + step),
-        Home: () => set_cursor(lower_bound(view.x0)), End: () => set_cursor(lower_bound(view.x1) - 1),
+        Home: () => set_cursor(lower_bound(view.x0)),
+        End: () => set_cursor(upper_bound(view.x1) - 1),
         '+': () => zoom(0.5), '=': () => zoom(0.5), '-': () => zoom(2),
         Escape: () => set_view(full[0], full[1]), '0': () => set_view(full[0], full[1]),
       };
@@ -683,13 +703,14 @@
       const body = make('tbody', '', table);
       for (const m of data.measures) {
         const row = make('tr', '', body);
-        const cells = [m.measure, m.probe].concat(steps ? [m.step] : [],
-          [measure_text(m), m.unit === 'Hz' || !has_value(m.frequency_Hz) ? '' : si(m.frequency_Hz, 'Hz', 6)]);
+        const at = m.unit === 'Hz' || !has_value(m.frequency_Hz) ? '' : si(m.frequency_Hz, 'Hz', 6);
+        const cells = [m.measure, m.probe].concat(steps ? [m.step] : [], [measure_text(m), at]);
         cells.forEach((text, k) => {
           const cell = make('td', k >= cells.length - 2 ? 'number' : '', row);
           cell.textContent = text;
         });
-        row.cells[cells.length - 2].title = has_value(m.value) ? String(m.value) : 'no value in the sweep';
+        const full = has_value(m.value) ? String(m.value) : 'no value in the sweep';
+        row.cells[cells.length - 2].title = full;
       }
     }
     const holder = document.getElementById('histograms');
@@ -697,17 +718,20 @@
       const box = make('figure', 'histogram', holder);
       box.dataset.measure = h.measure;
       const caption = make('figcaption', '', box);
-      caption.textContent = h.measure + ' ' + h.probe + ' over ' + h.counts.reduce((a, b) => a + b, 0) + ' runs';
+      const runs = h.counts.reduce((a, b) => a + b, 0);
+      caption.textContent = h.measure + ' ' + h.probe + ' over ' + runs + ' runs';
       const canvas = make('canvas', '', box);
       canvas.setAttribute('role', 'img');
-      canvas.setAttribute('aria-label', caption.textContent + ', from ' + value_text(h, h.low) + ' to ' +
-                          value_text(h, h.high) + ', nominal ' + value_text(h, h.nominal));
+      const range = ', from ' + value_text(h, h.low) + ' to ' + value_text(h, h.high);
+      canvas.setAttribute('aria-label', caption.textContent + range + ', nominal ' +
+                          value_text(h, h.nominal));
       h.canvas = canvas;
     }
   }
 
   function value_text(h, v) {
-    return h.unit === 'Hz' || h.unit === 's' ? si(v, h.unit, 4) : tick_text(v, h.unit ? ' ' + h.unit : '', false);
+    if (h.unit === 'Hz' || h.unit === 's') return si(v, h.unit, 4);
+    return tick_text(v, h.unit ? ' ' + h.unit : '', false);
   }
 
   function draw_histogram(h) {
@@ -728,7 +752,8 @@
     ctx.fillStyle = colour(0);
     h.counts.forEach((c, k) => {
       const bar = c / most * hh;
-      ctx.fillRect(left + k * w / h.counts.length + 0.5, top + hh - bar, Math.max(1, w / h.counts.length - 1), bar);
+      const bin = w / h.counts.length;
+      ctx.fillRect(left + k * bin + 0.5, top + hh - bar, Math.max(1, bin - 1), bar);
     });
     ctx.strokeStyle = css('--axis');
     ctx.strokeRect(left + 0.5, top + 0.5, w, hh);
@@ -752,7 +777,9 @@
     ctx.textAlign = 'right';
     ctx.fillText(value_text(h, h.high), left + w, top + hh + 5);
     ctx.textAlign = 'center';
-    if (has_value(h.nominal)) ctx.fillText('nominal ' + value_text(h, h.nominal), left + w / 2, top + hh + 19);
+    if (has_value(h.nominal)) {
+      ctx.fillText('nominal ' + value_text(h, h.nominal), left + w / 2, top + hh + 19);
+    }
   }
 
   // ---- Everything together -------------------------------------------------------------------
@@ -786,7 +813,9 @@
   update_readout();
   redraw_all();
   root.dataset.drawn = String(performance.now());
-  requestAnimationFrame(() => setTimeout(() => { root.dataset.painted = String(performance.now()); }, 0));
+  requestAnimationFrame(() => setTimeout(() => {
+    root.dataset.painted = String(performance.now());
+  }, 0));
 
   let pending = false;
   window.addEventListener('resize', () => {

@@ -3,22 +3,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "tool/number_text.h"
 #include "tool/response.h"
 
 namespace {
 
-constexpr double NO_VALUE = std::numeric_limits<double>::quiet_NaN();
-
 template <typename T>
 double value_or_none(const std::optional<T>& v) {
-  return v ? static_cast<double>(*v) : NO_VALUE;
+  return v ? static_cast<double>(*v) : NO_REPORT_VALUE;
 }
 
 std::string sweep_text(const SolutionImage& im) {
-  const std::string points = std::to_string(im.sweepCount) + (im.sweepCount == 1 ? " point" : " points");
+  const std::string points =
+      std::to_string(im.sweepCount) + (im.sweepCount == 1 ? " point" : " points");
   if (im.sweepStep == 0.0) return "0 Hz (DC), " + points;
   const std::string range = si_text(im.sweepStart, "Hz") + " to " + si_text(im.sweepStop, "Hz");
   if (im.sweepStep < 0.0) return range + ", " + points + " on a logarithmic scale";
@@ -83,7 +81,8 @@ std::string solution_report(const std::vector<PlotInput>& inputs, const std::str
     const std::string circuit(first.circuitName.trimmed());
     data.title = circuit.empty() ? inputs.front().name : circuit;
   } else {
-    for (const ReportProbe& p : data.probes) data.title += (data.title.empty() ? "" : ", ") + p.name;
+    for (const ReportProbe& p : data.probes)
+      data.title += (data.title.empty() ? "" : ", ") + p.name;
   }
   return "";
 }

@@ -37,7 +37,8 @@ TEST(SolutionReport, LowPassPageHoldsItsResponse) {
     EXPECT_NEAR(deg[k], low_pass_deg(f[k], fc), 1e-3) << f[k] << " Hz";
     if (k == 0) continue;
     // Over the step from the point before, as CIRQ takes it.
-    const double step = (low_pass_deg(f[k], fc) - low_pass_deg(f[k - 1], fc)) * std::numbers::pi / 180.0;
+    const double step =
+        (low_pass_deg(f[k], fc) - low_pass_deg(f[k - 1], fc)) * std::numbers::pi / 180.0;
     const double want = -step / (2.0 * std::numbers::pi * (f[k] - f[k - 1]));
     EXPECT_NEAR(delay[k], want, 1e-4 * want) << f[k] << " Hz";
   }
@@ -56,24 +57,32 @@ TEST(SolutionReport, SolutionsShareOneAxisOrAreRefused) {
   write_file(folder.path("A.CQA"), saved_solution_file(*solved_low_pass(1000.0f)));
   std::filesystem::create_directory(folder.path("other"));
   write_file(folder.path("other/A.CQA"), saved_solution_file(*solved_low_pass(2000.0f)));
-  const ToolRun both = run_tool({"plot", folder.path("A.CQA"), folder.path("other/A.CQA"), "-o", folder.path("ab.html")});
+  const ToolRun both = run_tool(
+      {"plot", folder.path("A.CQA"), folder.path("other/A.CQA"), "-o", folder.path("ab.html")});
   ASSERT_EQ(both.status, 0) << both.err;
   const std::string page = read_file(folder.path("ab.html"));
-  EXPECT_NE(page.find("\"probes\":[{\"name\":\"A\",\"kind\":\"voltage\"},{\"name\":\"A #2\",\"kind\":\"voltage\"}]"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find(
+          "\"probes\":[{\"name\":\"A\",\"kind\":\"voltage\"},{\"name\":\"A #2\",\"kind\":\"voltage\"}]"),
+      std::string::npos);
   // The second corner is at 500 Hz: -3.01 dB there on the second curve.
-  EXPECT_NEAR(data_array(page, "level_db", 1)[0], low_pass_db(10.0, 500.0) + 20.0 * std::log10(2.0), 1e-3);
+  EXPECT_NEAR(data_array(page, "level_db", 1)[0], low_pass_db(10.0, 500.0) + 20.0 * std::log10(2.0),
+              1e-3);
 
   auto other = fresh_session();
-  ASSERT_TRUE(solve_as_cirq(read_file(std::string(CIRQ_SOURCE_DIR) + "/examples/LOWPASS.CQI"), "100,10k,-5", *other));
+  ASSERT_TRUE(solve_as_cirq(read_file(std::string(CIRQ_SOURCE_DIR) + "/examples/LOWPASS.CQI"),
+                            "100,10k,-5", *other));
   write_file(folder.path("B.CQA"), saved_solution_file(*other));
-  const ToolRun refused = run_tool({"plot", folder.path("A.CQA"), folder.path("B.CQA"), "-o", folder.path("x.html")});
+  const ToolRun refused =
+      run_tool({"plot", folder.path("A.CQA"), folder.path("B.CQA"), "-o", folder.path("x.html")});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, "cirqtool: B holds other frequencies than A: a report page shares one frequency axis "
-                         "(plot them to .svg instead)\n");
+  EXPECT_EQ(refused.err,
+            "cirqtool: B holds other frequencies than A: a report page shares one frequency axis "
+            "(plot them to .svg instead)\n");
   EXPECT_FALSE(std::filesystem::exists(folder.path("x.html")));
 
-  const ToolRun wrapped = run_tool({"plot", folder.path("A.CQA"), "--wrapped", "-o", folder.path("x.HTML")});
+  const ToolRun wrapped =
+      run_tool({"plot", folder.path("A.CQA"), "--wrapped", "-o", folder.path("x.HTML")});
   EXPECT_EQ(wrapped.status, 2);
   EXPECT_NE(wrapped.err.find("--wrapped is for an SVG plot"), std::string::npos) << wrapped.err;
 }

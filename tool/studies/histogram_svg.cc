@@ -41,7 +41,8 @@ std::vector<Bar> bars_of(const SpreadHistogram& h) {
   while (group(last) - group(first) + 1 > MOST_BARS) ++shift;
   for (int i = first; i <= last; ++i) {
     const std::int64_t g = group(i);
-    if (bars.empty() || bars.back().low != std::ldexp(static_cast<double>(g), h.bin_exponent() + shift)) {
+    if (bars.empty() ||
+        bars.back().low != std::ldexp(static_cast<double>(g), h.bin_exponent() + shift)) {
       bars.push_back({std::ldexp(static_cast<double>(g), h.bin_exponent() + shift),
                       std::ldexp(static_cast<double>(g + 1), h.bin_exponent() + shift), 0});
     }
@@ -53,7 +54,7 @@ std::vector<Bar> bars_of(const SpreadHistogram& h) {
 // Labels with an SI prefix for hertz and seconds; bare figures otherwise (dB, degrees, none).
 std::string label_unit(const std::string& unit) { return unit == "Hz" || unit == "s" ? unit : ""; }
 
-std::string panel_title(const MeasureRow& row, const MeasureStatistics& s, std::int64_t runs) {
+std::string panel_title(const StudyMeasure& row, const MeasureStatistics& s, std::int64_t runs) {
   const std::string unit = row.unit.empty() ? "" : " " + row.unit;
   std::string title = row.measure + " of " + row.probe + ": mean " + csv_number(s.mean) + unit +
                       ", std " + csv_number(s.std_deviation()) + unit + ", " +
@@ -67,11 +68,11 @@ class HistogramWriter {
  public:
   std::string text;
 
-  void panel(const MeasureRow& row, const MeasureStatistics& s, std::int64_t runs,
+  void panel(const StudyMeasure& row, const MeasureStatistics& s, std::int64_t runs,
              const double* corners, double top) {
     const double bottom = top + PANEL_HEIGHT;
-    text += "<text class=\"title\" x=\"" + coordinate(LEFT) + "\" y=\"" + coordinate(top - 12.0) + "\">" +
-            xml_text(panel_title(row, s, runs)) + "</text>\n";
+    text += "<text class=\"title\" x=\"" + coordinate(LEFT) + "\" y=\"" + coordinate(top - 12.0) +
+            "\">" + xml_text(panel_title(row, s, runs)) + "</text>\n";
     const std::vector<Bar> bars = bars_of(s.spread);
     // The axis spans the bars and every marked value, so that a limit or corner outside the
     // runs still shows.
@@ -100,8 +101,8 @@ class HistogramWriter {
     const PlotAxis y = value_axis(0.0, static_cast<double>(most), bottom, top, false);
     text += "<g class=\"histogram\" data-measure=\"" + xml_text(row.measure) + "\" data-probe=\"" +
             xml_text(row.probe) + "\" data-x-low=\"" + shortest_text(x.low) + "\" data-x-high=\"" +
-            shortest_text(x.high) + "\" data-x-from=\"" + shortest_text(x.from) + "\" data-x-to=\"" +
-            shortest_text(x.to) + "\">\n";
+            shortest_text(x.high) + "\" data-x-from=\"" + shortest_text(x.from) +
+            "\" data-x-to=\"" + shortest_text(x.to) + "\">\n";
     for (const GridLine& g : grid_lines(x, label_unit(row.unit))) {
       const std::string xc = coordinate(x.place(g.value));
       text += "<line class=\"grid\" x1=\"" + xc + "\" y1=\"" + coordinate(top) + "\" x2=\"" + xc +
@@ -117,24 +118,28 @@ class HistogramWriter {
       text += "<line class=\"grid\" x1=\"" + coordinate(LEFT) + "\" y1=\"" + yc + "\" x2=\"" +
               coordinate(WIDTH - RIGHT) + "\" y2=\"" + yc + "\"/>\n";
     }
-    text += "<rect class=\"frame\" x=\"" + coordinate(LEFT) + "\" y=\"" + coordinate(top) + "\" width=\"" +
-            coordinate(WIDTH - RIGHT - LEFT) + "\" height=\"" + coordinate(PANEL_HEIGHT) + "\"/>\n";
+    text += "<rect class=\"frame\" x=\"" + coordinate(LEFT) + "\" y=\"" + coordinate(top) +
+            "\" width=\"" + coordinate(WIDTH - RIGHT - LEFT) + "\" height=\"" +
+            coordinate(PANEL_HEIGHT) + "\"/>\n";
     if (bars.empty()) {
       text += "<text class=\"note\" x=\"" + coordinate((LEFT + WIDTH - RIGHT) / 2) + "\" y=\"" +
-              coordinate(top + PANEL_HEIGHT / 2) + "\" text-anchor=\"middle\">no value in any run</text>\n";
+              coordinate(top + PANEL_HEIGHT / 2) +
+              "\" text-anchor=\"middle\">no value in any run</text>\n";
     }
     for (const Bar& b : bars) {
-      const double x1 = x.place(b.low), x2 = x.place(b.high), yc = y.place(static_cast<double>(b.count));
+      const double x1 = x.place(b.low), x2 = x.place(b.high),
+                   yc = y.place(static_cast<double>(b.count));
       text += "<rect class=\"bar\" data-count=\"" + std::to_string(b.count) + "\" data-low=\"" +
-              shortest_text(b.low) + "\" data-high=\"" + shortest_text(b.high) + "\" x=\"" + coordinate(x1) +
-              "\" y=\"" + coordinate(yc) + "\" width=\"" + coordinate(x2 - x1) + "\" height=\"" +
-              coordinate(bottom - yc) + "\"/>\n";
+              shortest_text(b.low) + "\" data-high=\"" + shortest_text(b.high) + "\" x=\"" +
+              coordinate(x1) + "\" y=\"" + coordinate(yc) + "\" width=\"" + coordinate(x2 - x1) +
+              "\" height=\"" + coordinate(bottom - yc) + "\"/>\n";
     }
     const auto marker = [&](const char* kind, double v) {
       if (!std::isfinite(v)) return;
       const std::string xc = coordinate(x.place(v));
-      text += "<line class=\"" + std::string(kind) + "\" data-value=\"" + shortest_text(v) + "\" x1=\"" + xc +
-              "\" y1=\"" + coordinate(top) + "\" x2=\"" + xc + "\" y2=\"" + coordinate(bottom) + "\"/>\n";
+      text += "<line class=\"" + std::string(kind) + "\" data-value=\"" + shortest_text(v) +
+              "\" x1=\"" + xc + "\" y1=\"" + coordinate(top) + "\" x2=\"" + xc + "\" y2=\"" +
+              coordinate(bottom) + "\"/>\n";
     };
     marker("nominal", s.nominal);
     if (s.spread.count() > 0) marker("mean", s.mean);
@@ -157,8 +162,9 @@ std::string histogram_svg(const StudyShape& shape, const StudyStatistics& statis
   const std::size_t rows = shape.measures.size();
   const double height = TOP + static_cast<double>(rows) * (PANEL_HEIGHT + PANEL_GAP);
   HistogramWriter w;
-  w.text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + coordinate(WIDTH) + "\" height=\"" +
-           coordinate(height) + "\" viewBox=\"0 0 " + coordinate(WIDTH) + " " + coordinate(height) + "\">\n";
+  w.text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + coordinate(WIDTH) +
+           "\" height=\"" + coordinate(height) + "\" viewBox=\"0 0 " + coordinate(WIDTH) + " " +
+           coordinate(height) + "\">\n";
   w.text +=
       "<style>text{font-family:sans-serif;font-size:12px} .title{font-weight:bold} "
       ".grid{stroke:#ddd} .frame{fill:none;stroke:#333} .bar{fill:#1f4fd8;fill-opacity:0.6;stroke:#1f4fd8} "
@@ -172,7 +178,8 @@ std::string histogram_svg(const StudyShape& shape, const StudyStatistics& statis
       corners[0] = worst_case->measure_low[m];
       corners[1] = worst_case->measure_high[m];
     }
-    w.panel(shape.measures[m], statistics.measures()[m], statistics.runs(), worst_case ? corners : nullptr,
+    w.panel(shape.measures[m], statistics.measures()[m], statistics.runs(),
+            worst_case ? corners : nullptr,
             TOP + static_cast<double>(m) * (PANEL_HEIGHT + PANEL_GAP));
   }
   w.text += "</svg>\n";

@@ -14,9 +14,10 @@ std::size_t order_window(int threads, std::size_t slot_bytes) {
   return std::clamp(BUDGET / std::max<std::size_t>(slot_bytes, 1), 2 * t, 16 * t);
 }
 
-void run_in_order(int threads, std::int64_t count, std::size_t window_slots,
-                  const std::function<void(int worker, std::int64_t job, std::size_t slot)>& produce,
-                  const std::function<void(std::int64_t job, std::size_t slot)>& consume) {
+void run_in_order(
+    int threads, std::int64_t count, std::size_t window_slots,
+    const std::function<void(int worker, std::int64_t job, std::size_t slot)>& produce,
+    const std::function<void(std::int64_t job, std::size_t slot)>& consume) {
   if (threads < 1) threads = 1;
   const auto window = static_cast<std::int64_t>(window_slots < 1 ? 1 : window_slots);
   std::mutex mutex;

@@ -19,8 +19,9 @@ std::size_t order_window(int threads, std::size_t slot_bytes);
 // once its produce has returned; slot is job modulo window, and a slot is not reused before
 // its job was consumed. The first exception from either ends the run (jobs begun are
 // finished) and is thrown again here.
-void run_in_order(int threads, std::int64_t count, std::size_t window,
-                  const std::function<void(int worker, std::int64_t job, std::size_t slot)>& produce,
-                  const std::function<void(std::int64_t job, std::size_t slot)>& consume);
+void run_in_order(
+    int threads, std::int64_t count, std::size_t window,
+    const std::function<void(int worker, std::int64_t job, std::size_t slot)>& produce,
+    const std::function<void(std::int64_t job, std::size_t slot)>& consume);
 
 #endif  // CIRQ_TOOL_STUDIES_ORDERED_POOL_H

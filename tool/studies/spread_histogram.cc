@@ -6,8 +6,17 @@
 
 namespace {
 
-std::int64_t grid_index(double x, int exponent) {
-  return static_cast<std::int64_t>(std::floor(std::ldexp(x, -exponent)));
+// The floor of v, |v| < 2^63, without a library call.
+std::int64_t floor_index(double v) {
+  const auto t = static_cast<std::int64_t>(v);
+  return static_cast<double>(t) > v ? t - 1 : t;
+}
+
+std::int64_t grid_index(double x, int exponent) { return floor_index(std::ldexp(x, -exponent)); }
+
+// 2^-exponent where it is a normal real, else 0 (then the index takes ldexp).
+double inverse_width(int exponent) {
+  return exponent >= -1022 && exponent <= 1022 ? std::ldexp(1.0, -exponent) : 0.0;
 }
 
 // The smallest exponent, not below from, at which low and high lie in BINS consecutive bins
@@ -19,7 +28,8 @@ int needed_exponent(double low, double high, int from) {
   // Values a span apart fit only where span < (BINS + 1) 2^e, so no exponent below this does
   // (a span beyond the largest real is below twice the larger magnitude).
   const double span = high - low;
-  if (span > 0.0) e = std::max(e, (std::isfinite(span) ? std::ilogb(span) : std::ilogb(largest) + 1) - 9);
+  if (span > 0.0)
+    e = std::max(e, (std::isfinite(span) ? std::ilogb(span) : std::ilogb(largest) + 1) - 9);
   while (grid_index(high, e) - grid_index(low, e) >= SpreadHistogram::BINS) ++e;
   return e;
 }
@@ -40,20 +50,24 @@ void SpreadHistogram::fit(double low, double high) {
   }
   counts_ = moved;
   exponent_ = exponent;
+  scale_ = inverse_width(exponent);
   first_ = first;
 }
 
+std::int64_t SpreadHistogram::index(double x) const {
+  // Multiplying by a power of two is exact, as ldexp is, and far quicker.
+  return scale_ != 0.0 ? floor_index(x * scale_) : grid_index(x, exponent_);
+}
+
 void SpreadHistogram::add(double x) {
-  if (!std::isfinite(x)) return;
-  if (count_ == 0) {
-    min_ = max_ = x;
-    fit(x, x);
-  } else if (x < min_ || x > max_) {
-    min_ = std::min(min_, x);
-    max_ = std::max(max_, x);
+  // Within the extremes so far (never so while empty: the extremes are NaN) the bins hold x.
+  if (!(x >= min_ && x <= max_)) {
+    if (!std::isfinite(x)) return;
+    min_ = count_ == 0 ? x : std::min(min_, x);
+    max_ = count_ == 0 ? x : std::max(max_, x);
     fit(min_, max_);
   }
-  ++counts_[grid_index(x, exponent_) - first_];
+  ++counts_[index(x) - first_];
   ++count_;
 }
 

@@ -40,11 +40,13 @@ class SpreadHistogram {
 
  private:
   void fit(double low, double high);
+  std::int64_t index(double x) const;  // the bin of x on the grid
 
   std::int64_t count_ = 0;
   double min_ = __builtin_nan("");
   double max_ = __builtin_nan("");
   int exponent_ = -1074;
+  double scale_ = 0.0;  // 2^-exponent_, 0 where that is no normal real
   std::int64_t first_ = 0;
   std::array<std::uint32_t, BINS> counts_{};
 };

@@ -31,8 +31,8 @@ TEST(SpreadHistogram, PercentilesLieWithinTheStatedBoundOfTheSortedValues) {
   const struct {
     double centre, width;
     int n;
-  } cases[] = {{-3.0103, 0.05, 10000}, {10e3, 300.0, 5000}, {0.0, 1e-9, 2000}, {-45.0, 20.0, 777},
-               {1e-15, 1e-18, 3000}, {5.0, 2.0, 3}};
+  } cases[] = {{-3.0103, 0.05, 10000}, {10e3, 300.0, 5000},  {0.0, 1e-9, 2000},
+               {-45.0, 20.0, 777},     {1e-15, 1e-18, 3000}, {5.0, 2.0, 3}};
   for (const auto& c : cases) {
     const std::vector<double> v = spread_values(c.n, c.centre, c.width, 11);
     SpreadHistogram h;
@@ -105,7 +105,8 @@ TEST(SpreadHistogram, MergedHistogramsAreTheHistogramOfAllTheValues) {
 TEST(SpreadHistogram, EqualValuesGiveThatValue) {
   SpreadHistogram h;
   for (int i = 0; i < 100; ++i) h.add(-6.0205999132796239);
-  for (const double share : {0.00135, 0.5, 0.99865}) EXPECT_EQ(h.percentile(share), -6.0205999132796239);
+  for (const double share : {0.00135, 0.5, 0.99865})
+    EXPECT_EQ(h.percentile(share), -6.0205999132796239);
 }
 
 TEST(SpreadHistogram, ValuesWithoutANumberAreLeftOut) {
@@ -122,7 +123,9 @@ TEST(SpreadHistogram, ValuesWithoutANumberAreLeftOut) {
 
 TEST(SpreadHistogram, ZeroAndTheExtremesOfTheRange) {
   SpreadHistogram h;
-  for (const double x : {0.0, -0.0, 1e-300, -1.7976931348623157e308, 1.7976931348623157e308, 4.9e-324}) h.add(x);
+  for (const double x :
+       {0.0, -0.0, 1e-300, -1.7976931348623157e308, 1.7976931348623157e308, 4.9e-324})
+    h.add(x);
   EXPECT_EQ(h.count(), 6);
   EXPECT_EQ(h.min(), -1.7976931348623157e308);
   EXPECT_EQ(h.max(), 1.7976931348623157e308);

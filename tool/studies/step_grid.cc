@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "tool/number_text.h"
 #include "tool/studies/study_options.h"
 
 namespace {
@@ -93,4 +94,13 @@ std::vector<double> StepGrid::values(std::int64_t run) const {
     rest /= size;
   }
   return out;
+}
+
+std::string StepGrid::label(std::int64_t run) const {
+  const std::vector<double> v = values(run);
+  std::string text;
+  for (std::size_t s = 0; s < steps_.size(); ++s) {
+    text += (s == 0 ? "" : ", ") + steps_[s].name + "=" + shortest_text(v[s]);
+  }
+  return text;
 }

@@ -30,6 +30,8 @@ class StepGrid {
   const std::vector<StepSpec>& steps() const { return steps_; }
   // The value of each step in run 1 .. run_count().
   std::vector<double> values(std::int64_t run) const;
+  // The run's values for a legend: "R1=2200, C1=1e-09" (shortest round-trip numbers).
+  std::string label(std::int64_t run) const;
 
  private:
   std::vector<StepSpec> steps_;

@@ -41,7 +41,8 @@ TEST(StepGrid, SpacedValuesAsSpiceSpacesThem) {
     for (int k = 0; k < c.count; ++k) {
       const double want = c.base > 0.0 ? c.v1 * std::pow(c.base, k / c.n)
                                        : c.v1 + (c.last - c.v1) * k / std::max(1.0, c.n - 1.0);
-      EXPECT_NEAR(step.values[static_cast<std::size_t>(k)], want, 1e-12 * std::fabs(want) + 1e-300) << c.text << " " << k;
+      EXPECT_NEAR(step.values[static_cast<std::size_t>(k)], want, 1e-12 * std::fabs(want) + 1e-300)
+          << c.text << " " << k;
     }
   }
 }
@@ -53,11 +54,16 @@ TEST(StepGrid, Refused) {
     const char* message;
   } cases[] = {
       {"R1", "--step: \"R1\" is neither NAME=V1,V2,... nor NAME dec|oct|lin N V1 V2"},
-      {"R1 dec 10 1k", "--step: \"R1 dec 10 1k\" is neither NAME=V1,V2,... nor NAME dec|oct|lin N V1 V2"},
-      {"R1 log 10 1 2", "--step: \"R1 log 10 1 2\" is neither NAME=V1,V2,... nor NAME dec|oct|lin N V1 V2"},
-      {"R1 dec 10 1 2 3", "--step: \"R1 dec 10 1 2 3\" is neither NAME=V1,V2,... nor NAME dec|oct|lin N V1 V2"},
-      {"R1 dec 0 1 2", "--step: \"R1 dec 0 1 2\": the count must be a whole number from 1 to 100000"},
-      {"R1 lin 2.5 1 2", "--step: \"R1 lin 2.5 1 2\": the count must be a whole number from 1 to 100000"},
+      {"R1 dec 10 1k",
+       "--step: \"R1 dec 10 1k\" is neither NAME=V1,V2,... nor NAME dec|oct|lin N V1 V2"},
+      {"R1 log 10 1 2",
+       "--step: \"R1 log 10 1 2\" is neither NAME=V1,V2,... nor NAME dec|oct|lin N V1 V2"},
+      {"R1 dec 10 1 2 3",
+       "--step: \"R1 dec 10 1 2 3\" is neither NAME=V1,V2,... nor NAME dec|oct|lin N V1 V2"},
+      {"R1 dec 0 1 2",
+       "--step: \"R1 dec 0 1 2\": the count must be a whole number from 1 to 100000"},
+      {"R1 lin 2.5 1 2",
+       "--step: \"R1 lin 2.5 1 2\": the count must be a whole number from 1 to 100000"},
       {"R1 dec 10 0 2", "--step: \"R1 dec 10 0 2\": dec needs 0 < V1 <= V2"},
       {"R1 oct 10 2 1", "--step: \"R1 oct 10 2 1\": oct needs 0 < V1 <= V2"},
       {"R1 dec 100000 1 1e10", "--step: \"R1 dec 100000 1 1e10\": more than 100000 values"},
@@ -74,11 +80,15 @@ TEST(StepGrid, TwoStepsMakeAGridFirstSlowest) {
   ASSERT_EQ(read_step("C1=10,20,30", b), "");
   const StepGrid grid({a, b});
   ASSERT_EQ(grid.run_count(), 6);
-  const std::vector<std::vector<double>> want = {{1, 10}, {1, 20}, {1, 30}, {2, 10}, {2, 20}, {2, 30}};
-  for (std::int64_t run = 1; run <= 6; ++run) EXPECT_EQ(grid.values(run), want[static_cast<std::size_t>(run - 1)]) << run;
+  const std::vector<std::vector<double>> want = {{1, 10}, {1, 20}, {1, 30},
+                                                 {2, 10}, {2, 20}, {2, 30}};
+  for (std::int64_t run = 1; run <= 6; ++run)
+    EXPECT_EQ(grid.values(run), want[static_cast<std::size_t>(run - 1)]) << run;
+  EXPECT_EQ(grid.label(6), "R1=2, C1=30");
   const StepGrid single({b});
   EXPECT_EQ(single.run_count(), 3);
   EXPECT_EQ(single.values(2), (std::vector<double>{20}));
+  EXPECT_EQ(single.label(2), "C1=20");
 }
 
 }  // namespace

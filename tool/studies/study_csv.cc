@@ -56,7 +56,8 @@ std::string envelope_csv(const StudyShape& shape, const StudyStatistics& statist
 
 std::string statistics_csv(const StudyShape& shape, const StudyStatistics& statistics,
                            const WorstCase* worst_case) {
-  std::string text = "measure,probe,nominal,mean,std,min,max,p0.135,p50,p99.865,yield,wc_low,wc_high,unit";
+  std::string text =
+      "measure,probe,nominal,mean,std,min,max,p0.135,p50,p99.865,yield,wc_low,wc_high,unit";
   text += END;
   for (std::size_t m = 0; m < shape.measures.size(); ++m) {
     const MeasureStatistics& s = statistics.measures()[m];

@@ -15,11 +15,9 @@ StudyRun sized_run(const MonteCarloPlan& plan, const StudyShape& shape) {
   return r;
 }
 
-// The most memory the threads' own envelopes may take together.
-constexpr std::size_t LOCAL_ENVELOPES = 256u << 20;
-
 void draw_values(const MonteCarloPlan& plan, StudyRun& r) {
-  for (std::size_t i = 0; i < plan.parts.size(); ++i) r.values[i] = drawn_value(plan.parts[i], plan, r.run);
+  for (std::size_t i = 0; i < plan.parts.size(); ++i)
+    r.values[i] = drawn_value(plan.parts[i], plan, r.run);
 }
 
 }  // namespace
@@ -34,21 +32,26 @@ void run_monte_carlo(const MonteCarloPlan& plan, const StudyShape& shape, const 
   // Runs go to the threads in chunks, so that the hand-over costs a few locks a chunk.
   constexpr std::int64_t CHUNK = 8;
   const std::size_t run_bytes =
-      sizeof(double) * (nominal.values.size() + 2 * nominal.output.level_db.size() + nominal.output.measures.size());
+      sizeof(double) *
+      (nominal.values.size() + 2 * nominal.output.level_db.size() + nominal.output.measures.size());
   const std::int64_t chunks = (plan.runs + CHUNK - 1) / CHUNK;
-  const std::size_t window =
-      std::min(order_window(plan.threads, run_bytes * CHUNK), static_cast<std::size_t>(std::max<std::int64_t>(chunks, 1)));
+  const std::size_t window = std::min(order_window(plan.threads, run_bytes * CHUNK),
+                                      static_cast<std::size_t>(std::max<std::int64_t>(chunks, 1)));
   std::vector<StudyRun> slots(window * CHUNK, nominal);
-  const auto chunk_runs = [&](std::int64_t chunk) { return std::min(CHUNK, plan.runs - chunk * CHUNK); };
+  const auto chunk_runs = [&](std::int64_t chunk) {
+    return std::min(CHUNK, plan.runs - chunk * CHUNK);
+  };
   // Each thread folds the levels and phases of its own runs into an envelope of its own, where
   // they were made, and the envelopes are merged at the end: moving every run's output to one
   // thread cost more than the fold. Where the copies would take too much memory, the runs'
   // levels go to one envelope in order instead; the result is the same either way.
   const std::size_t envelope_bytes = sizeof(SpreadHistogram) * 2 * nominal.output.level_db.size();
-  const bool local = plan.threads > 1 && envelope_bytes * static_cast<std::size_t>(plan.threads) <= LOCAL_ENVELOPES;
+  const bool local = plan.threads > 1 &&
+                     envelope_bytes * static_cast<std::size_t>(plan.threads) <= plan.local_envelope_bytes;
   // Each is made by its own thread when it first folds a run (in its own memory, and not at all
   // for a thread that gets none).
-  std::vector<std::unique_ptr<StudyStatistics>> envelopes(local ? static_cast<std::size_t>(plan.threads) : 0);
+  std::vector<std::unique_ptr<StudyStatistics>> envelopes(
+      local ? static_cast<std::size_t>(plan.threads) : 0);
   const auto envelope_of = [&](int worker) -> StudyStatistics& {
     if (worker == 0) return statistics;
     auto& e = envelopes[static_cast<std::size_t>(worker)];

@@ -57,21 +57,25 @@ TEST(StudyDriver, LowPassCornerMatchesTheIntegralsOverR) {
   for (const double p : {LOW_SHARE, MID_SHARE, HIGH_SHARE}) {
     const double f = k / (R0 * (1.0 - A + 2.0 * A * (1.0 - p)));
     const double density = k / (f * f * 2.0 * A * R0);
-    EXPECT_NEAR(f3db.spread.percentile(p), f, 4.0 * std::sqrt(p * (1.0 - p) / N) / density + spread / 255.0) << p;
+    EXPECT_NEAR(f3db.spread.percentile(p), f,
+                4.0 * std::sqrt(p * (1.0 - p) / N) / density + spread / 255.0)
+        << p;
   }
   // The share of runs within 950 .. 1050 Hz: R within k / 1050 .. k / 950.
   const double inside = (k / 950.0 - k / 1050.0) / (2.0 * A * R0);
   EXPECT_NEAR(f3db.yield(N), inside, 4.0 * std::sqrt(inside * (1.0 - inside) / N));
   EXPECT_EQ(s.statistics.overall_yield(), f3db.yield(N));
   // The level at the corner's nominal frequency: -3.0103 dB nominal, exactly as the closed form.
-  EXPECT_DOUBLE_EQ(s.statistics.nominal_db()[1], -10.0 * std::log10(1.0 + std::pow(2.0 * PI * 1000.0 * R0 * C, 2)));
+  EXPECT_DOUBLE_EQ(s.statistics.nominal_db()[1],
+                   -10.0 * std::log10(1.0 + std::pow(2.0 * PI * 1000.0 * R0 * C, 2)));
 }
 
 TEST(StudyDriver, DividerLevelPercentilesAreTheLevelsAtRsPercentiles) {
   // R1 exact over R2 uniform +-10 %: the level rises with R2, so its percentile p is the level at
   // R2's percentile p, R0 (0.9 + 0.2 p).
   constexpr std::int64_t N = 20000;
-  const MonteCarloPlan plan{{{"R1", 1000.0, 0.0}, {"R2", 1000.0, 100.0}}, Distribution::Uniform, 3, N, 3};
+  const MonteCarloPlan plan{
+      {{"R1", 1000.0, 0.0}, {"R2", 1000.0, 100.0}}, Distribution::Uniform, 3, N, 3};
   const Study s = run(plan, divider_shape({10.0, 1e3}), divider_solve());
   const auto level = [](double r2) { return 20.0 * std::log10(r2 / (1000.0 + r2)); };
   for (std::size_t f = 0; f < 2; ++f) {
@@ -95,7 +99,8 @@ TEST(StudyDriver, DividerLevelPercentilesAreTheLevelsAtRsPercentiles) {
 TEST(StudyDriver, GaussPercentilesOfTheDividerReachTheClipAtThreeSigma) {
   // With the tolerance at 3 sigma, the 0.135 and 99.865 percentiles are the tolerance's ends
   // (a share Phi(-3) = 0.135 % of the runs sits at each end), the median the nominal.
-  const MonteCarloPlan plan{{{"R1", 1000.0, 0.0}, {"R2", 1000.0, 100.0}}, Distribution::Gauss, 9, 20000, 2};
+  const MonteCarloPlan plan{
+      {{"R1", 1000.0, 0.0}, {"R2", 1000.0, 100.0}}, Distribution::Gauss, 9, 20000, 2};
   const Study s = run(plan, divider_shape({1e3}), divider_solve());
   const auto level = [](double r2) { return 20.0 * std::log10(r2 / (1000.0 + r2)); };
   const SpreadHistogram& h = s.statistics.level_spread()[0];
@@ -107,22 +112,30 @@ TEST(StudyDriver, GaussPercentilesOfTheDividerReachTheClipAtThreeSigma) {
   // The median's Monte-Carlo error: sqrt(1/4 / N) over the density of R2 at its mean, 3 / (100
   // sqrt(2 pi)), times the slope there.
   const double slope = 20.0 / std::log(10.0) * 1000.0 / (1000.0 * 2000.0);
-  EXPECT_NEAR(h.percentile(MID_SHARE), level(1000.0),
-              4.0 * 0.5 / std::sqrt(20000.0) * 100.0 * std::sqrt(2.0 * PI) / 3.0 * slope + spread / 255.0);
+  EXPECT_NEAR(
+      h.percentile(MID_SHARE), level(1000.0),
+      4.0 * 0.5 / std::sqrt(20000.0) * 100.0 * std::sqrt(2.0 * PI) / 3.0 * slope + spread / 255.0);
 }
 
 TEST(StudyDriver, SameSeedSameResultsOnAnyNumberOfThreads) {
   const std::vector<double> frequencies = {100.0, 500.0, 1000.0, 2000.0, 1e4};
   const StudyShape shape = low_pass_shape(frequencies);
   const std::vector<StudyLimit> limits = {{"f3db_high", "", 950.0, 1050.0}};
-  const auto outputs = [&](int threads, std::uint64_t seed) {
-    const MonteCarloPlan plan{{{"R1", 1e3, 50.0}, {"C1", 159.155e-9, 8e-9}}, Distribution::Gauss, seed, 3000, threads};
+  const auto outputs = [&](int threads, std::uint64_t seed, std::size_t envelope_bytes = 1u << 30) {
+    const MonteCarloPlan plan{{{"R1", 1e3, 50.0}, {"C1", 159.155e-9, 8e-9}},
+                              Distribution::Gauss,
+                              seed,
+                              3000,
+                              threads,
+                              envelope_bytes};
     const Study s = run(plan, shape, low_pass_solve(frequencies), limits);
-    return envelope_csv(shape, s.statistics, nullptr) + statistics_csv(shape, s.statistics, nullptr) + s.kept;
+    return envelope_csv(shape, s.statistics, nullptr) +
+           statistics_csv(shape, s.statistics, nullptr) + s.kept;
   };
   const std::string one = outputs(1, 42);
   EXPECT_EQ(outputs(2, 42), one);
   EXPECT_EQ(outputs(8, 42), one);
+  EXPECT_EQ(outputs(8, 42, 0), one);  // every level folded on the calling thread
   EXPECT_EQ(outputs(1, 42), one);
   EXPECT_NE(outputs(8, 43), one);
 }
@@ -131,7 +144,8 @@ TEST(StudyDriver, RunsReachTheSolveWithTheirValuesAndTheSinkInOrder) {
   const MonteCarloPlan plan{{{"R1", 1e3, 10.0}}, Distribution::Uniform, 1, 500, 8};
   const StudyShape shape{{1.0}, {"v(1)"}, {{"value", "v(1)", ""}}};
   std::atomic<int> nominal_solves{0};
-  const SolveRun echo = [&](int worker, std::int64_t r, std::span<const double> v, StudyOutput& out) {
+  const SolveRun echo = [&](int worker, std::int64_t r, std::span<const double> v,
+                            StudyOutput& out) {
     EXPECT_GE(worker, 0);
     EXPECT_LT(worker, 8);
     if (r == 0) ++nominal_solves;
@@ -179,13 +193,15 @@ TEST(OrderedPool, ConsumesEveryJobInOrderAndPassesOnAFailure) {
     EXPECT_EQ(order_window(threads, 8), 16u * static_cast<std::size_t>(threads));
     std::vector<std::int64_t> order;
     run_in_order(
-        threads, 1000, slots.size(), [&](int, std::int64_t job, std::size_t slot) { slots[slot] = job * 7; },
+        threads, 1000, slots.size(),
+        [&](int, std::int64_t job, std::size_t slot) { slots[slot] = job * 7; },
         [&](std::int64_t job, std::size_t slot) {
           EXPECT_EQ(slots[slot], job * 7);
           order.push_back(job);
         });
     ASSERT_EQ(order.size(), 1000u) << threads;
-    for (std::size_t k = 0; k < order.size(); ++k) ASSERT_EQ(order[k], static_cast<std::int64_t>(k));
+    for (std::size_t k = 0; k < order.size(); ++k)
+      ASSERT_EQ(order[k], static_cast<std::int64_t>(k));
     const auto failing = [&] {
       run_in_order(
           threads, 1000, 4,

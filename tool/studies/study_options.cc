@@ -12,8 +12,10 @@
 namespace {
 
 std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
   return text;
 }
 
@@ -115,7 +117,8 @@ std::string resolve_tolerances(const std::vector<ToleranceEntry>& entries,
   parts.clear();
   for (const ToleranceEntry& entry : entries) {
     bool matched = false;
-    for (const NamedValue& element : elements) matched = matched || glob_match(entry.pattern, element.name);
+    for (const NamedValue& element : elements)
+      matched = matched || glob_match(entry.pattern, element.name);
     if (!matched) return "--tolerance: " + entry.pattern + " matches no element";
   }
   for (const NamedValue& element : elements) {
@@ -124,7 +127,8 @@ std::string resolve_tolerances(const std::vector<ToleranceEntry>& entries,
       if (glob_match(entry.pattern, element.name)) last = &entry;
     }
     if (last == nullptr) continue;
-    const double tolerance = last->relative ? last->amount * std::fabs(element.value) : last->amount;
+    const double tolerance =
+        last->relative ? last->amount * std::fabs(element.value) : last->amount;
     if (tolerance > 0.0) parts.push_back({element.name, element.value, tolerance});
   }
   return "";
@@ -154,7 +158,8 @@ std::string read_limits(std::string_view text, std::vector<StudyLimit>& limits) 
     }
     if (low_value) limit.low = *low_value;
     if (high_value) limit.high = *high_value;
-    if (limit.low > limit.high) return "--limits: \"" + item + "\" has its low bound above its high one";
+    if (limit.low > limit.high)
+      return "--limits: \"" + item + "\" has its low bound above its high one";
     limits.push_back(limit);
   }
   return "";
@@ -173,7 +178,8 @@ std::string read_distribution(std::string_view text, Distribution& distribution)
 
 std::string read_count(std::string_view text, std::int64_t most, std::int64_t& count) {
   const auto value = option_number(text);
-  if (!value || *value < 1.0 || *value > static_cast<double>(most) || *value != std::floor(*value)) {
+  if (!value || *value < 1.0 || *value > static_cast<double>(most) ||
+      *value != std::floor(*value)) {
     return "\"" + std::string(text) + "\" is not a whole number from 1 to " + std::to_string(most);
   }
   count = static_cast<std::int64_t>(*value);
@@ -183,7 +189,8 @@ std::string read_count(std::string_view text, std::int64_t most, std::int64_t& c
 std::string read_seed(std::string_view text, std::uint64_t& seed) {
   const auto result = std::from_chars(text.data(), text.data() + text.size(), seed);
   if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
-    return "--seed: \"" + std::string(text) + "\" is not a whole number from 0 to 18446744073709551615";
+    return "--seed: \"" + std::string(text) +
+           "\" is not a whole number from 0 to 18446744073709551615";
   }
   return "";
 }

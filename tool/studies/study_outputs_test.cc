@@ -1,13 +1,12 @@
 // The files of a study: the envelope and statistics CSV line by line, --keep-runs, the step
 // columns and the histogram SVG.
-#include "tool/studies/study_csv.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "tests/support/study_circuits.h"
 #include "tool/studies/histogram_svg.h"
+#include "tool/studies/study_csv.h"
 #include "tool/studies/study_driver.h"
 
 namespace {
@@ -44,7 +43,8 @@ struct FlatStudy {
       divider(w, r, v, out);
       out.measures[1] = NAN;  // q does not exist in a flat response
     };
-    run_monte_carlo(plan, shape, solve, statistics, [&](const StudyRun& r) { kept += kept_run_rows(r, shape); });
+    run_monte_carlo(plan, shape, solve, statistics,
+                    [&](const StudyRun& r) { kept += kept_run_rows(r, shape); });
   }
 };
 
@@ -67,7 +67,8 @@ TEST(StudyOutputs, EnvelopeRowPerFrequencyAndProbe) {
   EXPECT_EQ(lines[0],
             "frequency_Hz,probe,nominal_db,min_db,max_db,p0.135_db,p50_db,p99.865_db,nominal_deg,"
             "min_deg,max_deg,p0.135_deg,p50_deg,p99.865_deg");
-  const std::string level = "," + HALF_DB + "," + HALF_DB + "," + HALF_DB + "," + HALF_DB + "," + HALF_DB + "," + HALF_DB;
+  const std::string level =
+      "," + HALF_DB + "," + HALF_DB + "," + HALF_DB + "," + HALF_DB + "," + HALF_DB + "," + HALF_DB;
   EXPECT_EQ(lines[1], "1000,\"v(a,b)\"" + level + ",0,0,0,0,0,0");
   EXPECT_EQ(lines[2], "2000,\"v(a,b)\"" + level + ",0,0,0,0,0,0");
   WorstCase wc;
@@ -83,22 +84,25 @@ TEST(StudyOutputs, StatisticsRowPerMeasureRow) {
   const FlatStudy s;
   const auto lines = lines_of(statistics_csv(s.shape, s.statistics, nullptr));
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "measure,probe,nominal,mean,std,min,max,p0.135,p50,p99.865,yield,wc_low,wc_high,unit");
+  EXPECT_EQ(lines[0],
+            "measure,probe,nominal,mean,std,min,max,p0.135,p50,p99.865,yield,wc_low,wc_high,unit");
   const std::string h = HALF_DB;
-  EXPECT_EQ(lines[1], "gain@1k,\"v(a,b)\"," + h + "," + h + ",0," + h + "," + h + "," + h + "," + h + "," + h + ",1,,,dB");
+  EXPECT_EQ(lines[1], "gain@1k,\"v(a,b)\"," + h + "," + h + ",0," + h + "," + h + "," + h + "," +
+                          h + "," + h + ",1,,,dB");
   // A measure that exists in no run has no figures; it has no limit, so no yield either.
   EXPECT_EQ(lines[2], "q,\"v(a,b)\",,,,,,,,,,,,");
   WorstCase wc;
   wc.measure_low = {-6.5, NAN};
   wc.measure_high = {-5.5, NAN};
   const auto with_corners = lines_of(statistics_csv(s.shape, s.statistics, &wc));
-  EXPECT_EQ(with_corners[1], "gain@1k,\"v(a,b)\"," + h + "," + h + ",0," + h + "," + h + "," + h + "," + h + "," + h +
-                                 ",1,-6.5,-5.5,dB");
+  EXPECT_EQ(with_corners[1], "gain@1k,\"v(a,b)\"," + h + "," + h + ",0," + h + "," + h + "," + h +
+                                 "," + h + "," + h + ",1,-6.5,-5.5,dB");
 }
 
 TEST(StudyOutputs, KeptRunsInLongForm) {
   const FlatStudy s;
-  EXPECT_EQ(kept_runs_header(s.plan.parts, s.shape), "run,R1,R2,frequency_Hz,\"db(v(a,b))\",\"phase_deg(v(a,b))\"\r\n");
+  EXPECT_EQ(kept_runs_header(s.plan.parts, s.shape),
+            "run,R1,R2,frequency_Hz,\"db(v(a,b))\",\"phase_deg(v(a,b))\"\r\n");
   const auto lines = lines_of(s.kept);
   ASSERT_EQ(lines.size(), 8u);  // 4 runs of 2 frequencies
   EXPECT_EQ(lines[0], "1,1000,1000,1000," + HALF_DB + ",0");
@@ -117,7 +121,8 @@ TEST(StudyOutputs, HistogramPanelPerMeasureRow) {
   // both limits and both corners are marked.
   const std::vector<double> frequencies = {1e3};
   const StudyShape shape = low_pass_shape(frequencies);
-  const MonteCarloPlan plan{{{"R1", 1e3, 100.0}, {"C1", 159.155e-9, 0.0}}, Distribution::Uniform, 1, 2000, 2};
+  const MonteCarloPlan plan{
+      {{"R1", 1e3, 100.0}, {"C1", 159.155e-9, 0.0}}, Distribution::Uniform, 1, 2000, 2};
   StudyStatistics statistics(shape, {{"f3db_high", "", 950.0, 1050.0}});
   run_monte_carlo(plan, shape, low_pass_solve(frequencies), statistics);
   WorstCase wc;
@@ -131,7 +136,8 @@ TEST(StudyOutputs, HistogramPanelPerMeasureRow) {
   ASSERT_NE(second, std::string::npos);
   std::int64_t counted = 0;
   std::size_t bars = 0;
-  for (std::size_t at = svg.find("data-count=\""); at < second; at = svg.find("data-count=\"", at + 1)) {
+  for (std::size_t at = svg.find("data-count=\""); at < second;
+       at = svg.find("data-count=\"", at + 1)) {
     counted += std::stoll(svg.substr(at + 12));
     ++bars;
   }

@@ -14,8 +14,8 @@ void StudyOutput::size_for(const StudyShape& shape) {
 
 double drawn_value(const StudyPart& part, const MonteCarloPlan& plan, std::int64_t run) {
   if (run <= 0) return part.nominal;
-  const double u = open_unit(
-      random_word(plan.seed, static_cast<std::uint64_t>(run), part_key(part.name)));
+  const double u =
+      open_unit(random_word(plan.seed, static_cast<std::uint64_t>(run), part_key(part.name)));
   double deviation = 2.0 * u - 1.0;  // -1 .. 1 of the tolerance
   if (plan.distribution == Distribution::Gauss) {
     deviation = std::clamp(normal_quantile(u) / 3.0, -1.0, 1.0);

@@ -13,13 +13,13 @@ enum class Distribution { Uniform, Gauss };
 
 // A value the study varies: an element's main value, a member or a parameter.
 struct StudyPart {
-  std::string name;        // as the options and the outputs write it
+  std::string name;  // as the options and the outputs write it
   double nominal = 0.0;
   double tolerance = 0.0;  // the largest deviation either way, in the value's unit (> 0)
 };
 
 // One row of the measures table: one value that a measure gives for one probe.
-struct MeasureRow {
+struct StudyMeasure {
   std::string measure;  // "f3db_high", "gain@1k", "phase@1k"
   std::string probe;    // "v(4)"
   std::string unit;     // "Hz", "dB", "deg", "s"; empty for none
@@ -28,16 +28,16 @@ struct MeasureRow {
 // An allowed range of one measure row (or of every row of that measure, probe left empty).
 struct StudyLimit {
   std::string measure;
-  std::string probe;                         // empty: any probe
-  double low = -__builtin_huge_val();        // inclusive
-  double high = __builtin_huge_val();        // inclusive
+  std::string probe;                   // empty: any probe
+  double low = -__builtin_huge_val();  // inclusive
+  double high = __builtin_huge_val();  // inclusive
 };
 
 // What a solve gives: the level and phase of each probe at each frequency and each measure row.
 struct StudyShape {
-  std::vector<double> frequencies;   // Hz
-  std::vector<std::string> probes;   // as typed, for the outputs
-  std::vector<MeasureRow> measures;
+  std::vector<double> frequencies;  // Hz
+  std::vector<std::string> probes;  // as typed, for the outputs
+  std::vector<StudyMeasure> measures;
 };
 
 // The result of one solve, sized by the shape: level_db and phase_deg hold frequency-major
@@ -64,6 +64,9 @@ struct MonteCarloPlan {
   std::uint64_t seed = 1;
   std::int64_t runs = 1000;
   int threads = 1;
+  // The most memory the threads' own envelopes (4 KB a frequency and probe each) may take
+  // together; beyond it the levels go to one envelope on the calling thread.
+  std::size_t local_envelope_bytes = 256u << 20;
 };
 
 // The value of a part in a run: the nominal for run 0; else a deviation drawn from the

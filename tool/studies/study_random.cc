@@ -28,9 +28,7 @@ std::uint64_t random_word(std::uint64_t seed, std::uint64_t run, std::uint64_t p
   return mix(mix(mix(seed) ^ run) ^ part);
 }
 
-double open_unit(std::uint64_t word) {
-  return (static_cast<double>(word >> 11) + 0.5) * 0x1p-53;
-}
+double open_unit(std::uint64_t word) { return (static_cast<double>(word >> 11) + 0.5) * 0x1p-53; }
 
 double portable_log(double x) {
   int exponent = 0;

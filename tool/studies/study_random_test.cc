@@ -76,13 +76,26 @@ TEST(StudyRandom, WordsAreTheDocumentedChainOfMixers) {
   } cases[] = {{1, 1, "R1"}, {1, 2, "R1"}, {2, 1, "R1"}, {1, 1, "R2"}, {~0ULL, 1000000, "X1.GAIN"}};
   for (const auto& c : cases) {
     const std::uint64_t want = splitmix(splitmix(splitmix(c.seed) ^ c.run) ^ part_key(c.part));
-    EXPECT_EQ(random_word(c.seed, c.run, part_key(c.part)), want) << c.seed << " " << c.run << " " << c.part;
+    EXPECT_EQ(random_word(c.seed, c.run, part_key(c.part)), want)
+        << c.seed << " " << c.run << " " << c.part;
   }
 }
 
 TEST(StudyRandom, PortableLogAgreesWithTheLibrary) {
-  const double cases[] = {1.0, 2.0, 0.5, 0.7071067811865476, 1.4142135623730951, 10.0, 1e-300,
-                          4.9e-324, 1e300, 1.7976931348623157e308, 0.00135, 0.99999999, 1.0000001, 3.0};
+  const double cases[] = {1.0,
+                          2.0,
+                          0.5,
+                          0.7071067811865476,
+                          1.4142135623730951,
+                          10.0,
+                          1e-300,
+                          4.9e-324,
+                          1e300,
+                          1.7976931348623157e308,
+                          0.00135,
+                          0.99999999,
+                          1.0000001,
+                          3.0};
   for (const double x : cases) {
     const double want = std::log(x);
     EXPECT_NEAR(portable_log(x), want, 4.0 * std::fabs(want) * 0x1p-52 + 0x1p-1074) << x;
@@ -91,8 +104,8 @@ TEST(StudyRandom, PortableLogAgreesWithTheLibrary) {
 }
 
 TEST(StudyRandom, NormalQuantileAgreesWithTheDistributionFunction) {
-  const double shares[] = {1e-12, 1e-6, 0.00135, 0.01, 0.02425, 0.024251, 0.1, 0.3, 0.5,
-                           0.7, 0.9, 0.97575, 0.99, 0.99865, 1.0 - 1e-9};
+  const double shares[] = {1e-12, 1e-6, 0.00135, 0.01,    0.02425, 0.024251, 0.1,       0.3,
+                           0.5,   0.7,  0.9,     0.97575, 0.99,    0.99865,  1.0 - 1e-9};
   for (const double p : shares) {
     const double z = reference_quantile(p);
     EXPECT_NEAR(normal_quantile(p), z, 1.2e-9 * std::max(1.0, std::fabs(z))) << p;

@@ -24,7 +24,7 @@ struct MeasureStatistics {
   SpreadHistogram spread;       // count, min, max, percentiles
   bool limited = false;         // a limit applies
   double low = 0.0, high = 0.0;
-  std::int64_t inside = 0;      // runs within [low, high]
+  std::int64_t inside = 0;  // runs within [low, high]
 
   // The sample standard deviation (n - 1); NaN below two values.
   double std_deviation() const;

@@ -26,7 +26,9 @@ void solve_each(const std::vector<std::vector<double>>& value_sets, const StudyS
       [&](int worker, std::int64_t job, std::size_t slot) {
         solve(worker, -1, value_sets[static_cast<std::size_t>(job)], slots[slot]);
       },
-      [&](std::int64_t job, std::size_t slot) { take(static_cast<std::size_t>(job), slots[slot]); });
+      [&](std::int64_t job, std::size_t slot) {
+        take(static_cast<std::size_t>(job), slots[slot]);
+      });
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST(WorstCase, EachQuantityGetsItsOwnCorners) {
   // A low-pass: the level at 1 kHz, the corner frequency and gain@1k all fall as R or C grows,
   // so R and C low is the high corner of each; a third part that changes nothing stays at its
   // nominal value in every corner.
-  const std::vector<StudyPart> parts = {{"R1", 1000.0, 100.0}, {"C1", 100e-9, 10e-9}, {"R9", 1.0, 0.5}};
+  const std::vector<StudyPart> parts = {
+      {"R1", 1000.0, 100.0}, {"C1", 100e-9, 10e-9}, {"R9", 1.0, 0.5}};
   const std::vector<double> frequencies = {1e3};
   std::atomic<int> unused_moved{0};
   const SolveRun lp = low_pass_solve(frequencies);

@@ -1,0 +1,254 @@
+// Steps and tolerance runs of cirqtool ac: each run a copy of the circuit with its values
+// written into the branches, solved by its own engine.
+#include "tool/ac/ac_studies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <ostream>
+
+#include "tool/ac/ac_outputs.h"
+#include "tool/ac/ac_response.h"
+#include "tool/cirq_files.h"
+#include "tool/output_file.h"
+#include "tool/studies/study_csv.h"
+
+namespace {
+
+// A thread's own circuit and engine.
+struct AcWorker {
+  AcCircuit circuit;
+  std::unique_ptr<AcEngine> engine;
+  std::vector<ProbeValue> values;
+  std::vector<MeasureRow> rows;
+  std::vector<std::string> notes;
+};
+
+std::unique_ptr<AcWorker> worker_for(const AcStudyCircuit& in) {
+  auto w = std::make_unique<AcWorker>();
+  w->circuit.records = std::make_unique<ToolRecords>(*in.circuit.records);
+  w->circuit.values = in.circuit.values;
+  w->circuit.nodes = in.circuit.nodes;
+  w->circuit.elements = in.circuit.elements;
+  w->engine = std::make_unique<AcEngine>(w->circuit, in.probes);
+  // The levels and phases of the runs need no derivative; the measures' root searches do.
+  w->engine->set_derivatives(!in.requests.empty());
+  return w;
+}
+
+// Solves the worker's circuit with these values in these places: the sweep, then the measures.
+void solve_with(AcWorker& w, const AcStudyCircuit& in, const std::vector<VariableElement>& places,
+                std::span<const double> values) {
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const auto j = static_cast<std::size_t>(places[i].branch);
+    (places[i].second ? w.circuit.values.value2[j] : w.circuit.values.value1[j]) = values[i];
+  }
+  prepare_values(w.circuit);
+  w.engine->prepare();
+  w.engine->solve(in.f, w.values);
+  w.rows.clear();
+  w.notes.clear();
+  for (const MeasureRequest& r : in.requests) {
+    for (const MeasureRow& row :
+         take_measure(r, *w.engine, in.probes, in.f, w.values, in.reference_db, w.notes)) {
+      w.rows.push_back(row);
+    }
+  }
+}
+
+// Where each name's value is kept, in order; names that are no variable element are refused.
+std::vector<VariableElement> places_of(const std::vector<std::string>& names,
+                                       const AcStudyCircuit& in, const char* option) {
+  const std::vector<VariableElement> variable = variable_elements(in.circuit);
+  std::vector<VariableElement> places;
+  for (const std::string& name : names) {
+    const auto v = std::find_if(variable.begin(), variable.end(),
+                                [&](const VariableElement& e) { return e.name == name; });
+    if (v != variable.end()) {
+      places.push_back(*v);
+    } else if (in.circuit.elements.count(name) > 0) {
+      throw UsageError(std::string(option) + ": " + name +
+                       " is a macromodel's member or merged with another element, which a study "
+                       "cannot vary");
+    } else {
+      throw UsageError(std::string(option) + ": " + name + " is no element of the circuit");
+    }
+  }
+  return places;
+}
+
+std::vector<NamedValue> named_values(const std::vector<VariableElement>& elements) {
+  std::vector<NamedValue> out;
+  for (const VariableElement& e : elements) out.push_back({e.name, e.value});
+  return out;
+}
+
+// Each line of a CSV text after the first with prefix before it; the first with header.
+std::string prefixed(const std::string& text, const std::string& header, const std::string& prefix,
+                     bool with_header) {
+  std::string out;
+  std::size_t from = 0;
+  for (bool first = true; from < text.size(); first = false) {
+    const std::size_t end = text.find("\r\n", from);
+    const std::string line =
+        text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    if (!first || with_header) out += (first ? header : prefix) + line + "\r\n";
+    from = end == std::string::npos ? text.size() : end + 2;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<VariableElement> variable_elements(const AcCircuit& circuit) {
+  const CircuitRecord& c = circuit.records->circuit;
+  std::vector<int> users(static_cast<std::size_t>(c.branch_count) + 1, 0);
+  for (const auto& [name, e] : circuit.elements) ++users[static_cast<std::size_t>(e.branch)];
+  std::vector<VariableElement> out;
+  for (const auto& [name, e] : circuit.elements) {
+    const auto j = static_cast<std::size_t>(e.branch);
+    const int type = c.branch(e.branch).type_code;
+    // The plain types keep their main value first; a pair its resistance first and its
+    // inductance or capacitance second; a macromodel's members the model's derived values.
+    const bool plain = (type >= 1 && type <= 5) || (type >= 10 && type <= 13);
+    const bool pair = type >= 6 && type <= 9;
+    if ((plain || pair) && users[j] == 1) {
+      out.push_back({name, e.branch, false, circuit.values.value1[j]});
+    } else if (pair && users[j] == 2) {
+      const bool second = name.front() != 'R';
+      out.push_back(
+          {name, e.branch, second, second ? circuit.values.value2[j] : circuit.values.value1[j]});
+    }
+  }
+  return out;
+}
+
+bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
+                      const std::vector<MeasureRow>& nominal_rows,
+                      std::optional<ToleranceStudy>& study, std::ostream& err) {
+  StudyShape shape{in.f, {}, {}};
+  for (const Probe& p : in.probes) shape.probes.push_back(p.text);
+  for (const MeasureRow& r : nominal_rows) shape.measures.push_back({r.measure, r.probe, r.unit});
+  for (const std::string* path :
+       {&request.envelope_path, &request.histograms_path, &request.keep_runs_path}) {
+    if (!path->empty() && kind_of_file(*path) != CirqFileKind::Unknown) {
+      throw UsageError("will not write over CIRQ's own file " + *path);
+    }
+  }
+  const std::vector<VariableElement> variable = variable_elements(in.circuit);
+  // Every element a pattern names must be one the study can vary.
+  for (const auto& [name, e] : in.circuit.elements) {
+    for (const ToleranceEntry& t : request.tolerances) {
+      if (glob_match(t.pattern, name)) places_of({name}, in, "--tolerance");
+    }
+  }
+
+  // The parts come in the order of the elements handed over: the same resolution here gives
+  // the place of each value the solve receives.
+  std::vector<StudyPart> parts;
+  if (const std::string problem =
+          resolve_tolerances(request.tolerances, named_values(variable), parts);
+      !problem.empty()) {
+    throw UsageError(problem);
+  }
+  std::vector<std::string> names;
+  for (const StudyPart& p : parts) names.push_back(p.name);
+  const std::vector<VariableElement> places = places_of(names, in, "--tolerance");
+  std::vector<std::unique_ptr<AcWorker>> workers(static_cast<std::size_t>(request.threads));
+  const std::size_t count = in.f.size();
+  const SolveRun solve = [&](int worker, std::int64_t, std::span<const double> values,
+                             StudyOutput& out) {
+    auto& w = workers[static_cast<std::size_t>(worker)];
+    if (!w) w = worker_for(in);
+    solve_with(*w, in, places, values);
+    for (std::size_t p = 0; p < in.probes.size(); ++p) {
+      const ProbeValue* v = w->values.data() + p * count;
+      const std::vector<double> phases = unwrapped_phases(v, count);
+      for (std::size_t k = 0; k < count; ++k) {
+        out.level_db[k * in.probes.size() + p] = v[k].ok ? level_db(v[k].value) : NAN;
+        out.phase_deg[k * in.probes.size() + p] = v[k].ok ? phases[k] : NAN;
+      }
+    }
+    for (std::size_t m = 0; m < shape.measures.size(); ++m) {
+      out.measures[m] = NAN;
+      for (const MeasureRow& row : w->rows) {
+        if (row.measure == shape.measures[m].measure && row.probe == shape.measures[m].probe &&
+            row.value) {
+          out.measures[m] = *row.value;
+        }
+      }
+    }
+  };
+  std::string kept;
+  const std::string problem = run_tolerance_study(
+      request, named_values(variable), shape, solve,
+      [&](std::string_view text) { kept.append(text); }, study);
+  if (!problem.empty()) throw UsageError(problem);
+  bool written = true;
+  if (!request.envelope_path.empty()) {
+    written = write_tool_output(request.envelope_path, study->envelope_csv(), err, err) && written;
+  }
+  if (!request.histograms_path.empty()) {
+    written = write_tool_output(request.histograms_path, study->histogram_svg(), err, err) && written;
+  }
+  if (!request.keep_runs_path.empty()) {
+    written = write_tool_output(request.keep_runs_path, kept, err, err) && written;
+  }
+  return written;
+}
+
+std::string tolerance_svg(const ToleranceStudy& study, const AcStudyCircuit& in,
+                          const std::vector<ProbeValue>& nominal, const std::string& title) {
+  std::vector<PlotCurve> curves = ac_curves(in.probes, in.f, nominal, "");
+  const std::size_t probes = in.probes.size();
+  for (std::size_t p = 0; p < probes; ++p) {
+    for (const bool largest : {false, true}) {
+      PlotCurve edge{in.probes[p].text + (largest ? " max" : " min"), {}, in.probes[p].impedance()};
+      for (std::size_t k = 0; k < in.f.size(); ++k) {
+        const SpreadHistogram& level = study.statistics.level_spread()[k * probes + p];
+        const SpreadHistogram& phase = study.statistics.phase_spread()[k * probes + p];
+        ResponsePoint r;
+        r.frequency = static_cast<float>(in.f[k]);
+        if (level.count() > 0 && phase.count() > 0) {
+          r.level = static_cast<float>(largest ? level.max() : level.min());
+          r.phase = static_cast<float>(largest ? phase.max() : phase.min());
+          r.unwrappedPhase = largest ? phase.max() : phase.min();
+        }
+        edge.points.push_back(r);
+      }
+      curves.push_back(std::move(edge));
+    }
+  }
+  return svg_curves_plot(curves, logarithmic_sweep(in.f), title);
+}
+
+int run_ac_steps(const StudyRequest& request, const AcStudyCircuit& in, const std::string& target,
+                 bool svg, const std::string& title, std::ostream& out, std::ostream& err) {
+  const StepGrid grid(request.steps);
+  std::vector<std::string> names;
+  for (const StepSpec& s : grid.steps()) names.push_back(s.name);
+  const std::vector<VariableElement> places = places_of(names, in, "--step");
+  const auto w = worker_for(in);
+  const std::string header = step_header_fields(grid);
+  std::string sweep, measures;
+  std::vector<PlotCurve> curves;
+  for (std::int64_t run = 1; run <= grid.run_count(); ++run) {
+    solve_with(*w, in, places, grid.values(run));
+    const std::string prefix = step_row_fields(grid, run);
+    int open = 0;
+    if (!target.empty() && svg) {
+      for (PlotCurve& c : ac_curves(in.probes, in.f, w->values, " " + grid.label(run))) {
+        curves.push_back(std::move(c));
+      }
+    } else if (!target.empty()) {
+      sweep += prefixed(ac_csv(in.probes, in.f, w->values, open), header, prefix, run == 1);
+    }
+    if (!in.requests.empty())
+      measures += prefixed(measure_table(w->rows), header, prefix, run == 1);
+    for (const std::string& n : w->notes) err << "cirqtool: note: run " << run << ": " << n << "\n";
+  }
+  if (svg) sweep = svg_curves_plot(curves, logarithmic_sweep(in.f), title);
+  const bool written = target.empty() || write_tool_output(target, sweep, out, err);
+  out << measures;
+  return written ? EXIT_DONE : EXIT_PROBLEM;
+}

@@ -1,0 +1,191 @@
+// cirqtool ac's studies through the command: each stepped run against a separate run with the
+// value written in, a tolerance study of an RC low-pass against the integrals over R, the same
+// output on any number of threads, and the refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <sstream>
+
+#include "tests/support/tool_test_support.h"
+#include "tool/number_text.h"
+
+namespace {
+
+constexpr double PI = std::numbers::pi;
+
+std::string low_pass(const std::string& r, const std::string& c) {
+  return "rc low-pass\nV1 1 0 ac 1\nR1 1 2 " + r + "\nC1 2 0 " + c + "\n.ac dec 5 100 10k\n.end\n";
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(AcStudies, EachSteppedRunIsTheRunWithThatValueWrittenIn) {
+  TempFolder dir;
+  write_file(dir.path("rc.cir"), low_pass("1k", "159.155n"));
+  const ToolRun steps =
+      run_tool({"ac", dir.path("rc.cir"), "--step", "R1=1k,2.2k,4.7k", "--step",
+                "C1 oct 1 100n 200n", "--measure", "f3db", "-o", dir.path("steps.csv")});
+  ASSERT_EQ(steps.status, 0) << steps.err;
+  const std::vector<std::string> sweep = lines_of(read_file(dir.path("steps.csv")));
+  const std::vector<std::string> table = lines_of(steps.out);
+  std::size_t at_sweep = 1, at_table = 1;
+  for (int run = 1; run <= 6; ++run) {
+    {
+      // The values as the run's columns give them, written into the netlist.
+      std::istringstream columns(sweep[at_sweep]);
+      std::string number, r, c;
+      std::getline(columns, number, ',');
+      std::getline(columns, r, ',');
+      std::getline(columns, c, ',');
+      ASSERT_EQ(number, std::to_string(run));
+      write_file(dir.path("one.cir"), low_pass(r, c));
+      const ToolRun one =
+          run_tool({"ac", dir.path("one.cir"), "--measure", "f3db", "-o", dir.path("one.csv")});
+      ASSERT_EQ(one.status, 0) << one.err;
+      const std::string prefix = number + "," + r + "," + c + ",";
+      const std::vector<std::string> single = lines_of(read_file(dir.path("one.csv")));
+      EXPECT_EQ(sweep[0], "run,R1,C1," + single[0]);
+      for (std::size_t k = 1; k < single.size(); ++k)
+        EXPECT_EQ(sweep[at_sweep++], prefix + single[k]) << run;
+      const std::vector<std::string> rows = lines_of(one.out);
+      EXPECT_EQ(table[0], "run,R1,C1," + rows[0]);
+      for (std::size_t k = 1; k < rows.size(); ++k)
+        EXPECT_EQ(table[at_table++], prefix + rows[k]) << run;
+    }
+  }
+  EXPECT_EQ(at_sweep, sweep.size());
+  EXPECT_EQ(sweep[1].substr(0, 9), "1,1000,1.");  // 100n read as SPICE reads it: 100 * 1e-9
+  EXPECT_EQ(at_table, table.size());
+}
+
+TEST(AcStudies, LowPassCornerOverATenPercentResistor) {
+  // f = 1 / (2 pi R C), R uniform on R0 (1 +- 0.1): mean k ln(1.1 / 0.9) / (0.2 R0), mean
+  // square k^2 / (0.99 R0^2); the corners k / (1.1 R0) and k / (0.9 R0).
+  TempFolder dir;
+  write_file(dir.path("rc.cir"), low_pass("1k", "159.155n"));
+  constexpr double N = 4000;
+  const auto study = [&](const char* threads) {
+    return run_tool({"ac", dir.path("rc.cir"), "--measure", "f3db", "--tolerance", "R*=10%",
+                     "--runs", "4000", "--threads", threads, "--worst-case", "--limits",
+                     "f3db_high=950..1050", "-o", dir.path("nominal.csv")});
+  };
+  const ToolRun one = study("1");
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(study("3").out, one.out);
+  const std::vector<std::string> lines = lines_of(one.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(
+      lines[0],
+      "measure,probe,nominal,mean,std,min,max,p0.135,p50,p99.865,yield,wc_low,wc_high,unit\r");
+  std::vector<std::string> f;
+  std::istringstream row(lines[1]);
+  for (std::string field; std::getline(row, field, ',');) f.push_back(field);
+  ASSERT_EQ(f.size(), 14u);
+  EXPECT_EQ(f[0], "f3db_high");
+  EXPECT_EQ(f[1], "v(2)");
+  const double k = 1.0 / (2.0 * PI * 159.155e-9), r0 = 1000.0;
+  const double mean = k * std::log(1.1 / 0.9) / (0.2 * r0);
+  const double sigma = std::sqrt(k * k / (0.99 * r0 * r0) - mean * mean);
+  EXPECT_NEAR(std::stod(f[2]), k / r0, 1e-7 * k / r0);
+  EXPECT_NEAR(std::stod(f[3]), mean, 4.0 * sigma / std::sqrt(N));
+  EXPECT_NEAR(std::stod(f[4]), sigma, 4.0 * sigma / std::sqrt(N));
+  const double inside = (k / 950.0 - k / 1050.0) / (0.2 * r0);
+  EXPECT_NEAR(std::stod(f[10]), inside, 4.0 * std::sqrt(inside * (1.0 - inside) / N));
+  EXPECT_NEAR(std::stod(f[11]), k / (1.1 * r0), 1e-7 * k / r0);
+  EXPECT_NEAR(std::stod(f[12]), k / (0.9 * r0), 1e-7 * k / r0);
+  EXPECT_GE(std::stod(f[5]), std::stod(f[11]));
+  EXPECT_LE(std::stod(f[6]), std::stod(f[12]));
+  EXPECT_EQ(f[13], "Hz\r");
+  // The nominal sweep went where -o sent it.
+  EXPECT_EQ(read_file(dir.path("nominal.csv")).rfind("frequency_Hz,", 0), 0u);
+}
+
+TEST(AcStudies, EnvelopeWithoutMeasures) {
+  // The level of the low-pass at its nominal corner spreads between the levels at R's ends.
+  TempFolder dir;
+  write_file(dir.path("rc.cir"), low_pass("1k", "159.155n"));
+  const ToolRun r =
+      run_tool({"ac", dir.path("rc.cir"), "--sweep", "list 1000", "--tolerance", "R1=10%", "--runs",
+                "2000", "--envelope", dir.path("env.csv"), "-o", dir.path("nominal.csv")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const std::vector<std::string> env = lines_of(read_file(dir.path("env.csv")));
+  ASSERT_EQ(env.size(), 2u);
+  std::vector<double> v;
+  std::istringstream row(env[1].substr(env[1].find("v(2),") + 5));
+  for (std::string field; std::getline(row, field, ',');) v.push_back(std::stod(field));
+  const auto level = [](double r) {
+    const double x = 2.0 * PI * 1000.0 * r * 159.155e-9;
+    return -10.0 * std::log10(1.0 + x * x);
+  };
+  EXPECT_NEAR(v[0], level(1000.0), 1e-9);
+  EXPECT_GE(v[1], level(1100.0) - 1e-9);
+  EXPECT_LE(v[2], level(900.0) + 1e-9);
+  EXPECT_NEAR(v[1], level(1100.0), 0.01);
+  EXPECT_NEAR(v[2], level(900.0), 0.01);
+}
+
+TEST(AcStudies, PlotsOfStepsAndOfATolerance) {
+  // A curve for each stepped run, named with its values; the nominal curve and the runs'
+  // smallest and largest level either side of it.
+  TempFolder dir;
+  write_file(dir.path("rc.cir"), low_pass("1k", "159.155n"));
+  ASSERT_EQ(
+      run_tool({"ac", dir.path("rc.cir"), "--step", "R1=1k,2.2k", "-o", dir.path("steps.svg")})
+          .status,
+      0);
+  const std::string steps = read_file(dir.path("steps.svg"));
+  EXPECT_NE(steps.find("v(2) R1=1000<"), std::string::npos);
+  EXPECT_NE(steps.find("v(2) R1=2200<"), std::string::npos);
+  ASSERT_EQ(run_tool({"ac", dir.path("rc.cir"), "--tolerance", "R1=10%", "--runs", "100", "-o",
+                      dir.path("tol.svg")})
+                .status,
+            0);
+  const std::string tolerance = read_file(dir.path("tol.svg"));
+  for (const char* name : {">v(2)<", ">v(2) min<", ">v(2) max<"}) {
+    EXPECT_NE(tolerance.find(name), std::string::npos) << name;
+  }
+}
+
+TEST(AcStudies, OutputsToADeviceAreWrittenIntoIt) {
+  // --envelope, --histograms and --keep-runs write as every output does: a device stays one.
+  TempFolder dir;
+  write_file(dir.path("rc.cir"), low_pass("1k", "159.155n"));
+  const ToolRun r = run_tool({"ac", dir.path("rc.cir"), "--tolerance", "R1=1%", "--runs", "10",
+                              "--envelope", "/dev/null", "--histograms", "/dev/null", "--keep-runs",
+                              "/dev/null", "-o", dir.path("nominal.csv")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+TEST(AcStudies, Refusals) {
+  TempFolder dir;
+  write_file(dir.path("rc.cir"), low_pass("1k", "159.155n"));
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {{{"--tolerance", "Q9=1%"}, "--tolerance: Q9 matches no element"},
+               {{"--step", "Q9=1,2"}, "--step: Q9 is no element of the circuit"},
+               {{"--step", "R1=1,2", "-o", "x.json"}, "--step writes its runs as CSV or SVG"},
+               {{"--runs", "10"}, "--runs needs --tolerance"},
+               {{"--tolerance", "R1=1%", "--limits", "q=1..2", "--measure", "f3db"},
+                "--limits: q is no measure row"},
+               {{"--tolerance", "R1=1%", "--envelope", "X.CQA"},
+                "will not write over CIRQ's own file X.CQA"}};
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"ac", dir.path("rc.cir")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun r = run_tool(args);
+    EXPECT_EQ(r.status, 2) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
