@@ -176,15 +176,10 @@ class NodalEquations {
   template <typename Register, int PassLanes>
   struct Pass;
   template <typename Register, int PassLanes>
-  void work_out_values(Pass<Register, PassLanes>& pass, const std::array<double, SOLVE_LANES>& f);
+  void work_out_values(Pass<Register, PassLanes>& pass, const std::array<double, SOLVE_LANES>& f,
+                       Register* residue);
   template <typename Register, int PassLanes>
   void assemble(Pass<Register, PassLanes>& pass);
-  template <typename Register, int PassLanes>
-  void eliminate(Pass<Register, PassLanes>& pass);
-  template <typename Register, int PassLanes>
-  void finish_pivot(Pass<Register, PassLanes>& pass, int i);
-  template <typename Register, int PassLanes>
-  void take_results(Pass<Register, PassLanes>& pass, std::array<PointSolution, SOLVE_LANES>& out);
 
   // Every unknown and what was asked besides, for lane l (at frequency f) solved by the lanes
   // or by the pivoting solve.
