@@ -2,7 +2,6 @@
 #include "tool/cirqtool.h"
 
 #include <cctype>
-#include <ctime>
 #include <memory>
 #include <ostream>
 
@@ -15,6 +14,7 @@
 #include "tool/csv_export.h"
 #include "tool/message_stream.h"
 #include "tool/output_file.h"
+#include "tool/present_time.h"
 #include "tool/response.h"
 #include "tool/spice_netlist.h"
 #include "tool/svg_plot.h"
@@ -62,15 +62,6 @@ bool is_report_page(const std::string& path) {
   std::string ending = path.size() >= 5 ? path.substr(path.size() - 5) : "";
   for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return ending == ".html";
-}
-
-// The local time as "2027-01-01 17:20:00".
-std::string present_time() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  char text[32] = "";
-  if (localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
 }
 
 int write_report_page(const ParsedArguments& a, const std::string& target, const std::vector<PlotInput>& inputs,

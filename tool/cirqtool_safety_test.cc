@@ -186,6 +186,19 @@ TEST(CirqtoolOutputs, DevicesPipesAndLinksStayWhatTheyAre) {
   EXPECT_TRUE(fs::is_symlink(folder.path("pipe_link")));
   EXPECT_TRUE(fs::is_fifo(folder.path("pipe")));
 
+  // cirqtool ac's outputs too: its report page into a named pipe, which stays one.
+  write_file(folder.path("rc.cir"), "rc\nV1 1 0 ac 1\nR1 1 2 1k\nC1 2 0 1u\n.end\n");
+  ASSERT_EQ(mkfifo(folder.path("page.html").c_str(), 0600), 0);
+  auto page_reader =
+      std::async(std::launch::async, [&] { return read_file(folder.path("page.html")); });
+  EXPECT_EQ(run_tool({"ac", folder.path("rc.cir"), "--sweep", "list 1k", "-o",
+                      folder.path("page.html")})
+                .status,
+            0);
+  ASSERT_EQ(page_reader.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(page_reader.get().rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_TRUE(fs::is_fifo(folder.path("page.html")));
+
   // The device every system has: written into, and still a device.
   EXPECT_EQ(run_tool({"csv", folder.path("AMP.CQA"), "-o", "/dev/null"}).status, 0);
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
@@ -212,6 +225,9 @@ TEST(CirqtoolOutputs, WellFormedUtf8WhateverTheNamesHold) {
   ASSERT_EQ(run_tool({"plot", stem + ".CQA", "-o", folder.path("out.html")}).status, 0);
   ASSERT_EQ(run_tool({"csv", stem + ".CQA", "-o", folder.path("out.csv")}).status, 0);
   ASSERT_EQ(run_tool({"spice", stem + ".CQI", "-o", folder.path("out.cir")}).status, 0);
+  ASSERT_EQ(
+      run_tool({"ac", stem + ".CQI", "--sweep", "list 1k", "-o", folder.path("ac.html")}).status,
+      0);
   write_file(
       folder.path("read.py"),
       "import sys, xml.etree.ElementTree as ET\n"
@@ -224,7 +240,8 @@ TEST(CirqtoolOutputs, WellFormedUtf8WhateverTheNamesHold) {
   const std::string said =
       run_command("/usr/bin/python3 " + folder.path("read.py") + " " + folder.path("out.svg") +
                       " " + folder.path("out.svg") + " " + folder.path("out.html") + " " +
-                      folder.path("out.csv") + " " + folder.path("out.cir"),
+                      folder.path("out.csv") + " " + folder.path("out.cir") + " " +
+                      folder.path("ac.html"),
                   status);
   EXPECT_EQ(status, 0) << said;
   EXPECT_EQ(said, "caf\\ufffd, circuit ABCDEFG\\ufffd, node 1, saved 09:05 3 Mar 1994\n");

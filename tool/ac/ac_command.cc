@@ -7,11 +7,15 @@
 #include "tool/ac/ac_engine.h"
 #include "tool/ac/ac_measures.h"
 #include "tool/ac/ac_outputs.h"
+#include "tool/ac/ac_report.h"
 #include "tool/ac/ac_studies.h"
 #include "tool/ac/ac_sweep.h"
 #include "tool/cirq_files.h"
 #include "tool/output_file.h"
 #include "tool/import/spice_number.h"
+#include "tool/present_time.h"
+#include "tool/report/report_page.h"
+#include "tool/tool_help.h"
 
 namespace {
 
@@ -72,11 +76,22 @@ std::set<std::string> names_to_keep(const AcOptions& o) {
   return keep;
 }
 
+AcRunFacts run_facts(const AcOptions& o, const std::string& sweep) {
+  std::string version = version_text();
+  version.pop_back();
+  return {o.input, sweep, o.sweep.empty(), o.measures, o.reference, present_time(), version};
+}
+
 int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::ostream& err) {
   const std::string kind =
       o.output.empty() ? ".csv" : (o.output == "-" ? ".csv" : extension(o.output));
-  if (kind != ".csv" && kind != ".json" && kind != ".svg") {
-    throw UsageError("-o writes .csv, .svg or .json, not " + o.output);
+  if (kind != ".csv" && kind != ".json" && kind != ".svg" && kind != ".html") {
+    throw UsageError("-o writes .csv, .svg, .json or .html, not " + o.output);
+  }
+  // The page draws one run: a study's steps, bands and histograms are not on it yet.
+  if (kind == ".html" && (study.stepped() || study.toleranced())) {
+    throw UsageError("a report page shows one run, not a study's: -o .csv or .svg with --step "
+                     "or --tolerance");
   }
   if (!o.output.empty() && kind_of_file(o.output) != CirqFileKind::Unknown) {
     throw UsageError("will not write over CIRQ's own file " + o.output);
@@ -164,7 +179,9 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
   if (!target.empty()) {
     int open = 0;
     const std::string content =
-        kind == ".json"  ? ac_json(probes, f, values, rows)
+        kind == ".json"   ? ac_json(probes, f, values, rows)
+        : kind == ".html" ? report_page(ac_report(circuit, probes, f, values, rows,
+                                                  run_facts(o, sweep_text)))
         : kind == ".svg"
             ? (tolerance ? tolerance_svg(*tolerance, studied, values, "AC response: " + file_stem(o.input))
                          : ac_svg(probes, f, values, "AC response: " + file_stem(o.input)))

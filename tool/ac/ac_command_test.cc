@@ -11,6 +11,7 @@
 
 #include "files/circuit_file.h"
 #include "tests/session_fixture.h"
+#include "tests/support/csv_table.h"
 #include "tests/support/test_circuit.h"
 #include "tests/support/tool_test_support.h"
 #include "tool/number_text.h"
@@ -19,50 +20,6 @@ namespace {
 
 using Cx = std::complex<double>;
 constexpr double PI = std::numbers::pi;
-
-// A CSV or wrdata table: its header's names and its rows of numbers (NaN for an empty field).
-struct Table {
-  std::vector<std::string> names;
-  std::vector<std::vector<double>> rows;
-  double at(std::size_t row, const std::string& name) const {
-    for (std::size_t k = 0; k < names.size(); ++k) {
-      if (names[k] == name) return rows[row][k];
-    }
-    ADD_FAILURE() << "no column " << name;
-    return NAN;
-  }
-};
-
-// cirqtool's CSV: a quoted header field may hold commas.
-Table csv_table(const std::string& text) {
-  Table t;
-  std::istringstream lines(text);
-  std::string line;
-  bool header = true;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (const char ch : line) {
-      if (ch == '"') {
-        quoted = !quoted;
-      } else if (ch == ',' && !quoted) {
-        fields.emplace_back();
-      } else {
-        fields.back() += ch;
-      }
-    }
-    if (header) {
-      t.names = fields;
-      header = false;
-      continue;
-    }
-    std::vector<double> row;
-    for (const std::string& f : fields) row.push_back(f.empty() ? NAN : std::stod(f));
-    t.rows.push_back(row);
-  }
-  return t;
-}
 
 // ngspice's wrdata of the vectors at the frequencies of its "ac" line: frequency, then the
 // real and imaginary part of each vector; empty where ngspice is not installed.

@@ -205,31 +205,34 @@ std::vector<MeasureRow> take_measure(const MeasureRequest& m, AcEngine& engine,
   const std::string at =
       m.name.find('@') == std::string::npos ? "" : m.name.substr(m.name.find('@'));
   std::vector<MeasureRow> rows;
-  const auto row = [&](const std::string& name, std::optional<double> v, const char* unit) {
+  const auto row = [&](const std::string& name, std::optional<double> v, const char* unit,
+                       std::optional<double> at_frequency) {
     if (!v) notes.push_back(name + " of " + probe + " does not exist in the sweep");
-    rows.push_back({name, probe, v, unit});
+    rows.push_back({name, probe, v, unit, v ? at_frequency : std::nullopt});
   };
   const std::vector<double> phases = unwrapped_phases(c.values, f.size());
   if (base == "gain" || base == "delay") {
     const ProbeValue v = c.at(m.frequency);
     const bool ok = v.ok && std::abs(v.value) > 0.0;
     if (base == "delay") {
-      row(m.name, ok ? std::optional<double>(group_delay(v)) : std::nullopt, "s");
+      row(m.name, ok ? std::optional<double>(group_delay(v)) : std::nullopt, "s", m.frequency);
     } else {
-      row(m.name, ok ? std::optional<double>(level_db(v.value)) : std::nullopt, "dB");
+      row(m.name, ok ? std::optional<double>(level_db(v.value)) : std::nullopt, "dB",
+          m.frequency);
       row("phase" + at,
-          ok ? std::optional<double>(unwrapped_at(c, phases, m.frequency)) : std::nullopt, "deg");
+          ok ? std::optional<double>(unwrapped_at(c, phases, m.frequency)) : std::nullopt, "deg",
+          m.frequency);
     }
   } else if (base == "peak" || base == "min") {
     const auto e = extreme(c, base == "peak");
-    row(base, e ? std::optional<double>(e->first) : std::nullopt, "dB");
-    row(base == "peak" ? "fpeak" : "fmin", e ? std::optional<double>(e->second) : std::nullopt,
-        "Hz");
+    const std::optional<double> where = e ? std::optional<double>(e->second) : std::nullopt;
+    row(base, e ? std::optional<double>(e->first) : std::nullopt, "dB", where);
+    row(base == "peak" ? "fpeak" : "fmin", where, "Hz", where);
   } else if (base == "f3db") {
     const Corners k = corners(c, reference_db);
-    if (k.low) row("f3db_low", k.low, "Hz");
-    if (k.high) row("f3db_high", k.high, "Hz");
-    if (!k.low && !k.high) row("f3db", std::nullopt, "Hz");
+    if (k.low) row("f3db_low", k.low, "Hz", k.low);
+    if (k.high) row("f3db_high", k.high, "Hz", k.high);
+    if (!k.low && !k.high) row("f3db", std::nullopt, "Hz", std::nullopt);
   } else if (base == "bw" || base == "q") {
     const Corners k = corners(c, reference_db);
     std::optional<double> v;
@@ -241,12 +244,14 @@ std::vector<MeasureRow> take_measure(const MeasureRequest& m, AcEngine& engine,
         v = e ? std::optional<double>(e->second / *v) : std::nullopt;
       }
     }
-    row(base, v, base == "q" ? "" : "Hz");
+    row(base, v, base == "q" ? "" : "Hz", std::nullopt);
   } else if (base == "ugf") {
-    row("ugf", unity_gain(c), "Hz");
+    const auto u = unity_gain(c);
+    row("ugf", u, "Hz", u);
   } else if (base == "pm") {
     const auto u = unity_gain(c);
-    row("pm", u ? std::optional<double>(180.0 + unwrapped_at(c, phases, *u)) : std::nullopt, "deg");
+    row("pm", u ? std::optional<double>(180.0 + unwrapped_at(c, phases, *u)) : std::nullopt, "deg",
+        u);
   } else if (base == "gm") {
     // Where the unwrapped phase crosses -180 degrees.
     const auto of = [&](double x, double near) -> std::optional<double> {
@@ -258,16 +263,17 @@ std::vector<MeasureRow> take_measure(const MeasureRequest& m, AcEngine& engine,
     for (std::size_t k = 0; k < f.size(); ++k) {
       if (!std::isnan(phases[k])) grid[k] = phases[k] + 180.0;
     }
-    std::optional<double> gm;
+    std::optional<double> gm, crossover;
     for (std::size_t k = 0; k + 1 < f.size() && !gm; ++k) {
       if (!grid[k] || !grid[k + 1] || (*grid[k] < 0.0) == (*grid[k + 1] < 0.0)) continue;
       const double near = phases[k];
       const Function g = [&](double x) { return of(x, near); };
       if (const auto x = refine(g, f[k], f[k + 1], *grid[k], *grid[k + 1])) {
         gm = -level_db(c.at(*x).value);
+        crossover = x;
       }
     }
-    row("gm", gm, "dB");
+    row("gm", gm, "dB", crossover);
   }
   return rows;
 }

@@ -14,6 +14,10 @@ struct MeasureRow {
   std::string probe;
   std::optional<double> value;  // none: it does not exist in the sweep
   std::string unit;
+  // Where on the curve the value is read: a corner, ugf, fpeak or fmin is its own value; peak
+  // and min at fpeak and fmin; gain@F, phase@F and delay@F at F; pm at the ugf; gm where the
+  // phase crosses -180 degrees. None for bw and q, and where the measure does not exist.
+  std::optional<double> frequency;
 };
 
 struct MeasureRequest {

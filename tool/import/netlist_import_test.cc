@@ -361,9 +361,9 @@ TEST(ImportCommand, DefaultNameAndArguments) {
 
 TEST(ImportCommand, RealProgramWritesOnlyWhatItImports) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::path(::testing::TempDir()) / "cirqtool_import";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  // A folder of its own: another build's tests may run at the same time.
+  const TempFolder folder;
+  const fs::path dir = folder.dir;
   fs::copy_file(std::string(CIRQ_IMPORT_DATA) + "/ladder.cir", dir / "ladder.cir");
   {
     std::ofstream bad(dir / "bad.cir");
@@ -396,7 +396,6 @@ TEST(ImportCommand, RealProgramWritesOnlyWhatItImports) {
             "bad.cir:3: devices with models (Q) are not supported; nothing written\n");
   EXPECT_FALSE(fs::exists(dir / "BAD.CQI"));
   EXPECT_EQ(run(""), 2);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 """Drives report pages in headless Chromium through chromedriver and checks what a reader sees.
 
 Usage: report_browser_check.py ARTEFACTS PLOT.html PLOT.csv STUDY.html STEPS.html EDGES.html
-                               LARGE.html
+                               LARGE.html AC.html AC.csv AC_MEASURES.csv LARGE_AC.html
 
 PLOT is cirqtool plot's page of a saved solution and PLOT.csv cirqtool csv of the same file;
 STUDY holds two voltage probes, an impedance, measures, a band and a histogram; STEPS one probe
 in two steps; EDGES figures at the edges of their rounding; LARGE 5 probes of 10,000 points.
+AC is cirqtool ac's page of a run with measures, AC.csv the sweep and AC_MEASURES.csv the
+measures of the same run; LARGE_AC the page of a cirqtool ac run of 5 probes at 10,000 points.
 Prints one line per figure measured; exit status 0 when every check holds, 1 with the failures
 listed, 77 (with the reason) when it cannot run.
 """
@@ -387,6 +389,57 @@ def check_edges_page(driver, page):
         check(readout(driver) == want, 'edges: readout %r, wanted %r' % (readout(driver), want))
 
 
+def check_ac_page(driver, page, table, measures, artefacts):
+    """cirqtool ac's page: the readout at computed points is the same run's CSV row, for a
+    voltage, a ratio, a current and an impedance; each corner's marker at its frequency."""
+    open_page(driver, page)
+    rows = list(csv.DictReader(open(table, newline='')))
+    measured = list(csv.DictReader(open(measures, newline='')))
+    data = page_data(driver)
+    freqs = data['frequencies_Hz']
+    check(len(rows) == len(freqs), 'ac: %d CSV rows for %d points' % (len(rows), len(freqs)))
+    a = axis(driver)
+    check(a['scale'] == 'log', 'ac: a dec sweep on a %s axis' % a['scale'])
+    corner = next(float(m['value']) for m in measured if m['measure'] == 'f3db_high')
+    nearest = min(range(len(freqs)), key=lambda k: abs(math.log(freqs[k] / corner)))
+    for k in sorted({0, 1, 13, 20, nearest, len(freqs) - 2, len(freqs) - 1}):
+        move_to(driver, 'level', min(a['width'] - 0.5, x_offset(a, freqs[k])))
+        row = rows[k]
+        want = [si(number(row['frequency_Hz']), 'Hz')]
+        for probe in data['probes']:
+            p = probe['name']
+            if probe['kind'] == 'impedance':
+                values = '%s, %s' % (si(number(row['mag_ohm(%s)' % p]), '\u03a9'),
+                                     fixed(number(row['phase_deg(%s)' % p]), 1, '\u00b0'))
+            else:
+                values = voltage_text(number(row['db(%s)' % p]), number(row['phase_deg(%s)' % p]),
+                                      number(row['delay_s(%s)' % p]))
+            want.append(p + ': ' + values)
+        got = readout(driver)
+        check(got == want, 'ac: readout at point %d is %r, the CSV gives %r' % (k, got, want))
+    # Each corner's marker where the measure says, within a pixel, on the level panel.
+    markers = driver.execute_script('''
+        return Array.from(document.querySelectorAll('.marker')).map(m => {
+        const r = m.getBoundingClientRect();
+        return {measure: m.dataset.measure, frequency: Number(m.dataset.frequency),
+                panel: m.parentElement.id, x: r.left + r.width / 2, hidden: m.hidden}; });''')
+    corners = [m for m in measured if m['measure'].startswith('f3db_')]
+    check(len(corners) == 3, 'ac: corners measured %r' % corners)
+    for m in corners:
+        f = float(m['value'])
+        found = [k for k in markers if k['measure'] == m['measure'] and k['frequency'] == f]
+        if not check(len(found) == 1,
+                     'ac: no marker of %s %s at %r' % (m['measure'], m['probe'], f)):
+            continue
+        x = a['left'] + x_offset(a, f)
+        check(found[0]['panel'] == 'level' and not found[0]['hidden']
+              and abs(found[0]['x'] - x) <= 1.0,
+              'ac: marker %s at x %.2f in %s, its frequency at %.2f'
+              % (m['measure'], found[0]['x'], found[0]['panel'], x))
+    move_to(driver, 'level', x_offset(a, freqs[nearest]))
+    driver.save_screenshot(os.path.join(artefacts, 'report_ac.png'))
+
+
 LATENCY = '''const [x, y, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
 const area = document.getElementById('level');
 const before = document.getElementById('readout').textContent;
@@ -399,7 +452,7 @@ requestAnimationFrame(() => setTimeout(() => {
 }, 0));'''
 
 
-def check_large_page(driver, page):
+def check_large_page(driver, page, name='large page'):
     open_page(driver, page)
     driver.set_script_timeout(10)
     painted = driver.execute_async_script('''const done = arguments[0];
@@ -412,7 +465,7 @@ def check_large_page(driver, page):
     for i in range(20):
         x = a['left'] + (i + 0.5) / 20 * a['width']
         h, f, changed = driver.execute_async_script(LATENCY, x, a['top'] + a['height'] / 2)
-        check(changed, 'large: the readout did not change at move %d' % i)
+        check(changed, '%s: the readout did not change at move %d' % (name, i))
         handled.append(h)
         framed.append(f)
     # Real pointer moves, through the browser's input: from the event's time stamp to the
@@ -427,32 +480,35 @@ def check_large_page(driver, page):
     for i in range(5):
         before = readout(driver)
         move_to(driver, 'level', (i + 0.5) / 5 * a['width'])
-        check(readout(driver) != before, 'large: a real pointer move did not change the readout')
+        check(readout(driver) != before,
+              '%s: a real pointer move did not change the readout' % name)
     real = sorted(driver.execute_script('return window.cirqTimes;'))
-    check(len(real) >= 5, 'large: %d real pointer moves timed' % len(real))
+    check(len(real) >= 5, '%s: %d real pointer moves timed' % (name, len(real)))
     check(real[-1] <= 50.0,
-          'large: a real pointer move took up to %.1f ms to reach the screen' % real[-1])
+          '%s: a real pointer move took up to %.1f ms to reach the screen' % (name, real[-1]))
     handled.sort()
     framed.sort()
-    print('large page (5 probes x %d points): drawn %.0f ms and painted %.0f ms after'
+    data = page_data(driver)
+    print('%s (%d probes x %d points): drawn %.0f ms and painted %.0f ms after'
           ' navigation start'
-          % (len(page_data(driver)['frequencies_Hz']), drawn, painted))
-    print('large page readout: handled in %.2f ms median, %.2f ms most; on screen %.1f ms'
+          % (name, len(data['probes']), len(data['frequencies_Hz']), drawn, painted))
+    print('%s readout: handled in %.2f ms median, %.2f ms most; on screen %.1f ms'
           ' median, %.1f ms most'
-          % (handled[len(handled) // 2], handled[-1], framed[len(framed) // 2], framed[-1]))
-    print('large page readout after real pointer moves: on screen %.1f ms median, %.1f ms most'
-          % (real[len(real) // 2], real[-1]))
+          % (name, handled[len(handled) // 2], handled[-1], framed[len(framed) // 2], framed[-1]))
+    print('%s readout after real pointer moves: on screen %.1f ms median, %.1f ms most'
+          % (name, real[len(real) // 2], real[-1]))
     check(painted <= 1000.0,
-          'large: painted %.0f ms after navigation start, more than 1 s' % painted)
+          '%s: painted %.0f ms after navigation start, more than 1 s' % (name, painted))
     check(framed[-1] <= 50.0,
-          'large: the readout took up to %.1f ms to reach the screen' % framed[-1])
+          '%s: the readout took up to %.1f ms to reach the screen' % (name, framed[-1]))
 
 
 def main():
-    if len(sys.argv) != 8:
+    if len(sys.argv) != 12:
         print(__doc__)
         return 2
-    artefacts, plot, table, study, steps, edges, large = sys.argv[1:]
+    artefacts, plot, table, study, steps, edges, large, ac, ac_table, ac_measures, large_ac = \
+        sys.argv[1:]
     for program in ['/usr/bin/chromium', '/usr/bin/chromedriver']:
         if not os.access(program, os.X_OK):
             print(program, 'is not installed (Debian packages chromium, chromium-driver)')
@@ -466,6 +522,8 @@ def main():
             check_steps_page(driver, steps)
             check_edges_page(driver, edges)
             check_large_page(driver, large)
+            check_ac_page(driver, ac, ac_table, ac_measures, artefacts)
+            check_large_page(driver, large_ac, 'large ac page')
         finally:
             driver.quit()
     for f in failures:

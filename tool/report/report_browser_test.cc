@@ -1,6 +1,7 @@
 // Report pages in a real browser: headless Chromium, driven through chromedriver by
 // report_browser_check.py, reads out, toggles, zooms, marks, shades and prints them as a reader
-// would, and times a large page. Screenshots stay in the build folder's test_artefacts/.
+// would, and times large pages (one made here, one of a cirqtool ac run). Screenshots stay in
+// the build folder's test_artefacts/.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,7 +39,9 @@ ReportData study() {
   d.title = "RC study";
   d.frequencies = log_sweep(10.0, 1e5, 201);
   d.probes = {
-      {"v(2)", ProbeKind::Voltage}, {"v(3)", ProbeKind::Voltage}, {"z(2)", ProbeKind::Impedance}};
+      {"v(2)", ReportProbeKind::Voltage},
+      {"v(3)", ReportProbeKind::Voltage},
+      {"z(2)", ReportProbeKind::Impedance}};
   const ProbeValues low = low_pass(d.frequencies, 1000.0);
   ProbeValues high = low;
   ProbeValues z;
@@ -89,7 +92,7 @@ ReportData study() {
 ReportData steps() {
   ReportData d;
   d.frequencies = log_sweep(10.0, 1e5, 101);
-  d.probes = {{"v(2)", ProbeKind::Voltage}};
+  d.probes = {{"v(2)", ReportProbeKind::Voltage}};
   d.runs = {{"R1=1k", {low_pass(d.frequencies, 1000.0)}},
             {"R1=2k", {low_pass(d.frequencies, 500.0)}}};
   d.sweep = "dec 25 10 100k";
@@ -104,7 +107,7 @@ ReportData edges() {
   ReportData d;
   d.logarithmic = false;
   d.frequencies = {0.0, 999.99996, 12345.65, 2.0e6};
-  d.probes = {{"v(1)", ProbeKind::Voltage}, {"z(1)", ProbeKind::Impedance}};
+  d.probes = {{"v(1)", ReportProbeKind::Voltage}, {"z(1)", ReportProbeKind::Impedance}};
   ProbeValues v;
   v.level_db = {-0.004, -3.0149999, nan, 120.0};
   v.phase_deg = {-0.04, -179.96, nan, 540.04};
@@ -120,7 +123,7 @@ ReportData large() {
   ReportData d;
   d.frequencies = log_sweep(1.0, 1e9, 10000);
   for (int p = 0; p < 5; ++p) {
-    d.probes.push_back({"v(" + std::to_string(p + 2) + ")", ProbeKind::Voltage});
+    d.probes.push_back({"v(" + std::to_string(p + 2) + ")", ReportProbeKind::Voltage});
     if (d.runs.empty()) d.runs.emplace_back();
     d.runs[0].values.push_back(low_pass(d.frequencies, std::pow(10.0, 1 + 2 * p)));
   }
@@ -153,6 +156,32 @@ TEST(ReportBrowser, ReaderSeesTheRunsValuesAndAFastPage) {
   write_file(folder.path("steps.html"), report_page(steps()));
   write_file(folder.path("edges.html"), report_page(edges()));
   write_file(folder.path("large.html"), report_page(large()));
+  // cirqtool ac's own page of a netlist, its CSV and measures from the same run, and the page
+  // of a 5-probe, 10,000-point run.
+  write_file(folder.path("bp.cir"),
+             "band-pass and low-pass\nV1 in 0 ac 1\nL1 in a 10m\nC1 a out 1u\nR1 out 0 50\n"
+             "R2 in lp 1k\nC2 lp 0 159.15494309189535n\n.end\n");
+  const std::vector<std::string> ac = {"ac", folder.path("bp.cir"), "--sweep", "dec 20 100 100k",
+                                       "--probe", "v(out)", "--probe", "v(lp)/v(in)",
+                                       "--probe", "i(L1)", "--probe", "z(out)",
+                                       "--measure", "f3db", "--measure", "peak",
+                                       "--measure", "f3db:v(lp)/v(in)"};
+  for (const char* out : {"bp.html", "bp.csv"}) {
+    std::vector<std::string> args = ac;
+    args.insert(args.end(), {"-o", folder.path(out)});
+    const ToolRun run = run_tool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    if (std::string(out) == "bp.html") write_file(folder.path("bp_measures.csv"), run.out);
+  }
+  write_file(folder.path("ladder.cir"),
+             "RC ladder\nV1 in 0 ac 1\nR1 in 1 1k\nC1 1 0 100n\nR2 1 2 1k\nC2 2 0 100n\n"
+             "R3 2 3 1k\nC3 3 0 100n\nR4 3 4 1k\nC4 4 0 100n\nR5 4 5 1k\nC5 5 0 100n\n.end\n");
+  const ToolRun ladder =
+      run_tool({"ac", folder.path("ladder.cir"), "--sweep", "dec 1111 1 1g", "--probe", "v(1)",
+                "--probe", "v(2)", "--probe", "v(3)", "--probe", "v(4)", "--probe", "v(5)", "-o",
+                folder.path("ladder.html")});
+  ASSERT_EQ(ladder.status, 0) << ladder.err;
+  ASSERT_EQ(data_array(read_file(folder.path("ladder.html")), "frequencies_Hz").size(), 10000u);
 
   const std::string artefacts = std::string(CIRQ_BINARY_DIR) + "/test_artefacts";
   const std::string log =
@@ -160,7 +189,9 @@ TEST(ReportBrowser, ReaderSeesTheRunsValuesAndAFastPage) {
                       "/tool/report/report_browser_check.py " + artefacts + " " +
                       folder.path("LOWPASS.html") + " " + folder.path("LOWPASS.csv") + " " +
                       folder.path("study.html") + " " + folder.path("steps.html") + " " +
-                      folder.path("edges.html") + " " + folder.path("large.html"),
+                      folder.path("edges.html") + " " + folder.path("large.html") + " " +
+                      folder.path("bp.html") + " " + folder.path("bp.csv") + " " +
+                      folder.path("bp_measures.csv") + " " + folder.path("ladder.html"),
                   status);
   if (status == 77) GTEST_SKIP() << log;
   EXPECT_EQ(status, 0) << log;

@@ -15,11 +15,11 @@ constexpr double NO_REPORT_VALUE = std::numeric_limits<double>::quiet_NaN();
 
 // What a probe measures, which decides its panels and units: a voltage (V), a ratio of two
 // voltages (no unit), a current (A) or an impedance (ohm).
-enum class ProbeKind { Voltage, Ratio, Current, Impedance };
+enum class ReportProbeKind { Voltage, Ratio, Current, Impedance };
 
 struct ReportProbe {
   std::string name;  // as the CSV's headers write it: "v(4)", "v(OUT)/v(IN)", "z(3)"
-  ProbeKind kind = ProbeKind::Voltage;
+  ReportProbeKind kind = ReportProbeKind::Voltage;
 };
 
 // One probe's values, one per frequency of the report (NaN where the solve gave none, a

@@ -90,15 +90,15 @@ class JsonWriter {
   std::ostream& out_;
 };
 
-const char* kind_name(ProbeKind kind) {
+const char* kind_name(ReportProbeKind kind) {
   switch (kind) {
-    case ProbeKind::Voltage:
+    case ReportProbeKind::Voltage:
       return "voltage";
-    case ProbeKind::Ratio:
+    case ReportProbeKind::Ratio:
       return "ratio";
-    case ProbeKind::Current:
+    case ReportProbeKind::Current:
       return "current";
-    case ProbeKind::Impedance:
+    case ReportProbeKind::Impedance:
       return "impedance";
   }
   return "voltage";

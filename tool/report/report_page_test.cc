@@ -17,7 +17,7 @@ ReportData two_probe_run() {
   ReportData d;
   d.title = "RC & \"friends\"";
   d.frequencies = {10.0, 100.0, 1000.0, 1.0e4};
-  d.probes = {{"v(2)", ProbeKind::Voltage}, {"z(2)", ProbeKind::Impedance}};
+  d.probes = {{"v(2)", ReportProbeKind::Voltage}, {"z(2)", ReportProbeKind::Impedance}};
   ProbeValues v;
   v.level_db = {0.1 + 0.2, -1.0 / 3.0, NAN_VALUE, -20.000000000000004};
   v.phase_deg = {-0.57, -5.7, -45.0, -84.3};

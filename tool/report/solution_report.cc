@@ -62,7 +62,7 @@ std::string solution_report(const std::vector<PlotInput>& inputs, const std::str
          ++repeat) {
       name = in.name + " #" + std::to_string(repeat);
     }
-    data.probes.push_back({name, ProbeKind::Voltage});
+    data.probes.push_back({name, ReportProbeKind::Voltage});
     ProbeValues values;
     for (const ResponsePoint& p : response_points(im)) {
       values.level_db.push_back(value_or_none(p.level));
