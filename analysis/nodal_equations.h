@@ -212,6 +212,14 @@ class NodalEquations {
   std::vector<Cx> results_;
   std::vector<Cx> scratch_;      // a right-hand side
   std::vector<Cx> derivatives_;  // dY/dw of every item at one frequency
+  // The entries left of the source column with a term that varies with frequency: what dY/dw
+  // has, found at the first derivative after prepare.
+  struct VaryingEntry {
+    int row, column, slot;
+  };
+  std::vector<VaryingEntry> varying_entries_;
+  bool varying_found_ = false;
+  void find_varying_entries();
   // Where each unknown's equation lies (its row of the source rows), and the scale of a held
   // source's equation.
   std::array<std::int16_t, MAX_UNKNOWNS + 1> equation_row_{};
