@@ -1,32 +1,46 @@
 #!/usr/bin/env python3
 """Time cirqtool ac against ngspice on the two 56-node circuits of shared/perf, in one run.
 
-Usage: ac_compare.py RUN_DIR PERF_DIR   (RUN_DIR holds cirqtool, e.g. build/run)
+Usage: ac_compare.py RUN_DIR PERF_DIR [CPUS...]   (RUN_DIR holds cirqtool, e.g. build/run)
 Each circuit is swept at 1000 points (lin 1000 10 10meg) with every node 1-56 probed: cirqtool
-writes them with -o OUT.json, ngspice with wrdata at 15 digits. Medians of 15 runs of each
-(whole runs: start, read, solve, write, exit), and of an empty run of each (a circuit of one
-resistor, one point), side by side; prints the times and the ratios.
+writes them with -o OUT.json, ngspice with wrdata at 15 digits. Both run whole (start, read,
+solve, write, exit), side by side, once on every CPU the process may use and once for each CPU
+list given (taskset -c LIST: "0,1" two cores, "0" one; cirqtool's threads are then as many as
+the CPUs it may use); an empty run of each (a circuit of one resistor, one point) beside them.
+With hyperfine (a Debian package) the runs are interleaved by it and its medians taken; without
+it, medians of 15 runs of each. Prints the times and the ratios.
 """
-import os, statistics, subprocess, sys, tempfile, time
+import json, os, shutil, statistics, subprocess, sys, tempfile, time
 
 RUNS = 15
 
 
-def median_time(cmd, cwd):
-    times = []
+def median_times(cmds, cwd):
+    """The median time of each command (a list of words), in seconds."""
+    if shutil.which("hyperfine"):
+        out = os.path.join(cwd, "times.json")
+        # ngspice -b ends with status 1 after a run: -i takes its time all the same.
+        subprocess.run(["hyperfine", "-N", "-i", "--warmup", "3", "--runs", str(RUNS + 10),
+                        "--export-json", out] + [" ".join(c) for c in cmds],
+                       cwd=cwd, capture_output=True, check=True)
+        return [r["median"] for r in json.load(open(out))["results"]]
+    times = [[] for _ in cmds]
     for _ in range(RUNS):
-        start = time.perf_counter()
-        subprocess.run(cmd, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)  # ngspice -b ends with 1 after a run
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
+        for k, cmd in enumerate(cmds):
+            start = time.perf_counter()
+            subprocess.run(cmd, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            times[k].append(time.perf_counter() - start)
+    return [statistics.median(t) for t in times]
 
 
 def main():
     run = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/run")
     perf = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else "../shared/perf")
+    cpu_lists = [None] + sys.argv[3:]
     tool = os.path.join(run, "cirqtool")
     work = tempfile.mkdtemp(prefix="cirq-ac-compare-")
     nodes = ["v(%d)" % k for k in range(1, 57)]
+    pairs = []  # (name, cirqtool's command, ngspice's command)
     for name in ("ladder", "hub"):
         cards = [l for l in open(os.path.join(perf, name + ".cir")) if not l.lower().startswith((".ac", ".print", ".end"))]
         netlist = os.path.join(work, name + ".cir")
@@ -35,21 +49,27 @@ def main():
         open(spice, "w").write("".join(cards) + ".control\nset wr_singlescale\nset numdgt=15\n"
                                "ac lin 1000 10 10meg\nwrdata %s/%s_ng.txt %s\n.endc\n.end\n"
                                % (work, name, " ".join(nodes)))
-        ours = [tool, "ac", netlist, "--sweep", "lin 1000 10 10meg", "-o", os.path.join(work, name + ".json")]
+        ours = [tool, "ac", netlist, "--sweep", "'lin 1000 10 10meg'", "-o", os.path.join(work, name + ".json")]
         for n in nodes:
             ours += ["--probe", n]
-        t_ours = median_time(ours, work)
-        t_theirs = median_time(["ngspice", "-b", spice], work)
-        print("%-6s cirqtool ac %.2f ms; ngspice %.2f ms; ngspice/cirqtool %.1fx"
-              % (name, t_ours * 1e3, t_theirs * 1e3, t_theirs / t_ours))
+        pairs.append((name, ours, ["ngspice", "-b", spice]))
     empty = os.path.join(work, "empty.cir")
     open(empty, "w").write("empty\nV1 1 0 ac 1\nR1 1 0 1k\n.end\n")
     open(os.path.join(work, "empty_ng.cir"), "w").write(
         "empty\nV1 1 0 ac 1\nR1 1 0 1k\n.control\nac lin 1 10 10\n.endc\n.end\n")
-    t_ours = median_time([tool, "ac", empty, "--sweep", "list 10", "-o", os.path.join(work, "e.json")], work)
-    t_theirs = median_time(["ngspice", "-b", os.path.join(work, "empty_ng.cir")], work)
-    print("empty  cirqtool ac %.2f ms; ngspice %.2f ms" % (t_ours * 1e3, t_theirs * 1e3))
-    subprocess.run(["rm", "-rf", work])
+    pairs.append(("empty", [tool, "ac", empty, "--sweep", "'list 10'", "-o", os.path.join(work, "e.json")],
+                  ["ngspice", "-b", os.path.join(work, "empty_ng.cir")]))
+    if not shutil.which("hyperfine"):  # without a shell between, the quotes are the program's
+        for _, ours, _ in pairs:
+            ours[:] = [w.strip("'") for w in ours]
+    for cpus in cpu_lists:
+        prefix = ["taskset", "-c", cpus] if cpus else []
+        where = "CPUs %s" % cpus if cpus else "every CPU (%d)" % len(os.sched_getaffinity(0))
+        for name, ours, theirs in pairs:
+            t_ours, t_theirs = median_times([prefix + ours, prefix + theirs], work)
+            print("%-6s %-16s cirqtool ac %6.2f ms; ngspice %6.2f ms; ngspice/cirqtool %.1fx"
+                  % (name, where, t_ours * 1e3, t_theirs * 1e3, t_theirs / t_ours))
+    shutil.rmtree(work)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,9 @@
 // UTF-8 decoding, one character at a time.
 #include "common/utf8_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
@@ -79,4 +82,22 @@ std::string well_formed_utf8(std::string_view text) {
     at += c.length;
   }
   return out;
+}
+
+bool is_well_formed_utf8(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::uint64_t word = 0;
+    if (at + sizeof word <= text.size()) {
+      std::memcpy(&word, text.data() + at, sizeof word);
+      if ((word & 0x8080808080808080u) == 0) {
+        at += sizeof word;
+        continue;
+      }
+    }
+    const Utf8Character c = character_at(text, at);
+    if (!c.well_formed) return false;
+    at += c.length;
+  }
+  return true;
 }

@@ -32,4 +32,8 @@ std::string padded_to_width(std::string_view field);
 // The text with each byte that begins no well-formed sequence written as U+FFFD.
 std::string well_formed_utf8(std::string_view text);
 
+// Whether the text is well-formed UTF-8 throughout (well_formed_utf8 would leave it as it is);
+// a run of ASCII is judged eight bytes at a time.
+bool is_well_formed_utf8(std::string_view text);
+
 #endif  // CIRQ_COMMON_UTF8_TEXT_H

@@ -24,7 +24,13 @@ int write_output_file(FileSystem& files, const std::string& path, std::string_vi
 
 bool write_tool_output(const std::string& path, std::string_view written, std::ostream& out,
                        std::ostream& err) {
-  const std::string content = well_formed_utf8(written);
+  // A sweep of numbers is ASCII throughout: written as it stands, not copied.
+  std::string replaced;
+  std::string_view content = written;
+  if (!is_well_formed_utf8(written)) {
+    replaced = well_formed_utf8(written);
+    content = replaced;
+  }
   if (path == "-") {
     out << content;
     return true;

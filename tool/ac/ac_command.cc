@@ -7,6 +7,7 @@
 #include "tool/ac/ac_engine.h"
 #include "tool/ac/ac_measures.h"
 #include "tool/ac/ac_outputs.h"
+#include "tool/ac/ac_parallel.h"
 #include "tool/ac/ac_report.h"
 #include "tool/ac/ac_studies.h"
 #include "tool/ac/ac_sweep.h"
@@ -153,7 +154,7 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
   }
   AcEngine engine(circuit, probes);
   std::vector<ProbeValue> values;
-  engine.solve(f, values);
+  solve_on_threads(engine, circuit, probes, f, values, study.threads);
   std::vector<MeasureRow> rows;
   std::vector<std::string> notes;
   for (const MeasureRequest& r : requests) {
@@ -179,13 +180,13 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
   if (!target.empty()) {
     int open = 0;
     const std::string content =
-        kind == ".json"   ? ac_json(probes, f, values, rows)
+        kind == ".json"   ? ac_json(probes, f, values, rows, study.threads)
         : kind == ".html" ? report_page(ac_report(circuit, probes, f, values, rows,
                                                   run_facts(o, sweep_text)))
         : kind == ".svg"
             ? (tolerance ? tolerance_svg(*tolerance, studied, values, "AC response: " + file_stem(o.input))
                          : ac_svg(probes, f, values, "AC response: " + file_stem(o.input)))
-                         : ac_csv(probes, f, values, open);
+                         : ac_csv(probes, f, values, open, study.threads);
     if (open > 0) {
       err << "cirqtool: note: " << open
           << " values the solve cannot determine (a node left floating, a failed solve) are left "

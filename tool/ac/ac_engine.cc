@@ -138,13 +138,18 @@ ProbeValue AcEngine::value(int l, double f, int probe) const {
 }
 
 void AcEngine::solve(const std::vector<double>& f, std::vector<ProbeValue>& values) {
+  values.assign(probes_.size() * f.size(), ProbeValue{});
+  solve_part(f, 0, f.size(), values);
+}
+
+void AcEngine::solve_part(const std::vector<double>& f, std::size_t begin, std::size_t end,
+                          std::vector<ProbeValue>& values) {
   const std::size_t count = f.size();
-  values.assign(probes_.size() * count, ProbeValue{});
   std::array<double, SOLVE_LANES> lanes{};
   std::array<PointSolution, SOLVE_LANES> out{};
-  for (std::size_t first = 0; first < count; first += SOLVE_LANES) {
+  for (std::size_t first = begin; first < end; first += SOLVE_LANES) {
     // A last, partial group repeats its last frequency in the lanes it does not need.
-    const int used = static_cast<int>(std::min<std::size_t>(SOLVE_LANES, count - first));
+    const int used = static_cast<int>(std::min<std::size_t>(SOLVE_LANES, end - first));
     for (int l = 0; l < SOLVE_LANES; ++l)
       lanes[l] = f[first + static_cast<std::size_t>(std::min(l, used - 1))];
     equations_->solve(lanes, used, out);

@@ -27,8 +27,14 @@ class AcEngine {
   // Whether the solves give each probe's derivative (the default); without it a sweep of every
   // unknown costs about a fifth. Taken up by prepare().
   void set_derivatives(bool wanted) { derivatives_ = wanted; }
+  bool derivatives() const { return derivatives_; }
   // values[p * f.size() + k]: probe p at frequency f[k] (Hz).
   void solve(const std::vector<double>& f, std::vector<ProbeValue>& values);
+  // The frequencies f[begin .. end) into values (sized for every probe at every frequency),
+  // in groups of SOLVE_LANES from begin: a part begun at a multiple of SOLVE_LANES gives, bit
+  // for bit, what the whole sweep's solve gives there.
+  void solve_part(const std::vector<double>& f, std::size_t begin, std::size_t end,
+                  std::vector<ProbeValue>& values);
   // One probe at one frequency.
   ProbeValue at(int probe, double f);
 

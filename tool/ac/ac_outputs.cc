@@ -1,10 +1,12 @@
 // Writing the sweep and the measures; numbers in the shortest form that reads back the same.
 #include "tool/ac/ac_outputs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
 
+#include "tool/ac/ac_parallel.h"
 #include "tool/ac/ac_response.h"
 #include "tool/svg_plot.h"
 
@@ -50,7 +52,7 @@ void append_json(std::string& out, double x) {
 }  // namespace
 
 std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
-                   const std::vector<ProbeValue>& values, int& open) {
+                   const std::vector<ProbeValue>& values, int& open, int threads) {
   std::string out = "frequency_Hz";
   for (const Probe& p : probes) {
     const char* const voltage[] = {"mag", "db", "phase_deg", "re", "im", "delay_s"};
@@ -68,70 +70,97 @@ std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& 
     phases.push_back(unwrapped_phases(values.data() + p * count, count));
   }
   open = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    append(out, f[k]);
-    for (std::size_t p = 0; p < probes.size(); ++p) {
-      const ProbeValue& v = values[p * count + k];
-      const bool z = probes[p].impedance();
-      if (!v.ok) {
-        out += z ? ",,,," : ",,,,,,";
-        ++open;
-        continue;
+  for (const ProbeValue& v : values) open += v.ok ? 0 : 1;
+  // Rows in pieces of about 2000 numbers at least.
+  const std::size_t rows = piece_size(count, threads, 2000 / (6 * probes.size() + 1) + 1);
+  const auto write = [&](std::size_t piece, std::string& text) {
+    for (std::size_t k = piece * rows; k < std::min(count, (piece + 1) * rows); ++k) {
+      append(text, f[k]);
+      for (std::size_t p = 0; p < probes.size(); ++p) {
+        const ProbeValue& v = values[p * count + k];
+        const bool z = probes[p].impedance();
+        if (!v.ok) {
+          text += z ? ",,,," : ",,,,,,";
+          continue;
+        }
+        const double mag = std::abs(v.value);
+        text += ',';
+        append_field(text, mag);
+        if (!z) {
+          text += ',';
+          append_field(text, 20.0 * std::log10(mag));
+        }
+        text += ',';
+        if (mag > 0.0) append_field(text, phases[p][k]);
+        text += ',';
+        append_field(text, v.value.real());
+        text += ',';
+        append_field(text, v.value.imag());
+        if (!z) {
+          text += ',';
+          if (mag > 0.0) append_field(text, group_delay(v));
+        }
       }
-      const double mag = std::abs(v.value);
-      out += ',';
-      append_field(out, mag);
-      if (!z) {
-        out += ',';
-        append_field(out, 20.0 * std::log10(mag));
-      }
-      out += ',';
-      if (mag > 0.0) append_field(out, phases[p][k]);
-      out += ',';
-      append_field(out, v.value.real());
-      out += ',';
-      append_field(out, v.value.imag());
-      if (!z) {
-        out += ',';
-        if (mag > 0.0) append_field(out, group_delay(v));
-      }
+      text += "\r\n";
     }
-    out += "\r\n";
-  }
+  };
+  // Room for the longest numbers (24 characters and a comma), so that the text is never moved.
+  out.reserve(out.size() + count * (25 * (6 * probes.size() + 1) + 2));
+  join_in_order(threads, (count + rows - 1) / rows, write, out);
   return out;
 }
 
 std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
-                    const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows) {
+                    const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
+                    int threads) {
   const std::size_t count = f.size();
-  std::string out = "{\"frequencies_Hz\": [";
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k > 0) out += ", ";
-    append_json(out, f[k]);
-  }
-  out += "], \"probes\": {";
+  // The arrays: the frequencies, then each probe's parts, each in pieces of the frequencies.
+  const char* const parts[] = {"re", "im", "delay_s"};
+  struct Array {
+    std::size_t probe;
+    int part;  // -1: the frequencies
+  };
+  std::vector<Array> arrays{{0, -1}};
   for (std::size_t p = 0; p < probes.size(); ++p) {
-    if (p > 0) out += ", ";
-    out += json_string(probes[p].text) + ": {";
-    const char* const parts[] = {"re", "im", "delay_s"};
-    const int part_count = probes[p].impedance() ? 2 : 3;
-    for (int q = 0; q < part_count; ++q) {
-      if (q > 0) out += ", ";
-      out += std::string("\"") + parts[q] + "\": [";
-      for (std::size_t k = 0; k < count; ++k) {
-        if (k > 0) out += ", ";
-        const ProbeValue& v = values[p * count + k];
-        const double x = !v.ok                     ? NAN
-                         : q == 0                  ? v.value.real()
-                         : q == 1                  ? v.value.imag()
-                         : std::abs(v.value) > 0.0 ? group_delay(v)
-                                                   : NAN;
-        append_json(out, x);
-      }
-      out += "]";
-    }
-    out += "}";
+    for (int q = 0; q < (probes[p].impedance() ? 2 : 3); ++q) arrays.push_back({p, q});
   }
+  const std::size_t size = piece_size(count * arrays.size(), threads, 1000);
+  const std::size_t pieces = std::max<std::size_t>(1, (count + size - 1) / size);
+  const auto number = [&](const Array& a, std::size_t k) {
+    if (a.part < 0) return f[k];
+    const ProbeValue& v = values[a.probe * count + k];
+    return !v.ok                     ? NAN
+           : a.part == 0             ? v.value.real()
+           : a.part == 1             ? v.value.imag()
+           : std::abs(v.value) > 0.0 ? group_delay(v)
+                                     : NAN;
+  };
+  const auto write = [&](std::size_t piece, std::string& text) {
+    const Array& a = arrays[piece / pieces];
+    const std::size_t part = piece % pieces;
+    if (part == 0) {
+      if (a.part < 0) {
+        text += "{\"frequencies_Hz\": [";
+      } else {
+        if (a.part == 0) text += (a.probe > 0 ? ", " : "") + json_string(probes[a.probe].text) + ": {";
+        text += std::string(a.part > 0 ? ", " : "") + "\"" + parts[a.part] + "\": [";
+      }
+    }
+    for (std::size_t k = part * size; k < std::min(count, (part + 1) * size); ++k) {
+      if (k > 0) text += ", ";
+      append_json(text, number(a, k));
+    }
+    if (part + 1 == pieces) {
+      const bool last_part = a.part + 1 == (probes[a.probe].impedance() ? 2 : 3);
+      text += a.part < 0 ? "], \"probes\": {" : last_part ? "]}" : "]";
+    }
+  };
+  std::string out;
+  // Room for the longest numbers (24 characters and ", "), so that the text is never moved.
+  std::size_t names = 0;
+  for (const Probe& p : probes) names += p.text.size() + 40;
+  out.reserve(26 * count * arrays.size() + names + 64 * rows.size() + 64);
+  join_in_order(threads, arrays.size() * pieces, write, out);
   out += "}, \"measures\": [";
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (r > 0) out += ", ";

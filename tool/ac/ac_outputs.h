@@ -9,11 +9,13 @@
 #include "tool/ac/ac_measures.h"
 #include "tool/svg_plot.h"
 
-// RFC 4180 with CR LF; a value the solve leaves open is an empty field (counted in open).
+// RFC 4180 with CR LF; a value the solve leaves open is an empty field (counted in open). The
+// numbers are written on threads threads, the text the same on any number.
 std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
-                   const std::vector<ProbeValue>& values, int& open);
+                   const std::vector<ProbeValue>& values, int& open, int threads = 1);
 std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
-                    const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows);
+                    const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
+                    int threads = 1);
 // A Bode plot of every probe, impedances in their own panels; on a logarithmic axis where the
 // frequencies are spaced by a constant ratio.
 std::string ac_svg(const std::vector<Probe>& probes, const std::vector<double>& f,
