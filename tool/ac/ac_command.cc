@@ -179,14 +179,20 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
   bool written = true;
   if (!target.empty()) {
     int open = 0;
-    const std::string content =
-        kind == ".json"   ? ac_json(probes, f, values, rows, study.threads)
-        : kind == ".html" ? report_page(ac_report(circuit, probes, f, values, rows,
-                                                  run_facts(o, sweep_text)))
-        : kind == ".svg"
-            ? (tolerance ? tolerance_svg(*tolerance, studied, values, "AC response: " + file_stem(o.input))
-                         : ac_svg(probes, f, values, "AC response: " + file_stem(o.input)))
-                         : ac_csv(probes, f, values, open, study.threads);
+    // The sweep's text in pieces built on the threads, written one after the other.
+    std::vector<std::string> content;
+    if (kind == ".json") {
+      content = ac_json_pieces(probes, f, values, rows, study.threads);
+    } else if (kind == ".csv") {
+      content = ac_csv_pieces(probes, f, values, open, study.threads);
+    } else {
+      content.push_back(
+          kind == ".html"
+              ? report_page(ac_report(circuit, probes, f, values, rows, run_facts(o, sweep_text)))
+          : tolerance
+              ? tolerance_svg(*tolerance, studied, values, "AC response: " + file_stem(o.input))
+              : ac_svg(probes, f, values, "AC response: " + file_stem(o.input)));
+    }
     if (open > 0) {
       err << "cirqtool: note: " << open
           << " values the solve cannot determine (a node left floating, a failed solve) are left "

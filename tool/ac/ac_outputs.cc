@@ -51,8 +51,10 @@ void append_json(std::string& out, double x) {
 
 }  // namespace
 
-std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
-                   const std::vector<ProbeValue>& values, int& open, int threads) {
+std::vector<std::string> ac_csv_pieces(const std::vector<Probe>& probes,
+                                       const std::vector<double>& f,
+                                       const std::vector<ProbeValue>& values, int& open,
+                                       int threads) {
   std::string out = "frequency_Hz";
   for (const Probe& p : probes) {
     const char* const voltage[] = {"mag", "db", "phase_deg", "re", "im", "delay_s"};
@@ -73,7 +75,9 @@ std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& 
   for (const ProbeValue& v : values) open += v.ok ? 0 : 1;
   // Rows in pieces of about 2000 numbers at least.
   const std::size_t rows = piece_size(count, threads, 2000 / (6 * probes.size() + 1) + 1);
+  const std::size_t row_bytes = 25 * (6 * probes.size() + 1) + 2;  // the longest numbers
   const auto write = [&](std::size_t piece, std::string& text) {
+    text.reserve(rows * row_bytes);
     for (std::size_t k = piece * rows; k < std::min(count, (piece + 1) * rows); ++k) {
       append(text, f[k]);
       for (std::size_t p = 0; p < probes.size(); ++p) {
@@ -104,17 +108,22 @@ std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& 
       text += "\r\n";
     }
   };
-  // Room for the longest numbers (24 characters and a comma), so that the text is never moved.
-  out.reserve(out.size() + count * (25 * (6 * probes.size() + 1) + 2));
-  join_in_order(threads, (count + rows - 1) / rows, write, out);
-  return out;
+  std::vector<std::string> pieces{out};
+  write_pieces(threads, (count + rows - 1) / rows, write, pieces);
+  return pieces;
 }
 
-std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
-                    const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
-                    int threads) {
+std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
+                   const std::vector<ProbeValue>& values, int& open, int threads) {
+  return joined(ac_csv_pieces(probes, f, values, open, threads));
+}
+
+std::vector<std::string> ac_json_pieces(const std::vector<Probe>& probes,
+                                        const std::vector<double>& f,
+                                        const std::vector<ProbeValue>& values,
+                                        const std::vector<MeasureRow>& rows, int threads) {
   const std::size_t count = f.size();
-  // The arrays: the frequencies, then each probe's parts, each in pieces of the frequencies.
+  // The arrays: the frequencies, then each probe's parts.
   const char* const parts[] = {"re", "im", "delay_s"};
   struct Array {
     std::size_t probe;
@@ -124,8 +133,11 @@ std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>&
   for (std::size_t p = 0; p < probes.size(); ++p) {
     for (int q = 0; q < (probes[p].impedance() ? 2 : 3); ++q) arrays.push_back({p, q});
   }
-  const std::size_t size = piece_size(count * arrays.size(), threads, 1000);
-  const std::size_t pieces = std::max<std::size_t>(1, (count + size - 1) / size);
+  // The numbers of all arrays one after the other, in pieces (a place for an empty sweep's
+  // arrays to open and close).
+  const std::size_t places = std::max<std::size_t>(count, 1);
+  const std::size_t total = places * arrays.size();
+  const std::size_t size = piece_size(total, threads, 2000);
   const auto number = [&](const Array& a, std::size_t k) {
     if (a.part < 0) return f[k];
     const ProbeValue& v = values[a.probe * count + k];
@@ -136,31 +148,29 @@ std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>&
                                      : NAN;
   };
   const auto write = [&](std::size_t piece, std::string& text) {
-    const Array& a = arrays[piece / pieces];
-    const std::size_t part = piece % pieces;
-    if (part == 0) {
-      if (a.part < 0) {
+    text.reserve(26 * size + 64);  // the longest numbers
+    for (std::size_t i = piece * size; i < std::min(total, (piece + 1) * size); ++i) {
+      const Array& a = arrays[i / places];
+      const std::size_t k = i % places;
+      if (k == 0 && a.part < 0) {
         text += "{\"frequencies_Hz\": [";
-      } else {
+      } else if (k == 0) {
         if (a.part == 0) text += (a.probe > 0 ? ", " : "") + json_string(probes[a.probe].text) + ": {";
         text += std::string(a.part > 0 ? ", " : "") + "\"" + parts[a.part] + "\": [";
       }
-    }
-    for (std::size_t k = part * size; k < std::min(count, (part + 1) * size); ++k) {
-      if (k > 0) text += ", ";
-      append_json(text, number(a, k));
-    }
-    if (part + 1 == pieces) {
-      const bool last_part = a.part + 1 == (probes[a.probe].impedance() ? 2 : 3);
-      text += a.part < 0 ? "], \"probes\": {" : last_part ? "]}" : "]";
+      if (k < count) {
+        if (k > 0) text += ", ";
+        append_json(text, number(a, k));
+      }
+      if (k + 1 == places) {
+        const bool last_part = a.part + 1 == (probes[a.probe].impedance() ? 2 : 3);
+        text += a.part < 0 ? "], \"probes\": {" : last_part ? "]}" : "]";
+      }
     }
   };
+  std::vector<std::string> pieces;
+  write_pieces(threads, (total + size - 1) / size, write, pieces);
   std::string out;
-  // Room for the longest numbers (24 characters and ", "), so that the text is never moved.
-  std::size_t names = 0;
-  for (const Probe& p : probes) names += p.text.size() + 40;
-  out.reserve(26 * count * arrays.size() + names + 64 * rows.size() + 64);
-  join_in_order(threads, arrays.size() * pieces, write, out);
   out += "}, \"measures\": [";
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (r > 0) out += ", ";
@@ -170,7 +180,14 @@ std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>&
     out += ", \"unit\": " + json_string(rows[r].unit) + "}";
   }
   out += "]}\n";
-  return out;
+  pieces.push_back(out);
+  return pieces;
+}
+
+std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
+                    const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
+                    int threads) {
+  return joined(ac_json_pieces(probes, f, values, rows, threads));
 }
 
 bool logarithmic_sweep(const std::vector<double>& f) {

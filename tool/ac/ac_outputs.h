@@ -10,9 +10,17 @@
 #include "tool/svg_plot.h"
 
 // RFC 4180 with CR LF; a value the solve leaves open is an empty field (counted in open). The
-// numbers are written on threads threads, the text the same on any number.
+// numbers are written on threads threads, in pieces whose text is the same on any number.
+std::vector<std::string> ac_csv_pieces(const std::vector<Probe>& probes,
+                                       const std::vector<double>& f,
+                                       const std::vector<ProbeValue>& values, int& open,
+                                       int threads = 1);
 std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
                    const std::vector<ProbeValue>& values, int& open, int threads = 1);
+std::vector<std::string> ac_json_pieces(const std::vector<Probe>& probes,
+                                        const std::vector<double>& f,
+                                        const std::vector<ProbeValue>& values,
+                                        const std::vector<MeasureRow>& rows, int threads = 1);
 std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
                     const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
                     int threads = 1);

@@ -7,8 +7,9 @@
 #include "tool/studies/ordered_pool.h"
 
 std::size_t piece_size(std::size_t count, int threads, std::size_t minimum) {
-  // About four pieces a thread, so that a thread held up does not hold up the end for long.
-  const std::size_t pieces = 4 * static_cast<std::size_t>(std::max(threads, 1));
+  // Two pieces a thread, so that a thread held up does not hold up the end for long, and few
+  // enough that writing them one by one costs little.
+  const std::size_t pieces = 2 * static_cast<std::size_t>(std::max(threads, 1));
   return std::max(minimum, (count + pieces - 1) / pieces);
 }
 
@@ -45,17 +46,27 @@ void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vec
       [](std::int64_t, std::size_t) {});
 }
 
-void join_in_order(int threads, std::size_t count,
-                   const std::function<void(std::size_t piece, std::string& text)>& write,
-                   std::string& out) {
-  threads = static_cast<int>(
-      std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), std::max<std::size_t>(count, 1)));
-  std::vector<std::string> slots(order_window(threads, 1 << 16));
+void write_pieces(int threads, std::size_t count,
+                  const std::function<void(std::size_t piece, std::string& text)>& write,
+                  std::vector<std::string>& pieces) {
+  threads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)),
+                                                    std::max<std::size_t>(count, 1)));
+  const std::size_t first = pieces.size();
+  pieces.resize(first + count);
+  // Every piece keeps its own text: the window spans them all and nothing waits to be taken.
   run_in_order(
-      threads, static_cast<std::int64_t>(count), slots.size(),
-      [&](int, std::int64_t piece, std::size_t slot) {
-        slots[slot].clear();
-        write(static_cast<std::size_t>(piece), slots[slot]);
+      threads, static_cast<std::int64_t>(count), std::max<std::size_t>(count, 1),
+      [&](int, std::int64_t piece, std::size_t) {
+        write(static_cast<std::size_t>(piece), pieces[first + static_cast<std::size_t>(piece)]);
       },
-      [&](std::int64_t, std::size_t slot) { out += slots[slot]; });
+      [](std::int64_t, std::size_t) {});
+}
+
+std::string joined(const std::vector<std::string>& pieces) {
+  std::size_t size = 0;
+  for (const std::string& p : pieces) size += p.size();
+  std::string out;
+  out.reserve(size);
+  for (const std::string& p : pieces) out += p;
+  return out;
 }

@@ -16,11 +16,14 @@
 void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vector<Probe>& probes,
                       const std::vector<double>& f, std::vector<ProbeValue>& values, int threads);
 
-// Appends to out the texts of pieces 0 .. count - 1 in their order; write(piece, text) builds
-// one piece into an empty text, on any of the threads.
-void join_in_order(int threads, std::size_t count,
-                   const std::function<void(std::size_t piece, std::string& text)>& write,
-                   std::string& out);
+// Appends to pieces the texts of pieces 0 .. count - 1 in their order; write(piece, text)
+// builds one piece into an empty text, on any of the threads.
+void write_pieces(int threads, std::size_t count,
+                  const std::function<void(std::size_t piece, std::string& text)>& write,
+                  std::vector<std::string>& pieces);
+
+// The pieces joined.
+std::string joined(const std::vector<std::string>& pieces);
 
 // The pieces of at least minimum items each that spread count items over the threads.
 std::size_t piece_size(std::size_t count, int threads, std::size_t minimum);

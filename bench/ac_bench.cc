@@ -1,0 +1,90 @@
+// cirqtool ac's speed on the 56-node ladder and hub: every node probed at 1000 points (lin 1000
+// 10 10meg) on one thread, two and every CPU: the solve, the JSON's text, and the whole command
+// in-process, written with -o OUT.json as the comparison with ngspice (bench/ac_compare.py) runs it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "tool/ac/ac_outputs.h"
+#include "tool/ac/ac_parallel.h"
+#include "tool/ac/ac_sweep.h"
+#include "tool/cirqtool.h"
+#include "tool/studies/study_options.h"
+
+namespace {
+
+const char* const SWEEP = "lin 1000 10 10meg";
+
+std::string netlist(int circuit) {
+  return std::string(CIRQ_SOURCE_DIR) + "/tool/import/testdata/" +
+         (circuit == 0 ? "ladder.cir" : "hub.cir");
+}
+
+int threads_of(const benchmark::State& state) {
+  return state.range(1) == 0 ? usable_cpu_count() : static_cast<int>(state.range(1));
+}
+
+// The circuit, its 56 probes and the sweep, ready to solve.
+struct Prepared {
+  AcCircuit circuit;
+  std::vector<Probe> probes;
+  std::vector<double> f;
+  std::string problem;
+
+  explicit Prepared(int which) {
+    problem = load_ac_circuit(netlist(which), {}, circuit);
+    if (problem.empty()) problem = parse_ac_sweep(SWEEP, f);
+    for (int n = 1; n <= 56 && problem.empty(); ++n) {
+      probes.emplace_back();
+      problem = parse_probe("v(" + std::to_string(n) + ")", circuit, probes.back());
+    }
+  }
+};
+
+void BM_AcSolve(benchmark::State& state) {
+  Prepared p(static_cast<int>(state.range(0)));
+  if (!p.problem.empty()) return state.SkipWithError(p.problem.c_str());
+  AcEngine engine(p.circuit, p.probes);
+  std::vector<ProbeValue> values;
+  for (auto _ : state) solve_on_threads(engine, p.circuit, p.probes, p.f, values, threads_of(state));
+  state.counters["threads"] = threads_of(state);
+}
+
+void BM_AcJsonText(benchmark::State& state) {
+  Prepared p(static_cast<int>(state.range(0)));
+  if (!p.problem.empty()) return state.SkipWithError(p.problem.c_str());
+  AcEngine engine(p.circuit, p.probes);
+  std::vector<ProbeValue> values;
+  solve_on_threads(engine, p.circuit, p.probes, p.f, values, usable_cpu_count());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ac_json(p.probes, p.f, values, {}, threads_of(state)).size());
+  }
+  state.SetItemsProcessed(state.iterations() * 3 * 56 * 1000);  // numbers written
+  state.counters["threads"] = threads_of(state);
+}
+
+void BM_AcWholeCommand(benchmark::State& state) {
+  std::vector<std::string> args = {"ac", netlist(static_cast<int>(state.range(0))), "--sweep",
+                                   SWEEP, "--threads", std::to_string(threads_of(state)), "-o",
+                                   (std::filesystem::temp_directory_path() / "cirq_ac_bench.json")
+                                       .string()};
+  for (int n = 1; n <= 56; ++n) args.insert(args.end(), {"--probe", "v(" + std::to_string(n) + ")"});
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (run_cirqtool(args, out, err) != 0) state.SkipWithError(err.str().c_str());
+  }
+  std::filesystem::remove(args.back());
+  state.counters["threads"] = threads_of(state);
+}
+
+// {circuit: 0 ladder, 1 hub} x {threads: 1, 2, 0 = every CPU}.
+const std::vector<std::vector<std::int64_t>> CASES = {{0, 1}, {1, 2, 0}};
+BENCHMARK(BM_AcSolve)->ArgsProduct(CASES)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AcJsonText)->ArgsProduct(CASES)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AcWholeCommand)->ArgsProduct(CASES)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
