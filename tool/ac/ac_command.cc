@@ -104,7 +104,7 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
   AcCircuit circuit;
   if (const std::string problem = load_ac_circuit(o.input, names_to_keep(o), circuit);
       !problem.empty()) {
-    err << "cirqtool: " << o.input << ": " << problem << "\n";
+    err << "cirqtool: " << problem << "\n";
     return EXIT_PROBLEM;
   }
   if (circuit.records->circuit.max_node < 1) {

@@ -179,6 +179,55 @@ TEST(AcCommand, CurrentsRatiosAndImpedancesAgreeWithNgspice) {
   }
 }
 
+// A netlist that fits CIRQ only with two series folds (through m1 and m2, each element lying
+// either way round in its pair) and two parallel ones (LP and CQ the other way round from their
+// resistors): each element's own current, from ngspice's node voltages and its own admittance.
+TEST(AcCommand, CurrentsOfFoldedElementsAreTheirOwn) {
+  if (!program_available("ngspice")) GTEST_SKIP() << "ngspice is not installed";
+  TempFolder dir;
+  std::ostringstream body;
+  body << "fold\nV1 in 0 ac 1\nRA m1 in 100\nCA m1 a 1u\nRB a m2 220\nLB b m2 10m\n"
+          "RP b 0 1k\nLP 0 b 5m\nRQ b c 470\nCQ c b 100n\nRC c 0 1k\n";
+  // 52 numbered nodes of resistors only: 58 nodes and 202 branches, beyond CIRQ's 56 and 200.
+  for (int k = 1; k <= 52; ++k) {
+    body << "RF" << k << " " << (k == 1 ? std::string("c") : std::to_string(k - 1)) << " " << k
+         << " 10\nRG" << k << " " << k << " 0 1k\nRH" << k << " " << k << " 0 2k\n";
+    if (k <= 38) body << "RI" << k << " " << k << " 0 3k\n";
+  }
+  write_file(dir.path("fold.cir"), body.str() + ".end\n");
+  const ToolRun import = run_tool({"import", dir.path("fold.cir"), "-o", "-"});
+  for (const char* fold : {"RA and CA through node m1 folded into SC RA",
+                           "RB and LB through node m2 folded into SL RB",
+                           "RP and LP in parallel folded into PL RP",
+                           "RQ and CQ in parallel folded into PC RQ"}) {
+    EXPECT_NE(import.err.find(fold), std::string::npos) << import.err;
+  }
+  const std::string sweep = "lin 3 100 10k";
+  const std::vector<std::string> elements = {"RA", "CA", "RB", "LB", "RP", "LP", "RQ", "CQ"};
+  std::vector<std::string> args = {"ac", dir.path("fold.cir"), "--sweep", sweep};
+  for (const std::string& e : elements) args.insert(args.end(), {"--probe", "i(" + e + ")"});
+  const Table ours = run_ac(args);
+  const auto v = ngspice(dir, body.str(), sweep, {"v(in)", "v(m1)", "v(a)", "v(m2)", "v(b)", "v(c)"});
+  ASSERT_EQ(v.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const Cx jw(0.0, 2 * PI * v[k][0]);
+    std::map<std::string, Cx> node = {{"0", 0.0}};
+    const char* names[] = {"in", "m1", "a", "m2", "b", "c"};
+    for (std::size_t n = 0; n < 6; ++n) node[names[n]] = Cx(v[k][1 + 2 * n], v[k][2 + 2 * n]);
+    // From the element's first node to its second: the voltage across times its admittance.
+    const std::map<std::string, Cx> want = {
+        {"RA", (node["m1"] - node["in"]) / 100.0},   {"CA", (node["m1"] - node["a"]) * jw * 1e-6},
+        {"RB", (node["a"] - node["m2"]) / 220.0},    {"LB", (node["b"] - node["m2"]) / (jw * 10e-3)},
+        {"RP", node["b"] / 1e3},                     {"LP", -node["b"] / (jw * 5e-3)},
+        {"RQ", (node["b"] - node["c"]) / 470.0},     {"CQ", (node["c"] - node["b"]) * jw * 100e-9}};
+    for (const std::string& e : elements) {
+      const Cx got = probe_value(ours, k, "i(" + e + ")");
+      EXPECT_LE(std::abs(got - want.at(e)), 1e-9 * std::abs(want.at(e)))
+          << e << " at " << v[k][0] << " Hz: " << got << " " << want.at(e);
+    }
+  }
+}
+
 // The example circuits: CIRQ's node of solution as sav stores it (32-bit level and phase), to
 // 1e-6 relative; the phase modulo a turn. cirqtool takes the values as the file's text gives
 // them, CIRQ rounds them (and 2 pi) to 32 bits: where the response is that sensitive to its
@@ -289,6 +338,20 @@ TEST(AcCommand, RefusesWhatDoesNotExist) {
     EXPECT_EQ(r.status, 2) << extra[1];
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+}
+
+// A refusal in an included file names that file and its line, as cirqtool import does.
+TEST(AcCommand, RefusalInAnIncludedFileNamesIt) {
+  TempFolder dir;
+  write_file(dir.path("top.cir"), "top\nV1 1 0 ac 1\n.include sub.inc\nR2 2 0 1k\n.end\n");
+  write_file(dir.path("sub.inc"), "* sub\nR1 1 2 1k\nB1 2 0 v=1\n");
+  const ToolRun ac = run_tool({"ac", dir.path("top.cir"), "--sweep", "list 1k"});
+  const ToolRun import = run_tool({"import", dir.path("top.cir"), "-o", "-"});
+  EXPECT_EQ(ac.status, import.status);
+  EXPECT_EQ(ac.err, "cirqtool: " + dir.path("sub.inc") + ":3: behavioural sources (B) are not "
+                    "supported\n");
+  EXPECT_EQ(import.err, dir.path("sub.inc") + ":3: behavioural sources (B) are not supported; "
+                        "nothing written\n");
 }
 
 // A node left floating (a DC source alone touches it) has no value: empty fields, a note; the
