@@ -1,6 +1,7 @@
 // The ac command: its options, the solve and where the results go.
 #include "tool/ac/ac_command.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 
@@ -177,7 +178,9 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
   }
   bool written = true;
   if (!target.empty()) {
-    int open = 0;
+    int open = 0;  // the CSV writer's own count of them
+    const long undetermined =
+        std::count_if(values.begin(), values.end(), [](const ProbeValue& v) { return !v.ok; });
     const std::string content =
         kind == ".json"   ? ac_json(probes, f, values, rows)
         : kind == ".html" ? report_page(ac_report(circuit, probes, f, values, rows,
@@ -186,10 +189,11 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
             ? (tolerance ? tolerance_svg(*tolerance, studied, values, "AC response: " + file_stem(o.input))
                          : ac_svg(probes, f, values, "AC response: " + file_stem(o.input)))
                          : ac_csv(probes, f, values, open);
-    if (open > 0) {
-      err << "cirqtool: note: " << open
-          << " values the solve cannot determine (a node left floating, a failed solve) are left "
-             "empty\n";
+    if (undetermined > 0) {
+      err << "cirqtool: note: " << undetermined
+          << " values the solve cannot determine (a node left floating, a failed solve) are "
+          << (kind == ".json" ? "null" : kind == ".csv" ? "left empty" : "left out of the plot")
+          << "\n";
     }
     written = write_tool_output(target, content, out, err);
   }

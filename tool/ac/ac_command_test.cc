@@ -368,7 +368,17 @@ TEST(AcCommand, FloatingNodeGivesEmptyFields) {
        {"mag(v(2))", "db(v(2))", "phase_deg(v(2))", "re(v(2))", "im(v(2))", "delay_s(v(2))"}) {
     EXPECT_TRUE(std::isnan(t.at(0, column))) << column;
   }
+  EXPECT_NE(r.err.find("note: 1 values the solve cannot determine"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("left empty"), std::string::npos) << r.err;
+  // Every output says so, each in its own terms.
+  for (const auto& [out, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"o.json", "are null"}, {"o.svg", "left out of the plot"}, {"o.html", "left out"}}) {
+    const ToolRun o = run_tool({"ac", dir.path("f.cir"), "--sweep", "list 1k,2k", "--probe", "v(3)",
+                                "--probe", "v(2)", "-o", dir.path(out)});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("note: 2 values the solve cannot determine"), std::string::npos) << out;
+    EXPECT_NE(o.err.find(shown), std::string::npos) << o.err;
+  }
 }
 
 // The JSON's numbers read back (python's reader) as the same 64-bit values the CSV gives, the
