@@ -101,8 +101,8 @@ std::string load_netlist(const std::string& path, const std::set<std::string>& k
   const NetlistImport in = import_netlist(text, path, options);
   // As cirqtool import names it: the included file where the refusal lies in one.
   if (const auto& e = in.refusal) {
-    return (e->file.empty() ? path : e->file) +
-           (e->line > 0 ? ":" + std::to_string(e->line) : "") + ": " + e->reason;
+    return (e->file.empty() ? path : e->file) + (e->line > 0 ? ":" + std::to_string(e->line) : "") +
+           ": " + e->reason;
   }
   a.notes = in.notes;
   a.notes.insert(a.notes.end(), in.warnings.begin(), in.warnings.end());

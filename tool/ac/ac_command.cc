@@ -192,7 +192,9 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
     if (undetermined > 0) {
       err << "cirqtool: note: " << undetermined
           << " values the solve cannot determine (a node left floating, a failed solve) are "
-          << (kind == ".json" ? "null" : kind == ".csv" ? "left empty" : "left out of the plot")
+          << (kind == ".json"  ? "null"
+              : kind == ".csv" ? "left empty"
+                               : "left out of the plot")
           << "\n";
     }
     written = write_tool_output(target, content, out, err);

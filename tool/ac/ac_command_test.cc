@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <complex>
+#include <filesystem>
 #include <map>
 #include <numbers>
 #include <regex>
@@ -202,10 +202,10 @@ TEST(AcCommand, CurrentsOfFoldedElementsAreTheirOwn) {
   }
   write_file(dir.path("fold.cir"), body.str() + ".end\n");
   const ToolRun import = run_tool({"import", dir.path("fold.cir"), "-o", "-"});
-  for (const char* fold : {"RA and CA through node m1 folded into SC RA",
-                           "RB and LB through node m2 folded into SL RB",
-                           "RP and LP in parallel folded into PL RP",
-                           "RQ and CQ in parallel folded into PC RQ"}) {
+  for (const char* fold :
+       {"RA and CA through node m1 folded into SC RA",
+        "RB and LB through node m2 folded into SL RB", "RP and LP in parallel folded into PL RP",
+        "RQ and CQ in parallel folded into PC RQ"}) {
     EXPECT_NE(import.err.find(fold), std::string::npos) << import.err;
   }
   const std::string sweep = "lin 3 100 10k";
@@ -213,7 +213,8 @@ TEST(AcCommand, CurrentsOfFoldedElementsAreTheirOwn) {
   std::vector<std::string> args = {"ac", dir.path("fold.cir"), "--sweep", sweep};
   for (const std::string& e : elements) args.insert(args.end(), {"--probe", "i(" + e + ")"});
   const Table ours = run_ac(args);
-  const auto v = ngspice(dir, body.str(), sweep, {"v(in)", "v(m1)", "v(a)", "v(m2)", "v(b)", "v(c)"});
+  const auto v =
+      ngspice(dir, body.str(), sweep, {"v(in)", "v(m1)", "v(a)", "v(m2)", "v(b)", "v(c)"});
   ASSERT_EQ(v.size(), 3u);
   for (std::size_t k = 0; k < 3; ++k) {
     const Cx jw(0.0, 2 * PI * v[k][0]);
@@ -221,11 +222,14 @@ TEST(AcCommand, CurrentsOfFoldedElementsAreTheirOwn) {
     const char* names[] = {"in", "m1", "a", "m2", "b", "c"};
     for (std::size_t n = 0; n < 6; ++n) node[names[n]] = Cx(v[k][1 + 2 * n], v[k][2 + 2 * n]);
     // From the element's first node to its second: the voltage across times its admittance.
-    const std::map<std::string, Cx> want = {
-        {"RA", (node["m1"] - node["in"]) / 100.0},   {"CA", (node["m1"] - node["a"]) * jw * 1e-6},
-        {"RB", (node["a"] - node["m2"]) / 220.0},    {"LB", (node["b"] - node["m2"]) / (jw * 10e-3)},
-        {"RP", node["b"] / 1e3},                     {"LP", -node["b"] / (jw * 5e-3)},
-        {"RQ", (node["b"] - node["c"]) / 470.0},     {"CQ", (node["c"] - node["b"]) * jw * 100e-9}};
+    const std::map<std::string, Cx> want = {{"RA", (node["m1"] - node["in"]) / 100.0},
+                                            {"CA", (node["m1"] - node["a"]) * jw * 1e-6},
+                                            {"RB", (node["a"] - node["m2"]) / 220.0},
+                                            {"LB", (node["b"] - node["m2"]) / (jw * 10e-3)},
+                                            {"RP", node["b"] / 1e3},
+                                            {"LP", -node["b"] / (jw * 5e-3)},
+                                            {"RQ", (node["b"] - node["c"]) / 470.0},
+                                            {"CQ", (node["c"] - node["b"]) * jw * 100e-9}};
     for (const std::string& e : elements) {
       const Cx got = probe_value(ours, k, "i(" + e + ")");
       EXPECT_LE(std::abs(got - want.at(e)), 1e-9 * std::abs(want.at(e)))
@@ -244,7 +248,7 @@ struct ShownRow {
 // The shown number in its unit (an SI letter before it) and half a unit of its last digit.
 void shown_number(const std::string& digits, const std::string& prefix, double& value,
                   double& half) {
-  const std::map<std::string, double> scale = {{"", 1.0},   {"m", 1e-3}, {"u", 1e-6},
+  const std::map<std::string, double> scale = {{"", 1.0},   {"m", 1e-3},  {"u", 1e-6},
                                                {"n", 1e-9}, {"p", 1e-12}, {"k", 1e3}};
   const std::size_t point = digits.find('.');
   const int decimals = point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
@@ -308,8 +312,8 @@ std::vector<ProbeValue> solved_as_rounded(const std::string& file, const std::ve
 TEST(AcCommand, CircuitFileGivesWhatCirqShowsAndSaves) {
   const std::string limits = "10,100k,-41";
   const std::set<std::string> sensitive = {"XFMR", "TWIN_T", "LCTANK"};
-  for (const char* name : {"LOWPASS", "SALLENKY", "TWIN_T", "XOVER", "LCTANK", "CE_STAGE",
-                           "INVAMP", "QWSTUB", "XFMR"}) {
+  for (const char* name : {"LOWPASS", "SALLENKY", "TWIN_T", "XOVER", "LCTANK", "CE_STAGE", "INVAMP",
+                           "QWSTUB", "XFMR"}) {
     const std::string file = std::string(CIRQ_SOURCE_DIR) + "/examples/" + name + ".CQI";
     auto s = fresh_session();
     ASSERT_TRUE(solve_as_cirq(read_file(file), limits, *s)) << name;
@@ -343,7 +347,9 @@ TEST(AcCommand, CircuitFileGivesWhatCirqShowsAndSaves) {
       const double saved_phase = saved.phase[row + 1] * 180.0 / PI;
       const ShownRow& prf = shown[row];
       for (const Result& r : results) {
-        const auto turns = [&](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); };
+        const auto turns = [&](double a, double b) {
+          return std::fabs(std::remainder(a - b, 360.0));
+        };
         const std::string at = std::string(name) + " " + r.how + " at " + std::to_string(f[row]);
         EXPECT_NEAR(r.mag, saved_mag, 1e-6 * saved_mag) << at;
         EXPECT_LE(turns(r.phase, saved_phase), 1e-6 * std::max(1.0, std::fabs(saved_phase))) << at;
@@ -445,10 +451,9 @@ TEST(AcCommand, RefusalInAnIncludedFileNamesIt) {
   const ToolRun ac = run_tool({"ac", dir.path("top.cir"), "--sweep", "list 1k"});
   const ToolRun import = run_tool({"import", dir.path("top.cir"), "-o", "-"});
   EXPECT_EQ(ac.status, import.status);
-  EXPECT_EQ(ac.err, "cirqtool: " + dir.path("sub.inc") + ":3: behavioural sources (B) are not "
-                    "supported\n");
-  EXPECT_EQ(import.err, dir.path("sub.inc") + ":3: behavioural sources (B) are not supported; "
-                        "nothing written\n");
+  const std::string refusal = dir.path("sub.inc") + ":3: behavioural sources (B) are not supported";
+  EXPECT_EQ(ac.err, "cirqtool: " + refusal + "\n");
+  EXPECT_EQ(import.err, refusal + "; nothing written\n");
 }
 
 // The worked examples of README.md, cirqtool.1 and cirqtool ac --help: each shows these netlists'
@@ -491,9 +496,27 @@ TEST(AcCommand, WorkedExamplesShowWhatItPrints) {
        {",0.4607142986619479,", ",0.8875484972712362,", ",0.7071067811865477,",
         ",0.009214285973238957,", ",44.37742486356181,", ",101.10487259254377,"}},
       {{invamp, "--sweep", "list 1k", "--probe", "i(U1.RO)"}, {",9.998295153454603,"}},
-      {{dir.path("bp.cir"), "--sweep", "dec 10 100 100k", "--probe", "v(out)", "--measure",
-        "gain@1k", "--measure", "delay@1k", "--measure", "peak", "--measure", "min", "--measure",
-        "f3db", "--measure", "bw", "--measure", "q", "--measure", "f3db:v(lp)"},
+      {{dir.path("bp.cir"),
+        "--sweep",
+        "dec 10 100 100k",
+        "--probe",
+        "v(out)",
+        "--measure",
+        "gain@1k",
+        "--measure",
+        "delay@1k",
+        "--measure",
+        "peak",
+        "--measure",
+        "min",
+        "--measure",
+        "f3db",
+        "--measure",
+        "bw",
+        "--measure",
+        "q",
+        "--measure",
+        "f3db:v(lp)"},
        {"measure,probe,value,unit\r\n", "gain@1k,v(OUT),-6.731366176755919,dB\r\n",
         "phase@1k,v(OUT),62.5667905006037,deg\r\n", "delay@1k,v(OUT),0.00014998252226883777,s\r\n",
         "peak,v(OUT),0,dB\r\n", "fpeak,v(OUT),1591.549431036352,Hz\r\n",
@@ -521,7 +544,8 @@ TEST(AcCommand, WorkedExamplesShowWhatItPrints) {
         for (std::size_t at = 0; !found && (at = text.find(shown, at)) != std::string::npos; ++at) {
           const char before = at == 0 ? '\n' : text[at - 1];
           const char after = at + shown.size() < text.size() ? text[at + shown.size()] : '\n';
-          found = (before == ' ' || before == '\n') && (row ? after == '\n' : after < '0' || after > '9');
+          found = (before == ' ' || before == '\n') &&
+                  (row ? after == '\n' : after < '0' || after > '9');
         }
         EXPECT_TRUE(found) << document << ": " << shown;
       }
@@ -714,4 +738,3 @@ TEST(AcMeasures, AllPassGroupDelayIsExact) {
 }
 
 }  // namespace
-
