@@ -216,7 +216,9 @@ void write_data(const ReportData& d, std::ostream& out) {
                                                       {"high", e.high},
                                                       {"nominal", e.nominal},
                                                       {"limit_low", e.limit_low},
-                                                      {"limit_high", e.limit_high}};
+                                                      {"limit_high", e.limit_high},
+                                                      {"corner_low", e.corner_low},
+                                                      {"corner_high", e.corner_high}};
     for (const auto& [name, value] : figures) {
       j.raw(",");
       j.key(name);
@@ -230,6 +232,31 @@ void write_data(const ReportData& d, std::ostream& out) {
       j.raw(std::to_string(e.counts[k]));
     }
     j.raw("]}");
+  }
+  j.raw("],\n");
+  j.key("statistics");
+  j.raw("[");
+  for (std::size_t m = 0; m < d.statistics.size(); ++m) {
+    const ReportStatistics& e = d.statistics[m];
+    j.raw(m == 0 ? "\n{" : ",\n{");
+    const std::pair<const char*, const std::string*> names[] = {
+        {"measure", &e.measure}, {"probe", &e.probe}, {"unit", &e.unit}};
+    for (const auto& [name, text] : names) {
+      if (name != names[0].first) j.raw(",");
+      j.key(name);
+      j.text(*text);
+    }
+    const std::pair<const char*, double> figures[] = {
+        {"nominal", e.nominal}, {"mean", e.mean},       {"std", e.std_deviation},
+        {"min", e.min},         {"max", e.max},         {"p0.135", e.low},
+        {"p50", e.median},      {"p99.865", e.high},    {"yield", e.yield},
+        {"wc_low", e.corner_low}, {"wc_high", e.corner_high}};
+    for (const auto& [name, value] : figures) {
+      j.raw(",");
+      j.key(name);
+      j.number(value);
+    }
+    j.raw("}");
   }
   j.raw("]}");
 }
@@ -280,6 +307,7 @@ void write_report(const ReportData& data, std::ostream& out) {
          "or press + to zoom, \u2212 to zoom out, double click or Escape for the whole sweep.</p>\n"
          "<section class=\"group tables\" id=\"measures-group\" aria-labelledby=\"measures-title\" hidden>\n"
          "<h2 id=\"measures-title\">Measures</h2>\n<table id=\"measures\"></table>\n"
+         "<table id=\"statistics\" hidden></table>\n"
          "<div id=\"histograms\"></div>\n</section>\n";
   write_settings(data, out);
   out << "</main>\n<script type=\"application/json\" id=\"data\">";
