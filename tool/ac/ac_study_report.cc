@@ -35,11 +35,18 @@ std::string limits_text(const std::vector<StudyLimit>& limits) {
   return out;
 }
 
+// A part's value with its SI letter: "159.155 n", "1 k", "100".
+std::string value_text(double v) {
+  std::string text = si_text(v, "");
+  if (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 std::string parts_text(const std::vector<StudyPart>& parts) {
   std::string out;
   for (const StudyPart& p : parts) {
-    out += (out.empty() ? "" : ", ") + p.name + " " + si_text(p.nominal, "") + " \u00b1 " +
-           si_text(p.tolerance, "");
+    out += (out.empty() ? "" : ", ") + p.name + " " + value_text(p.nominal) + " \u00b1 " +
+           value_text(p.tolerance);
   }
   return out;
 }
