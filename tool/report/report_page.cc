@@ -216,10 +216,16 @@ void write_data(const ReportData& d, std::ostream& out) {
                                                       {"high", e.high},
                                                       {"nominal", e.nominal},
                                                       {"limit_low", e.limit_low},
-                                                      {"limit_high", e.limit_high},
-                                                      {"corner_low", e.corner_low},
-                                                      {"corner_high", e.corner_high}};
+                                                      {"limit_high", e.limit_high}};
     for (const auto& [name, value] : figures) {
+      j.raw(",");
+      j.key(name);
+      j.number(value);
+    }
+    // A worst case's corners only where it was solved.
+    for (const auto& [name, value] : {std::pair{"corner_low", e.corner_low},
+                                      std::pair{"corner_high", e.corner_high}}) {
+      if (!std::isfinite(value)) continue;
       j.raw(",");
       j.key(name);
       j.number(value);
