@@ -232,6 +232,8 @@ int run_ac_steps(const StudyRequest& request, const AcStudyCircuit& in, const st
   for (const StepSpec& s : grid.steps()) names.push_back(s.name);
   const std::vector<VariableElement> places = places_of(names, in, "--step");
   const auto w = worker_for(in);
+  // A step's sweep and page hold the group delay, which the derivative gives.
+  w->engine->set_derivatives(true);
   const std::string header = step_header_fields(grid);
   std::string sweep, measures;
   std::vector<PlotCurve> curves;

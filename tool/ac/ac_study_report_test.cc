@@ -50,9 +50,14 @@ void expect_same(const std::vector<double>& page, const std::vector<double>& csv
 TEST(AcStudyReport, EachStepIsALabelledRunOfThatValueWithItsCorner) {
   TempFolder dir;
   write_file(dir.path("rc.cir"), low_pass("1k"));
+  // Without a measure too, whose root searches need the derivative that gives the delay.
+  const ToolRun plain = run_tool({"ac", dir.path("rc.cir"), "--sweep", "dec 10 10 100k",
+                                  "--step", "R1=500,1k,2.2k", "-o", dir.path("plain.html")});
+  ASSERT_EQ(plain.status, 0) << plain.err;
   const ToolRun r = run_tool({"ac", dir.path("rc.cir"), "--sweep", "dec 10 10 100k", "--step",
                               "R1=500,1k,2.2k", "--measure", "f3db", "-o", dir.path("rc.html")});
   ASSERT_EQ(r.status, 0) << r.err;
+  const std::string without = read_file(dir.path("plain.html"));
   // Standard output keeps the measures in long form, as with a CSV or SVG.
   EXPECT_EQ(r.out.substr(0, r.out.find('\r')), "run,R1,measure,probe,value,unit");
   const std::string page = read_file(dir.path("rc.html"));
@@ -69,6 +74,7 @@ TEST(AcStudyReport, EachStepIsALabelledRunOfThatValueWithItsCorner) {
     expect_same(data_array(page, "level_db", s), t.column("db(v(2))"), steps[s].label);
     expect_same(data_array(page, "phase_deg", s), t.column("phase_deg(v(2))"), steps[s].label);
     expect_same(data_array(page, "delay_s", s), t.column("delay_s(v(2))"), steps[s].label);
+    expect_same(data_array(without, "delay_s", s), t.column("delay_s(v(2))"), steps[s].label);
     EXPECT_NE(page.find("{\"label\":\"" + std::string(steps[s].label) + "\""), std::string::npos);
     // The corner of each step, marked on that step's curve: 1 / (2 pi R C).
     const double corner = 1.0 / (2 * PI * std::stod(steps[s].label + 3) * 159.15494309189535e-9);
