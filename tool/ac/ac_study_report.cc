@@ -150,7 +150,8 @@ ReportData tolerance_report(ReportData nominal, const ToleranceStudy& study,
   if (!request.limits.empty()) {
     settings.emplace_back("limits", limits_text(request.limits));
     const double yield = study.statistics.overall_yield();
-    if (std::isfinite(yield)) settings.emplace_back("yield, every limit met", percent_text(yield));
+    if (std::isfinite(yield))
+      settings.emplace_back("yield, every limit met", figure_text(100.0 * yield) + " %");
   }
   if (study.worst_case) {
     settings.emplace_back("worst case", std::to_string(study.worst_case->solves) +
