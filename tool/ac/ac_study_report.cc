@@ -86,13 +86,12 @@ void add_measure_spreads(const ToleranceStudy& study, ReportData& page) {
     const double low = corners ? or_none(corners->measure_low[m]) : NO_REPORT_VALUE;
     const double high = corners ? or_none(corners->measure_high[m]) : NO_REPORT_VALUE;
     const bool any = spread.count() > 0;
-    page.statistics.push_back({row.measure, row.probe, row.unit, or_none(figures.nominal),
-                               any ? figures.mean : NO_REPORT_VALUE,
-                               or_none(figures.std_deviation()), or_none(spread.min()),
-                               or_none(spread.max()), or_none(spread.percentile(LOW_SHARE)),
-                               or_none(spread.percentile(MID_SHARE)),
-                               or_none(spread.percentile(HIGH_SHARE)),
-                               or_none(figures.yield(s.runs())), low, high});
+    page.statistics.push_back(
+        {row.measure, row.probe, row.unit, or_none(figures.nominal),
+         any ? figures.mean : NO_REPORT_VALUE, or_none(figures.std_deviation()),
+         or_none(spread.min()), or_none(spread.max()), or_none(spread.percentile(LOW_SHARE)),
+         or_none(spread.percentile(MID_SHARE)), or_none(spread.percentile(HIGH_SHARE)),
+         or_none(figures.yield(s.runs())), low, high});
     ReportHistogram h;
     h.measure = row.measure;
     h.probe = row.probe;
@@ -154,8 +153,8 @@ ReportData tolerance_report(ReportData nominal, const ToleranceStudy& study,
       settings.emplace_back("yield, every limit met", figure_text(100.0 * yield) + " %");
   }
   if (study.worst_case) {
-    settings.emplace_back("worst case", std::to_string(study.worst_case->solves) +
-                                            " solves of the corners");
+    settings.emplace_back("worst case",
+                          std::to_string(study.worst_case->solves) + " solves of the corners");
   }
   return nominal;
 }

@@ -51,8 +51,8 @@ TEST(AcStudyReport, EachStepIsALabelledRunOfThatValueWithItsCorner) {
   TempFolder dir;
   write_file(dir.path("rc.cir"), low_pass("1k"));
   // Without a measure too, whose root searches need the derivative that gives the delay.
-  const ToolRun plain = run_tool({"ac", dir.path("rc.cir"), "--sweep", "dec 10 10 100k",
-                                  "--step", "R1=500,1k,2.2k", "-o", dir.path("plain.html")});
+  const ToolRun plain = run_tool({"ac", dir.path("rc.cir"), "--sweep", "dec 10 10 100k", "--step",
+                                  "R1=500,1k,2.2k", "-o", dir.path("plain.html")});
   ASSERT_EQ(plain.status, 0) << plain.err;
   const ToolRun r = run_tool({"ac", dir.path("rc.cir"), "--sweep", "dec 10 10 100k", "--step",
                               "R1=500,1k,2.2k", "--measure", "f3db", "-o", dir.path("rc.html")});
@@ -67,8 +67,8 @@ TEST(AcStudyReport, EachStepIsALabelledRunOfThatValueWithItsCorner) {
   } steps[] = {{"500", "R1=500"}, {"1k", "R1=1000"}, {"2.2k", "R1=2200"}};
   for (int s = 0; s < 3; ++s) {
     write_file(dir.path("one.cir"), low_pass(steps[s].value));
-    const ToolRun one = run_tool({"ac", dir.path("one.cir"), "--sweep", "dec 10 10 100k", "-o",
-                                  dir.path("one.csv")});
+    const ToolRun one = run_tool(
+        {"ac", dir.path("one.cir"), "--sweep", "dec 10 10 100k", "-o", dir.path("one.csv")});
     ASSERT_EQ(one.status, 0) << one.err;
     const Table t = csv_table(read_file(dir.path("one.csv")));
     expect_same(data_array(page, "level_db", s), t.column("db(v(2))"), steps[s].label);
@@ -92,11 +92,33 @@ TEST(AcStudyReport, EachStepIsALabelledRunOfThatValueWithItsCorner) {
 TEST(AcStudyReport, ToleranceBandStatisticsAndHistogramAreTheStudysOwn) {
   TempFolder dir;
   write_file(dir.path("rc.cir"), low_pass("1k"));
-  const std::vector<std::string> study = {
-      "ac", dir.path("rc.cir"), "--sweep", "dec 5 100 10k", "--probe", "v(2)", "--probe", "z(2)",
-      "--measure", "f3db:v(2)", "--tolerance", "R*=10%", "--runs", "400", "--seed", "7",
-      "--distribution", "gauss", "--worst-case", "--limits", "f3db_high=950..1.05k",
-      "--envelope", dir.path("env.csv"), "--keep-runs", dir.path("runs.csv"), "--threads", "2"};
+  const std::vector<std::string> study = {"ac",
+                                          dir.path("rc.cir"),
+                                          "--sweep",
+                                          "dec 5 100 10k",
+                                          "--probe",
+                                          "v(2)",
+                                          "--probe",
+                                          "z(2)",
+                                          "--measure",
+                                          "f3db:v(2)",
+                                          "--tolerance",
+                                          "R*=10%",
+                                          "--runs",
+                                          "400",
+                                          "--seed",
+                                          "7",
+                                          "--distribution",
+                                          "gauss",
+                                          "--worst-case",
+                                          "--limits",
+                                          "f3db_high=950..1.05k",
+                                          "--envelope",
+                                          dir.path("env.csv"),
+                                          "--keep-runs",
+                                          dir.path("runs.csv"),
+                                          "--threads",
+                                          "2"};
   std::vector<std::string> args = study;
   args.insert(args.end(), {"-o", dir.path("rc.html")});
   const ToolRun r = run_tool(args);
@@ -110,9 +132,9 @@ TEST(AcStudyReport, ToleranceBandStatisticsAndHistogramAreTheStudysOwn) {
       text.replace(at, probe.size(), ",,");
   }
   const Table envelope = csv_table(text);
-  const char* const columns[][2] = {{"min_db", "min_db"},     {"max_db", "max_db"},
-                                    {"low_db", "p0.135_db"},  {"high_db", "p99.865_db"},
-                                    {"min_deg", "min_deg"},   {"max_deg", "max_deg"},
+  const char* const columns[][2] = {{"min_db", "min_db"},      {"max_db", "max_db"},
+                                    {"low_db", "p0.135_db"},   {"high_db", "p99.865_db"},
+                                    {"min_deg", "min_deg"},    {"max_deg", "max_deg"},
                                     {"low_deg", "p0.135_deg"}, {"high_deg", "p99.865_deg"}};
   for (const auto& [key, column] : columns) {
     std::vector<double> v;
