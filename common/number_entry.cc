@@ -8,6 +8,7 @@
 #include <limits>
 #include <string_view>
 
+#include "common/ansi.h"
 #include "common/console.h"
 
 namespace {
@@ -304,10 +305,10 @@ float parse_number(const FixedText<48>& field, const SuffixTable& suffixes) {
 
 bool number_accepted(Console& con, NumberLetters letters, const std::string& note) {
   if (letters == NumberLetters::Refused) {
-    con.say(" \x1b[31m " + note);
+    con.say(" " ANSI_RED " " + note);
     return false;
   }
-  if (letters == NumberLetters::MegaForMilli) con.say(" \x1b[35m " + note);
+  if (letters == NumberLetters::MegaForMilli) con.say(" " ANSI_MAGENTA " " + note);
   return true;
 }
 

@@ -163,6 +163,20 @@ TEST(AcCommand, CurrentsRatiosAndImpedancesAgreeWithNgspice) {
     EXPECT_TRUE(near(probe_value(ours, k, "zin(V1)", true), Cx(zin_v1[k][1], zin_v1[k][2]))) << f;
     EXPECT_TRUE(near(probe_value(ours, k, "zin(I1)", true), Cx(zin_i1[k][1], zin_i1[k][2]))) << f;
   }
+  // The controlled sources of the second netlist: i(E1) as ngspice gives it, i(G1) from n+
+  // through G1 to n-, its gain times the voltage it senses.
+  const std::string eg = NETLISTS[1].body;
+  write_file(dir.path("eg.cir"), eg + ".end\n");
+  const Table sources =
+      run_ac({"ac", dir.path("eg.cir"), "--sweep", sweep, "--probe", "i(E1)", "--probe", "i(G1)"});
+  const auto eg_values = ngspice(dir, eg, sweep, {"i(e1)", "v(4)"});
+  ASSERT_EQ(eg_values.size(), 5u);
+  for (std::size_t k = 0; k < 5; ++k) {
+    const Cx i_e1(eg_values[k][1], eg_values[k][2]);
+    const Cx v4(eg_values[k][3], eg_values[k][4]);
+    EXPECT_LE(std::abs(probe_value(sources, k, "i(E1)") - i_e1), 1e-9 * std::abs(i_e1));
+    EXPECT_LE(std::abs(probe_value(sources, k, "i(G1)") - 1e-3 * v4), 1e-9 * std::abs(1e-3 * v4));
+  }
 }
 
 // The example circuits: CIRQ's node of solution as sav stores it (32-bit level and phase), to
