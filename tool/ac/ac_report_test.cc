@@ -31,19 +31,6 @@ double marker_frequency(const std::string& page, const std::string& measure,
   return field.rfind("null", 0) == 0 ? NAN : std::stod(field);
 }
 
-void expect_same(const std::vector<double>& page, const std::vector<double>& csv,
-                 const std::string& what) {
-  ASSERT_EQ(page.size(), csv.size()) << what;
-  for (std::size_t k = 0; k < csv.size(); ++k) {
-    // Both written in the shortest form that reads back the same: equal, or both empty.
-    if (std::isnan(csv[k])) {
-      EXPECT_TRUE(std::isnan(page[k])) << what << " at point " << k;
-    } else {
-      EXPECT_EQ(page[k], csv[k]) << what << " at point " << k;
-    }
-  }
-}
-
 TEST(AcReport, PageHoldsTheRunsCsvValuesOfEveryProbeKind) {
   TempFolder dir;
   write_file(dir.path("loop.cir"), THREE_POLE_LOOP);

@@ -35,18 +35,6 @@ double data_figure(const std::string& page, const std::string& mark, const std::
   return text.rfind("null", 0) == 0 ? NAN : std::stod(text);
 }
 
-void expect_same(const std::vector<double>& page, const std::vector<double>& csv,
-                 const std::string& what) {
-  ASSERT_EQ(page.size(), csv.size()) << what;
-  for (std::size_t k = 0; k < csv.size(); ++k) {
-    if (std::isnan(csv[k])) {
-      EXPECT_TRUE(std::isnan(page[k])) << what << " at " << k;
-    } else {
-      EXPECT_EQ(page[k], csv[k]) << what << " at " << k;
-    }
-  }
-}
-
 TEST(AcStudyReport, EachStepIsALabelledRunOfThatValueWithItsCorner) {
   TempFolder dir;
   write_file(dir.path("rc.cir"), low_pass("1k"));

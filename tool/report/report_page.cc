@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <ostream>
 #include <sstream>
 
@@ -85,6 +86,26 @@ class JsonWriter {
   }
 
   void raw(std::string_view s) { out_ << s; }
+
+  // "name":"text" for each, separated by commas.
+  void texts(std::initializer_list<std::pair<const char*, std::string_view>> list) {
+    bool first = true;
+    for (const auto& [name, value] : list) {
+      if (!first) raw(",");
+      first = false;
+      key(name);
+      text(value);
+    }
+  }
+
+  // ,"name":value for each figure, in order.
+  void figures(std::initializer_list<std::pair<const char*, double>> list) {
+    for (const auto& [name, value] : list) {
+      raw(",");
+      key(name);
+      number(value);
+    }
+  }
 
  private:
   std::ostream& out_;
@@ -204,32 +225,15 @@ void write_data(const ReportData& d, std::ostream& out) {
   for (std::size_t h = 0; h < d.histograms.size(); ++h) {
     const ReportHistogram& e = d.histograms[h];
     j.raw(h == 0 ? "\n{" : ",\n{");
-    j.key("measure");
-    j.text(e.measure);
-    j.raw(",");
-    j.key("probe");
-    j.text(e.probe);
-    j.raw(",");
-    j.key("unit");
-    j.text(e.unit);
-    const std::pair<const char*, double> figures[] = {{"low", e.low},
-                                                      {"high", e.high},
-                                                      {"nominal", e.nominal},
-                                                      {"limit_low", e.limit_low},
-                                                      {"limit_high", e.limit_high}};
-    for (const auto& [name, value] : figures) {
-      j.raw(",");
-      j.key(name);
-      j.number(value);
-    }
+    j.texts({{"measure", e.measure}, {"probe", e.probe}, {"unit", e.unit}});
+    j.figures({{"low", e.low},
+               {"high", e.high},
+               {"nominal", e.nominal},
+               {"limit_low", e.limit_low},
+               {"limit_high", e.limit_high}});
     // A worst case's corners only where it was solved.
-    for (const auto& [name, value] : {std::pair{"corner_low", e.corner_low},
-                                      std::pair{"corner_high", e.corner_high}}) {
-      if (!std::isfinite(value)) continue;
-      j.raw(",");
-      j.key(name);
-      j.number(value);
-    }
+    if (std::isfinite(e.corner_low)) j.figures({{"corner_low", e.corner_low}});
+    if (std::isfinite(e.corner_high)) j.figures({{"corner_high", e.corner_high}});
     j.raw(",");
     j.key("counts");
     j.raw("[");
@@ -245,23 +249,18 @@ void write_data(const ReportData& d, std::ostream& out) {
   for (std::size_t m = 0; m < d.statistics.size(); ++m) {
     const ReportStatistics& e = d.statistics[m];
     j.raw(m == 0 ? "\n{" : ",\n{");
-    const std::pair<const char*, const std::string*> names[] = {
-        {"measure", &e.measure}, {"probe", &e.probe}, {"unit", &e.unit}};
-    for (const auto& [name, text] : names) {
-      if (name != names[0].first) j.raw(",");
-      j.key(name);
-      j.text(*text);
-    }
-    const std::pair<const char*, double> figures[] = {
-        {"nominal", e.nominal}, {"mean", e.mean},       {"std", e.std_deviation},
-        {"min", e.min},         {"max", e.max},         {"p0.135", e.low},
-        {"p50", e.median},      {"p99.865", e.high},    {"yield", e.yield},
-        {"wc_low", e.corner_low}, {"wc_high", e.corner_high}};
-    for (const auto& [name, value] : figures) {
-      j.raw(",");
-      j.key(name);
-      j.number(value);
-    }
+    j.texts({{"measure", e.measure}, {"probe", e.probe}, {"unit", e.unit}});
+    j.figures({{"nominal", e.nominal},
+               {"mean", e.mean},
+               {"std", e.std_deviation},
+               {"min", e.min},
+               {"max", e.max},
+               {"p0.135", e.low},
+               {"p50", e.median},
+               {"p99.865", e.high},
+               {"yield", e.yield},
+               {"wc_low", e.corner_low},
+               {"wc_high", e.corner_high}});
     j.raw("}");
   }
   j.raw("]}");
