@@ -168,7 +168,10 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
   const AcStudyCircuit studied{circuit, probes, requests, f, reference};
   // Each stepped run gives its own notes; the circuit as read is none of them.
   if (study.stepped()) {
-    if (kind == ".json") throw UsageError("--step writes its runs as CSV or SVG, not " + o.output);
+    if (kind == ".json") {
+      throw UsageError("--step writes its runs as CSV or SVG, or on a report page (.html), not " +
+                       o.output);
+    }
     std::optional<ReportData> page;
     if (kind == ".html") {
       page = step_report(ac_report(circuit, probes, f, values, rows, run_facts(o, sweep_text)),
