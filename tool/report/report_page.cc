@@ -125,17 +125,8 @@ const char* kind_name(ReportProbeKind kind) {
   return "voltage";
 }
 
-void write_data(const ReportData& d, std::ostream& out) {
-  JsonWriter j(out);
-  j.raw("{");
-  j.key("frequencies_Hz");
-  j.numbers(d.frequencies);
-  j.raw(",\n");
-  j.key("scale");
-  j.text(d.logarithmic ? "log" : "lin");
-  j.raw(",\n");
-  j.key("probes");
-  j.raw("[");
+// Each probe's name and kind.
+void write_probe_list(JsonWriter& j, const ReportData& d) {
   for (std::size_t p = 0; p < d.probes.size(); ++p) {
     j.raw(p == 0 ? "{" : ",{");
     j.key("name");
@@ -145,9 +136,10 @@ void write_data(const ReportData& d, std::ostream& out) {
     j.text(kind_name(d.probes[p].kind));
     j.raw("}");
   }
-  j.raw("],\n");
-  j.key("runs");
-  j.raw("[");
+}
+
+// Each run's values, probe by probe.
+void write_runs(JsonWriter& j, const ReportData& d) {
   for (std::size_t r = 0; r < d.runs.size(); ++r) {
     j.raw(r == 0 ? "{" : ",\n{");
     j.key("label");
@@ -175,9 +167,10 @@ void write_data(const ReportData& d, std::ostream& out) {
     }
     j.raw("]}");
   }
-  j.raw("],\n");
-  j.key("measures");
-  j.raw("[");
+}
+
+// The measures with the frequency each is marked at.
+void write_measures(JsonWriter& j, const ReportData& d) {
   for (std::size_t m = 0; m < d.measures.size(); ++m) {
     const ReportMeasure& e = d.measures[m];
     j.raw(m == 0 ? "\n{" : ",\n{");
@@ -200,9 +193,10 @@ void write_data(const ReportData& d, std::ostream& out) {
     j.text(e.step);
     j.raw("}");
   }
-  j.raw("],\n");
-  j.key("bands");
-  j.raw("[");
+}
+
+// The tolerance bands of level and phase.
+void write_bands(JsonWriter& j, const ReportData& d) {
   for (std::size_t b = 0; b < d.bands.size(); ++b) {
     const ReportBand& e = d.bands[b];
     j.raw(b == 0 ? "\n{" : ",\n{");
@@ -219,9 +213,10 @@ void write_data(const ReportData& d, std::ostream& out) {
     }
     j.raw("}");
   }
-  j.raw("],\n");
-  j.key("histograms");
-  j.raw("[");
+}
+
+// A histogram per measure, with its nominal, limits and corners.
+void write_histograms(JsonWriter& j, const ReportData& d) {
   for (std::size_t h = 0; h < d.histograms.size(); ++h) {
     const ReportHistogram& e = d.histograms[h];
     j.raw(h == 0 ? "\n{" : ",\n{");
@@ -243,9 +238,10 @@ void write_data(const ReportData& d, std::ostream& out) {
     }
     j.raw("]}");
   }
-  j.raw("],\n");
-  j.key("statistics");
-  j.raw("[");
+}
+
+// The statistics table of a tolerance study.
+void write_statistics(JsonWriter& j, const ReportData& d) {
   for (std::size_t m = 0; m < d.statistics.size(); ++m) {
     const ReportStatistics& e = d.statistics[m];
     j.raw(m == 0 ? "\n{" : ",\n{");
@@ -263,7 +259,28 @@ void write_data(const ReportData& d, std::ostream& out) {
                {"wc_high", e.corner_high}});
     j.raw("}");
   }
-  j.raw("]}");
+}
+
+void write_data(const ReportData& d, std::ostream& out) {
+  JsonWriter j(out);
+  j.raw("{");
+  j.key("frequencies_Hz");
+  j.numbers(d.frequencies);
+  j.raw(",\n");
+  j.key("scale");
+  j.text(d.logarithmic ? "log" : "lin");
+  const std::pair<const char*, void (*)(JsonWriter&, const ReportData&)> sections[] = {
+      {"probes", write_probe_list},     {"runs", write_runs},
+      {"measures", write_measures},     {"bands", write_bands},
+      {"histograms", write_histograms}, {"statistics", write_statistics}};
+  for (const auto& [name, write] : sections) {
+    j.raw(",\n");
+    j.key(name);
+    j.raw("[");
+    write(j, d);
+    j.raw("]");
+  }
+  j.raw("}");
 }
 
 // "2027-01-01 17:20:00 by cirqtool 1.0.0", or whichever of the two is given.
