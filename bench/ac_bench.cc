@@ -1,6 +1,7 @@
 // cirqtool ac's speed on the 56-node ladder and hub: every node probed at 1000 points (lin 1000
 // 10 10meg) on one thread, two and every CPU: the solve, the JSON's text, and the whole command
-// in-process, written with -o OUT.json as the comparison with ngspice (bench/ac_compare.py) runs it.
+// in-process, written with -o OUT.json as the comparison with ngspice (bench/ac_compare.py) runs
+// it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -48,7 +49,8 @@ void BM_AcSolve(benchmark::State& state) {
   if (!p.problem.empty()) return state.SkipWithError(p.problem.c_str());
   AcEngine engine(p.circuit, p.probes);
   std::vector<ProbeValue> values;
-  for (auto _ : state) solve_on_threads(engine, p.circuit, p.probes, p.f, values, threads_of(state));
+  for (auto _ : state)
+    solve_on_threads(engine, p.circuit, p.probes, p.f, values, threads_of(state));
   state.counters["threads"] = threads_of(state);
 }
 
@@ -66,11 +68,13 @@ void BM_AcJsonText(benchmark::State& state) {
 }
 
 void BM_AcWholeCommand(benchmark::State& state) {
-  std::vector<std::string> args = {"ac", netlist(static_cast<int>(state.range(0))), "--sweep",
-                                   SWEEP, "--threads", std::to_string(threads_of(state)), "-o",
-                                   (std::filesystem::temp_directory_path() / "cirq_ac_bench.json")
-                                       .string()};
-  for (int n = 1; n <= 56; ++n) args.insert(args.end(), {"--probe", "v(" + std::to_string(n) + ")"});
+  std::vector<std::string> args = {
+      "ac",        netlist(static_cast<int>(state.range(0))),
+      "--sweep",   SWEEP,
+      "--threads", std::to_string(threads_of(state)),
+      "-o",        (std::filesystem::temp_directory_path() / "cirq_ac_bench.json").string()};
+  for (int n = 1; n <= 56; ++n)
+    args.insert(args.end(), {"--probe", "v(" + std::to_string(n) + ")"});
   for (auto _ : state) {
     std::ostringstream out, err;
     if (run_cirqtool(args, out, err) != 0) state.SkipWithError(err.str().c_str());

@@ -49,9 +49,14 @@ TEST(Utf8Text, CountsCutsPadsAndReplaces) {
   EXPECT_EQ(well_formed_utf8("\xE9t\xE9 " + lodz), "\xEF\xBF\xBDt\xEF\xBF\xBD " + lodz);
   EXPECT_EQ(well_formed_utf8("\xE2\x82"), "\xEF\xBF\xBD\xEF\xBF\xBD");
   // Whether a text is well formed, before, inside and after runs of eight ASCII bytes.
-  const std::string texts[] = {"", "0123456789abcdef", "ABCDEFG\xC3", "ABCDEFGH\xC3\xA9",
-                               "\xE9t\xE9 " + lodz, "0123456789" + lodz + "0123456789",
-                               "01234567\xE2\x82", "\xC2\xB5" "0123456789abcdef\xC0\xAF",
+  const std::string texts[] = {"",
+                               "0123456789abcdef",
+                               "ABCDEFG\xC3",
+                               "ABCDEFGH\xC3\xA9",
+                               "\xE9t\xE9 " + lodz,
+                               "0123456789" + lodz + "0123456789",
+                               "01234567\xE2\x82",
+                               std::string("\xC2\xB5") + "0123456789abcdef\xC0\xAF",
                                "0123456789abcde\xF0\x9F\x98\x80"};
   for (const std::string& t : texts) {
     EXPECT_EQ(is_well_formed_utf8(t), well_formed_utf8(t) == t) << t;

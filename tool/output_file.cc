@@ -42,7 +42,8 @@ bool write_pieces(const std::string& path, const std::vector<std::string_view>& 
   std::string replaced;
   std::vector<std::string_view> content = pieces;
   bool well_formed = true;
-  for (const std::string_view piece : pieces) well_formed = well_formed && is_well_formed_utf8(piece);
+  for (const std::string_view piece : pieces)
+    well_formed = well_formed && is_well_formed_utf8(piece);
   if (!well_formed) {
     for (const std::string_view piece : pieces) replaced += piece;
     replaced = well_formed_utf8(replaced);

@@ -200,10 +200,9 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
       content = ac_csv_pieces(probes, f, values, open, study.threads);
     } else {
       content.push_back(
-          kind == ".html"
-              ? report_page(study_page(
-                    ac_report(circuit, probes, f, values, rows, run_facts(o, sweep_text)),
-                    tolerance, study))
+          kind == ".html" ? report_page(study_page(ac_report(circuit, probes, f, values, rows,
+                                                             run_facts(o, sweep_text)),
+                                                   tolerance, study))
           : tolerance
               ? tolerance_svg(*tolerance, studied, values, "AC response: " + file_stem(o.input))
               : ac_svg(probes, f, values, "AC response: " + file_stem(o.input)));

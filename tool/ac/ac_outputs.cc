@@ -155,7 +155,8 @@ std::vector<std::string> ac_json_pieces(const std::vector<Probe>& probes,
       if (k == 0 && a.part < 0) {
         text += "{\"frequencies_Hz\": [";
       } else if (k == 0) {
-        if (a.part == 0) text += (a.probe > 0 ? ", " : "") + json_string(probes[a.probe].text) + ": {";
+        if (a.part == 0)
+          text += (a.probe > 0 ? ", " : "") + json_string(probes[a.probe].text) + ": {";
         text += std::string(a.part > 0 ? ", " : "") + "\"" + parts[a.part] + "\": [";
       }
       if (k < count) {

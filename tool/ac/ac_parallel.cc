@@ -21,7 +21,7 @@ void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vec
   const std::size_t chunk = SOLVE_LANES * piece_size(groups, threads, 2);
   const std::size_t chunks = (count + chunk - 1) / chunk;
   threads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)),
-                                                    std::max<std::size_t>(chunks, 1)));
+                                                   std::max<std::size_t>(chunks, 1)));
   values.assign(probes.size() * count, ProbeValue{});
   // Each worker prepares its own engine, on its own thread, when it takes its first chunk.
   std::vector<std::unique_ptr<AcEngine>> engines(static_cast<std::size_t>(threads));
@@ -50,7 +50,7 @@ void write_pieces(int threads, std::size_t count,
                   const std::function<void(std::size_t piece, std::string& text)>& write,
                   std::vector<std::string>& pieces) {
   threads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)),
-                                                    std::max<std::size_t>(count, 1)));
+                                                   std::max<std::size_t>(count, 1)));
   const std::size_t first = pieces.size();
   pieces.resize(first + count);
   // Every piece keeps its own text: the window spans them all and nothing waits to be taken.

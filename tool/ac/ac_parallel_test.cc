@@ -14,10 +14,10 @@ TEST(AcParallel, AnyThreadCountWritesTheSameBytes) {
              "E1 5 0 3 0 2\nR5 5 0 1k\n.end\n");
   for (const char* sweep : {"lin 5003 10 1meg", "dec 7 1 1meg", "list 1k"}) {
     const auto run = [&](const char* threads, const std::string& out) {
-      const ToolRun r = run_tool({"ac", dir.path("p.cir"), "--sweep", sweep, "--probe", "v(2)",
-                                  "--probe", "v(4)", "--probe", "i(L1)", "--probe", "z(3)",
-                                  "--probe", "zin(V1)", "--probe", "v(5)/v(1)", "--threads",
-                                  threads, "-o", out});
+      const ToolRun r = run_tool(
+          {"ac",      dir.path("p.cir"), "--sweep",   sweep,     "--probe", "v(2)",    "--probe",
+           "v(4)",    "--probe",         "i(L1)",     "--probe", "z(3)",    "--probe", "zin(V1)",
+           "--probe", "v(5)/v(1)",       "--threads", threads,   "-o",      out});
       EXPECT_EQ(r.status, 0) << r.err;
       return r;
     };
