@@ -6,69 +6,82 @@
 
 #include "common/atomic_file.h"
 #include "common/file_system.h"
-#include "common/system_file_system.h"
 #include "common/utf8_text.h"
 
-int write_output_file(FileSystem& files, const std::string& path, std::string_view content) {
-  return write_output_file(files, path, std::vector<std::string_view>{content});
-}
-
-int write_output_file(FileSystem& files, const std::string& path,
-                      const std::vector<std::string_view>& pieces) {
+OutputFile::OutputFile(FileSystem& files, const std::string& path) : files_(files) {
   FileStatus target;
   if (files.status(path, target) != 0 || target.regular || target.folder) {
-    AtomicFile file(files);
-    if (const int e = file.open(path, false); e != 0) return e;
-    for (const std::string_view piece : pieces) file.write(piece);
-    const AtomicFile::Outcome outcome = file.commit();
-    return outcome.written ? 0 : outcome.error;
+    file_ = std::make_unique<AtomicFile>(files);
+    error_ = file_->open(path, false);
+    return;
   }
   // A rename would put a regular file in place of /dev/null or a pipe that a reader waits on.
-  int handle = -1;
-  if (const int e = files.open_existing_for_writing(path, handle); e != 0) return e;
-  int written = 0;
-  for (const std::string_view piece : pieces) {
-    if (written == 0) written = write_all(files, handle, piece.data(), piece.size());
-  }
-  const int closed = files.close(handle);
-  return written != 0 ? written : closed;
+  error_ = files.open_existing_for_writing(path, handle_);
 }
 
-namespace {
+OutputFile::~OutputFile() {
+  if (handle_ >= 0) files_.close(handle_);
+}
 
-bool write_pieces(const std::string& path, const std::vector<std::string_view>& pieces,
-                  std::ostream& out, std::ostream& err) {
-  // A sweep of numbers is ASCII throughout: written as it stands, not joined or copied.
+void OutputFile::write(std::string_view piece) {
+  if (error_ != 0) return;
+  if (file_) {
+    file_->write(piece);
+  } else {
+    error_ = write_all(files_, handle_, piece.data(), piece.size());
+  }
+}
+
+int OutputFile::finish() {
+  if (error_ != 0) return error_;
+  if (file_) {
+    const AtomicFile::Outcome outcome = file_->commit();
+    return outcome.written ? 0 : outcome.error;
+  }
+  const int closed = files_.close(handle_);
+  handle_ = -1;
+  return closed;
+}
+
+int write_output_file(FileSystem& files, const std::string& path, std::string_view content) {
+  OutputFile file(files, path);
+  file.write(content);
+  return file.finish();
+}
+
+ToolOutput::ToolOutput(const std::string& path, std::ostream& out, std::ostream& err)
+    : path_(path), out_(out), err_(err) {
+  if (path != "-") file_ = std::make_unique<OutputFile>(files_, path);
+}
+
+ToolOutput::~ToolOutput() = default;
+
+void ToolOutput::write(std::string_view piece) {
+  // A sweep of numbers is ASCII throughout: written as it stands, not copied.
   std::string replaced;
-  std::vector<std::string_view> content = pieces;
-  bool well_formed = true;
-  for (const std::string_view piece : pieces)
-    well_formed = well_formed && is_well_formed_utf8(piece);
-  if (!well_formed) {
-    for (const std::string_view piece : pieces) replaced += piece;
-    replaced = well_formed_utf8(replaced);
-    content = {replaced};
+  if (!is_well_formed_utf8(piece)) {
+    replaced = well_formed_utf8(piece);
+    piece = replaced;
   }
-  if (path == "-") {
-    for (const std::string_view piece : content) out << piece;
-    return true;
+  if (file_) {
+    file_->write(piece);
+  } else {
+    out_ << piece;
   }
-  SystemFileSystem files;
-  if (const int error = write_output_file(files, path, content); error != 0) {
-    err << "cirqtool: cannot write " << path << ": " << std::strerror(error) << "\n";
+}
+
+bool ToolOutput::finish() {
+  if (!file_) return true;
+  if (const int error = file_->finish(); error != 0) {
+    err_ << "cirqtool: cannot write " << path_ << ": " << std::strerror(error) << "\n";
     return false;
   }
   return true;
 }
 
-}  // namespace
-
 bool write_tool_output(const std::string& path, std::string_view written, std::ostream& out,
                        std::ostream& err) {
-  return write_pieces(path, {written}, out, err);
-}
-
-bool write_tool_output(const std::string& path, const std::vector<std::string>& pieces,
-                       std::ostream& out, std::ostream& err) {
-  return write_pieces(path, std::vector<std::string_view>(pieces.begin(), pieces.end()), out, err);
+  ToolOutput output(path, out, err);
+  output.write(written);
+  return output.finish();
 }

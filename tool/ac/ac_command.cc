@@ -192,21 +192,6 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
     int open = 0;  // the CSV writer's own count of them
     const long undetermined =
         std::count_if(values.begin(), values.end(), [](const ProbeValue& v) { return !v.ok; });
-    // The sweep's text in pieces built on the threads, written one after the other.
-    std::vector<std::string> content;
-    if (kind == ".json") {
-      content = ac_json_pieces(probes, f, values, rows, study.threads);
-    } else if (kind == ".csv") {
-      content = ac_csv_pieces(probes, f, values, open, study.threads);
-    } else {
-      content.push_back(
-          kind == ".html" ? report_page(study_page(ac_report(circuit, probes, f, values, rows,
-                                                             run_facts(o, sweep_text)),
-                                                   tolerance, study))
-          : tolerance
-              ? tolerance_svg(*tolerance, studied, values, "AC response: " + file_stem(o.input))
-              : ac_svg(probes, f, values, "AC response: " + file_stem(o.input)));
-    }
     if (undetermined > 0) {
       err << "cirqtool: note: " << undetermined
           << " values the solve cannot determine (a node left floating, a failed solve) are "
@@ -215,7 +200,26 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
                                : "left out of the plot")
           << "\n";
     }
-    written = write_tool_output(target, content, out, err);
+    if (kind == ".json" || kind == ".csv") {
+      // The sweep's text written as its pieces come from the threads.
+      ToolOutput output(target, out, err);
+      const auto take = [&](std::string_view piece) { output.write(piece); };
+      if (kind == ".json") {
+        write_ac_json(probes, f, values, rows, study.threads, take);
+      } else {
+        write_ac_csv(probes, f, values, open, study.threads, take);
+      }
+      written = output.finish();
+    } else {
+      const std::string content =
+          kind == ".html" ? report_page(study_page(ac_report(circuit, probes, f, values, rows,
+                                                             run_facts(o, sweep_text)),
+                                                   tolerance, study))
+          : tolerance
+              ? tolerance_svg(*tolerance, studied, values, "AC response: " + file_stem(o.input))
+              : ac_svg(probes, f, values, "AC response: " + file_stem(o.input));
+      written = write_tool_output(target, content, out, err);
+    }
   }
   if (!requests.empty()) out << (tolerance ? tolerance->statistics_csv() : measure_table(rows));
   return written ? EXIT_DONE : EXIT_PROBLEM;

@@ -51,10 +51,9 @@ void append_json(std::string& out, double x) {
 
 }  // namespace
 
-std::vector<std::string> ac_csv_pieces(const std::vector<Probe>& probes,
-                                       const std::vector<double>& f,
-                                       const std::vector<ProbeValue>& values, int& open,
-                                       int threads) {
+void write_ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
+                  const std::vector<ProbeValue>& values, int& open, int threads,
+                  const std::function<void(std::string_view)>& take) {
   std::string out = "frequency_Hz";
   for (const Probe& p : probes) {
     const char* const voltage[] = {"mag", "db", "phase_deg", "re", "im", "delay_s"};
@@ -73,8 +72,9 @@ std::vector<std::string> ac_csv_pieces(const std::vector<Probe>& probes,
   }
   open = 0;
   for (const ProbeValue& v : values) open += v.ok ? 0 : 1;
-  // Rows in pieces of about 2000 numbers at least.
-  const std::size_t rows = piece_size(count, threads, 2000 / (6 * probes.size() + 1) + 1);
+  // Rows in pieces of about 500 to 4000 numbers.
+  const std::size_t numbers = 6 * probes.size() + 1;
+  const std::size_t rows = piece_size(count, threads, 500 / numbers + 1, 4000 / numbers + 1);
   const std::size_t row_bytes = 25 * (6 * probes.size() + 1) + 2;  // the longest numbers
   const auto write = [&](std::size_t piece, std::string& text) {
     text.reserve(rows * row_bytes);
@@ -108,20 +108,20 @@ std::vector<std::string> ac_csv_pieces(const std::vector<Probe>& probes,
       text += "\r\n";
     }
   };
-  std::vector<std::string> pieces{out};
-  write_pieces(threads, (count + rows - 1) / rows, write, pieces);
-  return pieces;
+  take(out);
+  write_in_order(threads, (count + rows - 1) / rows, write, take);
 }
 
 std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
                    const std::vector<ProbeValue>& values, int& open, int threads) {
-  return joined(ac_csv_pieces(probes, f, values, open, threads));
+  std::string text;
+  write_ac_csv(probes, f, values, open, threads, [&](std::string_view piece) { text += piece; });
+  return text;
 }
 
-std::vector<std::string> ac_json_pieces(const std::vector<Probe>& probes,
-                                        const std::vector<double>& f,
-                                        const std::vector<ProbeValue>& values,
-                                        const std::vector<MeasureRow>& rows, int threads) {
+void write_ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
+                   const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
+                   int threads, const std::function<void(std::string_view)>& take) {
   const std::size_t count = f.size();
   // The arrays: the frequencies, then each probe's parts.
   const char* const parts[] = {"re", "im", "delay_s"};
@@ -137,7 +137,7 @@ std::vector<std::string> ac_json_pieces(const std::vector<Probe>& probes,
   // arrays to open and close).
   const std::size_t places = std::max<std::size_t>(count, 1);
   const std::size_t total = places * arrays.size();
-  const std::size_t size = piece_size(total, threads, 2000);
+  const std::size_t size = piece_size(total, threads, 500, 4000);
   const auto number = [&](const Array& a, std::size_t k) {
     if (a.part < 0) return f[k];
     const ProbeValue& v = values[a.probe * count + k];
@@ -169,8 +169,7 @@ std::vector<std::string> ac_json_pieces(const std::vector<Probe>& probes,
       }
     }
   };
-  std::vector<std::string> pieces;
-  write_pieces(threads, (total + size - 1) / size, write, pieces);
+  write_in_order(threads, (total + size - 1) / size, write, take);
   std::string out;
   out += "}, \"measures\": [";
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -181,14 +180,15 @@ std::vector<std::string> ac_json_pieces(const std::vector<Probe>& probes,
     out += ", \"unit\": " + json_string(rows[r].unit) + "}";
   }
   out += "]}\n";
-  pieces.push_back(out);
-  return pieces;
+  take(out);
 }
 
 std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
                     const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
                     int threads) {
-  return joined(ac_json_pieces(probes, f, values, rows, threads));
+  std::string text;
+  write_ac_json(probes, f, values, rows, threads, [&](std::string_view piece) { text += piece; });
+  return text;
 }
 
 bool logarithmic_sweep(const std::vector<double>& f) {

@@ -2,7 +2,9 @@
 #ifndef CIRQ_TOOL_AC_AC_OUTPUTS_H
 #define CIRQ_TOOL_AC_AC_OUTPUTS_H
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tool/ac/ac_engine.h"
@@ -10,17 +12,16 @@
 #include "tool/svg_plot.h"
 
 // RFC 4180 with CR LF; a value the solve leaves open is an empty field (counted in open). The
-// numbers are written on threads threads, in pieces whose text is the same on any number.
-std::vector<std::string> ac_csv_pieces(const std::vector<Probe>& probes,
-                                       const std::vector<double>& f,
-                                       const std::vector<ProbeValue>& values, int& open,
-                                       int threads = 1);
+// numbers are written on threads threads, in pieces handed to take in order: the text is the
+// same on any number.
+void write_ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
+                  const std::vector<ProbeValue>& values, int& open, int threads,
+                  const std::function<void(std::string_view)>& take);
 std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
                    const std::vector<ProbeValue>& values, int& open, int threads = 1);
-std::vector<std::string> ac_json_pieces(const std::vector<Probe>& probes,
-                                        const std::vector<double>& f,
-                                        const std::vector<ProbeValue>& values,
-                                        const std::vector<MeasureRow>& rows, int threads = 1);
+void write_ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
+                   const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
+                   int threads, const std::function<void(std::string_view)>& take);
 std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
                     const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
                     int threads = 1);

@@ -6,11 +6,20 @@
 
 #include "tool/studies/ordered_pool.h"
 
-std::size_t piece_size(std::size_t count, int threads, std::size_t minimum) {
-  // Two pieces a thread, so that a thread held up does not hold up the end for long, and few
-  // enough that writing them one by one costs little.
+namespace {
+
+// No more threads than jobs, and at least one.
+int used_threads(int threads, std::size_t jobs) {
+  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)),
+                                                std::max<std::size_t>(jobs, 1)));
+}
+
+}  // namespace
+
+std::size_t piece_size(std::size_t count, int threads, std::size_t minimum, std::size_t maximum) {
+  // Two pieces a thread at least, so that a thread held up does not hold up the end for long.
   const std::size_t pieces = 2 * static_cast<std::size_t>(std::max(threads, 1));
-  return std::max(minimum, (count + pieces - 1) / pieces);
+  return std::max(minimum, std::min(maximum, (count + pieces - 1) / pieces));
 }
 
 void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vector<Probe>& probes,
@@ -20,8 +29,7 @@ void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vec
   const std::size_t groups = (count + SOLVE_LANES - 1) / SOLVE_LANES;
   const std::size_t chunk = SOLVE_LANES * piece_size(groups, threads, 2);
   const std::size_t chunks = (count + chunk - 1) / chunk;
-  threads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)),
-                                                   std::max<std::size_t>(chunks, 1)));
+  threads = used_threads(threads, chunks);
   values.assign(probes.size() * count, ProbeValue{});
   // Each worker prepares its own engine, on its own thread, when it takes its first chunk.
   std::vector<std::unique_ptr<AcEngine>> engines(static_cast<std::size_t>(threads));
@@ -46,27 +54,18 @@ void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vec
       [](std::int64_t, std::size_t) {});
 }
 
-void write_pieces(int threads, std::size_t count,
-                  const std::function<void(std::size_t piece, std::string& text)>& write,
-                  std::vector<std::string>& pieces) {
-  threads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)),
-                                                   std::max<std::size_t>(count, 1)));
-  const std::size_t first = pieces.size();
-  pieces.resize(first + count);
-  // Every piece keeps its own text: the window spans them all and nothing waits to be taken.
+void write_in_order(int threads, std::size_t count,
+                    const std::function<void(std::size_t piece, std::string& text)>& write,
+                    const std::function<void(std::string_view text)>& take) {
+  threads = used_threads(threads, count);
+  // Two texts a thread: one being built while the one before waits its turn. A text is used
+  // again once taken, so that the memory written stays in the caches.
+  std::vector<std::string> slots(2 * static_cast<std::size_t>(threads));
   run_in_order(
-      threads, static_cast<std::int64_t>(count), std::max<std::size_t>(count, 1),
-      [&](int, std::int64_t piece, std::size_t) {
-        write(static_cast<std::size_t>(piece), pieces[first + static_cast<std::size_t>(piece)]);
+      threads, static_cast<std::int64_t>(count), slots.size(),
+      [&](int, std::int64_t piece, std::size_t slot) {
+        slots[slot].clear();
+        write(static_cast<std::size_t>(piece), slots[slot]);
       },
-      [](std::int64_t, std::size_t) {});
-}
-
-std::string joined(const std::vector<std::string>& pieces) {
-  std::size_t size = 0;
-  for (const std::string& p : pieces) size += p.size();
-  std::string out;
-  out.reserve(size);
-  for (const std::string& p : pieces) out += p;
-  return out;
+      [&](std::int64_t, std::size_t slot) { take(slots[slot]); });
 }

@@ -1,12 +1,14 @@
 // cirqtool ac's sweep on several threads: the frequencies solved in chunks, one engine a thread,
-// and texts built in pieces on the threads and joined in order, so that what is written is the
+// and texts built in pieces on the threads and taken in order, so that what is written is the
 // same, byte for byte, on any number of threads.
 #ifndef CIRQ_TOOL_AC_AC_PARALLEL_H
 #define CIRQ_TOOL_AC_AC_PARALLEL_H
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tool/ac/ac_engine.h"
@@ -16,16 +18,15 @@
 void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vector<Probe>& probes,
                       const std::vector<double>& f, std::vector<ProbeValue>& values, int threads);
 
-// Appends to pieces the texts of pieces 0 .. count - 1 in their order; write(piece, text)
-// builds one piece into an empty text, on any of the threads.
-void write_pieces(int threads, std::size_t count,
-                  const std::function<void(std::size_t piece, std::string& text)>& write,
-                  std::vector<std::string>& pieces);
+// Builds pieces 0 .. count - 1 on the threads, write(piece, text) each into an empty text, and
+// hands them to take in their order on the calling thread, reusing a few texts a thread.
+void write_in_order(int threads, std::size_t count,
+                    const std::function<void(std::size_t piece, std::string& text)>& write,
+                    const std::function<void(std::string_view text)>& take);
 
-// The pieces joined.
-std::string joined(const std::vector<std::string>& pieces);
-
-// The pieces of at least minimum items each that spread count items over the threads.
-std::size_t piece_size(std::size_t count, int threads, std::size_t minimum);
+// The pieces of at least minimum items each (and at most maximum) that spread count items over
+// the threads.
+std::size_t piece_size(std::size_t count, int threads, std::size_t minimum,
+                       std::size_t maximum = SIZE_MAX);
 
 #endif  // CIRQ_TOOL_AC_AC_PARALLEL_H
