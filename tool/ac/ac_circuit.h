@@ -18,6 +18,13 @@ struct AcElement {
   bool turned = false;  // the element's first node is the branch's minus node
 };
 
+// A netlist as read, kept so that a study can read it again with changed .param values.
+struct NetlistSource {
+  std::string text;
+  std::string path;
+  std::set<std::string> keep;
+};
+
 struct AcCircuit {
   std::unique_ptr<ToolRecords> records;  // the circuit record and the working data
   BranchValues values;
@@ -27,12 +34,19 @@ struct AcCircuit {
   std::vector<std::string> notes;             // the import's notes and warnings
   std::string default_probe;                  // "v(NODE)"
   bool netlist = false;
+  std::shared_ptr<const NetlistSource> source;  // a netlist's text; none for a .CQI
+  std::map<std::string, double> parameters;     // the netlist's own .param values, upper-cased
 };
 
 // Reads a .CQI (by its extension) or a SPICE netlist; keep: nodes a netlist's import must not
 // fold away where it has to fold to fit. An empty text on success, else the problem.
 std::string load_ac_circuit(const std::string& path, const std::set<std::string>& keep,
                             AcCircuit& out);
+
+// The circuit read again from its netlist with these .param values (names lower case) in place
+// of the netlist's own: every value that uses them moves. An empty text on success, else the
+// problem (out unchanged then).
+std::string reload_ac_netlist(const std::map<std::string, double>& overrides, AcCircuit& out);
 
 // The working values again from circuit.values, after a caller changed them (a study's next
 // set of values); AcEngine::prepare() then takes them up.

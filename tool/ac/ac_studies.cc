@@ -3,13 +3,16 @@
 #include "tool/ac/ac_studies.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <ostream>
 
 #include "tool/ac/ac_outputs.h"
 #include "tool/ac/ac_response.h"
 #include "tool/cirq_files.h"
+#include "tool/number_text.h"
 #include "tool/output_file.h"
 #include "tool/studies/study_csv.h"
 
@@ -30,16 +33,43 @@ std::unique_ptr<AcWorker> worker_for(const AcStudyCircuit& in) {
   w->circuit.values = in.circuit.values;
   w->circuit.nodes = in.circuit.nodes;
   w->circuit.elements = in.circuit.elements;
+  w->circuit.source = in.circuit.source;
+  w->circuit.parameters = in.circuit.parameters;
   w->engine = std::make_unique<AcEngine>(w->circuit, in.probes);
   // The levels and phases of the runs need no derivative; the measures' root searches do.
   w->engine->set_derivatives(!in.requests.empty());
   return w;
 }
 
+std::string lower(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+// "R1=1000, RLOAD=4700": the values of a run, for a message.
+std::string run_values(const std::vector<VariableElement>& places, std::span<const double> values) {
+  std::string text;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    text += (i == 0 ? "" : ", ") + places[i].name + "=" + shortest_text(values[i]);
+  }
+  return text;
+}
+
 // Solves the worker's circuit with these values in these places: the sweep, then the measures.
 void solve_with(AcWorker& w, const AcStudyCircuit& in, const std::vector<VariableElement>& places,
                 std::span<const double> values) {
+  // A parameter moves every value that uses it: the netlist is read again with it written in.
+  std::map<std::string, double> parameters;
   for (std::size_t i = 0; i < places.size(); ++i) {
+    if (places[i].parameter) parameters[lower(places[i].name)] = values[i];
+  }
+  if (!parameters.empty()) {
+    if (const std::string problem = reload_ac_netlist(parameters, w.circuit); !problem.empty()) {
+      throw UsageError("with " + run_values(places, values) + ": " + problem);
+    }
+  }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    if (places[i].parameter) continue;
     const auto j = static_cast<std::size_t>(places[i].branch);
     (places[i].second ? w.circuit.values.value2[j] : w.circuit.values.value1[j]) = values[i];
   }
@@ -64,14 +94,18 @@ std::vector<VariableElement> places_of(const std::vector<std::string>& names,
   for (const std::string& name : names) {
     const auto v = std::find_if(variable.begin(), variable.end(),
                                 [&](const VariableElement& e) { return e.name == name; });
+    const auto parameter = in.circuit.parameters.find(name);
     if (v != variable.end()) {
       places.push_back(*v);
+    } else if (parameter != in.circuit.parameters.end() && in.circuit.elements.count(name) == 0) {
+      places.push_back({name, 0, false, parameter->second, true});
     } else if (in.circuit.elements.count(name) > 0) {
       throw UsageError(std::string(option) + ": " + name +
                        " is a macromodel's member or merged with another element, which a study "
                        "cannot vary");
     } else {
-      throw UsageError(std::string(option) + ": " + name + " is no element of the circuit");
+      throw UsageError(std::string(option) + ": " + name +
+                       " is no element of the circuit, nor a .param of its netlist");
     }
   }
   return places;
@@ -135,7 +169,18 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
       throw UsageError("will not write over CIRQ's own file " + *path);
     }
   }
-  const std::vector<VariableElement> variable = variable_elements(in.circuit);
+  // The elements, and the netlist's parameters that an entry names in full (a glob such as R*
+  // means elements only).
+  std::vector<VariableElement> variable = variable_elements(in.circuit);
+  for (const auto& [name, value] : in.circuit.parameters) {
+    const bool named = std::any_of(
+        request.tolerances.begin(), request.tolerances.end(), [&](const ToleranceEntry& t) {
+          return t.pattern.find_first_of("*?") == std::string::npos && glob_match(t.pattern, name);
+        });
+    if (named && in.circuit.elements.count(name) == 0) {
+      variable.push_back({name, 0, false, value, true});
+    }
+  }
   // Every element a pattern names must be one the study can vary.
   for (const auto& [name, e] : in.circuit.elements) {
     for (const ToleranceEntry& t : request.tolerances) {

@@ -23,12 +23,13 @@ struct AcStudyCircuit {
   std::optional<double> reference_db;
 };
 
-// An element a study can vary: its main value and where it is kept.
+// An element a study can vary: its main value and where it is kept; or a netlist's .param.
 struct VariableElement {
   std::string name;
   int branch = 0;
   bool second = false;  // the branch's second value (the L or C of a pair folded from two)
   double value = 0.0;
+  bool parameter = false;  // a .param of the netlist: the circuit is read again with its value
 };
 
 // The elements a study can vary: every element of a branch of its own (its first value), and

@@ -65,6 +65,56 @@ TEST(AcStudies, EachSteppedRunIsTheRunWithThatValueWrittenIn) {
   EXPECT_EQ(at_table, table.size());
 }
 
+// R1 = rr and R2 = 2 rr from C1 to ground: the corner 3 / (4 pi rr C) moves with both.
+std::string parameter_low_pass(const std::string& rr) {
+  return "parameter low-pass\n.param rr=" + rr +
+         "\n.param rtwo={2*rr}\nV1 1 0 ac 1\nR1 1 2 {rr}\nR2 2 0 {rtwo}\nC1 2 0 100n\n"
+         ".ac dec 5 100 10k\n.end\n";
+}
+
+TEST(AcStudies, ASteppedParameterMovesEveryValueThatUsesIt) {
+  TempFolder dir;
+  write_file(dir.path("p.cir"), parameter_low_pass("1k"));
+  const ToolRun steps = run_tool({"ac", dir.path("p.cir"), "--step", "rr=1k,2.2k,4.7k",
+                                  "--measure", "f3db", "-o", dir.path("steps.csv")});
+  ASSERT_EQ(steps.status, 0) << steps.err;
+  const std::vector<std::string> sweep = lines_of(read_file(dir.path("steps.csv")));
+  const std::vector<std::string> table = lines_of(steps.out);
+  ASSERT_EQ(table.size(), 4u);
+  std::size_t at = 1;
+  for (const std::string rr : {"1000", "2200", "4700"}) {
+    // The same run with the value written into the .param card, bit for bit.
+    write_file(dir.path("one.cir"), parameter_low_pass(rr));
+    const ToolRun one =
+        run_tool({"ac", dir.path("one.cir"), "--measure", "f3db", "-o", dir.path("one.csv")});
+    ASSERT_EQ(one.status, 0) << one.err;
+    const std::string run = std::to_string(at) + "," + rr + ",";
+    const std::vector<std::string> single = lines_of(read_file(dir.path("one.csv")));
+    EXPECT_EQ(sweep[0], "run,RR," + single[0]);
+    for (std::size_t k = 1; k < single.size(); ++k) {
+      EXPECT_EQ(sweep[(at - 1) * (single.size() - 1) + k], run + single[k]) << rr;
+    }
+    EXPECT_EQ(table[at], run + lines_of(one.out)[1]);
+    const std::string value = table[at].substr(table[at].find("v(2),") + 5);
+    const double f = 3.0 / (4.0 * PI * std::stod(rr) * 100e-9);
+    EXPECT_NEAR(std::stod(value), f, 1e-7 * f) << rr;
+    ++at;
+  }
+  // A tolerance on the parameter, named in full: the worst case is rr at its two ends.
+  const ToolRun tolerance = run_tool({"ac", dir.path("p.cir"), "--tolerance", "RR=10%", "--runs",
+                                      "200", "--worst-case", "--measure", "f3db", "-o",
+                                      dir.path("nominal.csv")});
+  ASSERT_EQ(tolerance.status, 0) << tolerance.err;
+  std::vector<std::string> f;
+  std::istringstream row(lines_of(tolerance.out).at(1));
+  for (std::string field; std::getline(row, field, ',');) f.push_back(field);
+  ASSERT_EQ(f.size(), 14u);
+  const double k = 3.0 / (4.0 * PI * 100e-9);
+  EXPECT_NEAR(std::stod(f[11]), k / 1100.0, 1e-7 * k / 1100.0);
+  EXPECT_NEAR(std::stod(f[12]), k / 900.0, 1e-7 * k / 900.0);
+  EXPECT_GT(std::stod(f[4]), 0.0);  // the runs moved it
+}
+
 TEST(AcStudies, LowPassCornerOverATenPercentResistor) {
   // f = 1 / (2 pi R C), R uniform on R0 (1 +- 0.1): mean k ln(1.1 / 0.9) / (0.2 R0), mean
   // square k^2 / (0.99 R0^2); the corners k / (1.1 R0) and k / (0.9 R0).
@@ -172,7 +222,7 @@ TEST(AcStudies, Refusals) {
     std::vector<std::string> args;
     const char* says;
   } cases[] = {{{"--tolerance", "Q9=1%"}, "--tolerance: Q9 matches no element"},
-               {{"--step", "Q9=1,2"}, "--step: Q9 is no element of the circuit"},
+               {{"--step", "Q9=1,2"}, "--step: Q9 is no element of the circuit, nor a .param"},
                {{"--step", "R1=1,2", "-o", "x.json"}, "--step writes its runs as CSV or SVG"},
                {{"--runs", "10"}, "--runs needs --tolerance"},
                {{"--tolerance", "R1=1%", "--limits", "q=1..2", "--measure", "f3db"},
