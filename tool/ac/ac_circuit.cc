@@ -117,8 +117,7 @@ std::string import_into(const NetlistSource& source, const std::map<std::string,
   return "";
 }
 
-std::string load_netlist(const std::string& path, const std::set<std::string>& keep,
-                         AcCircuit& a) {
+std::string load_netlist(const std::string& path, const std::set<std::string>& keep, AcCircuit& a) {
   auto source = std::make_shared<NetlistSource>();
   if (std::string problem = read_input_file(path, source->text); !problem.empty()) return problem;
   source->path = path;

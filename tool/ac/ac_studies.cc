@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "tool/ac/ac_outputs.h"
+#include "tool/ac/ac_probes.h"
 #include "tool/ac/ac_response.h"
 #include "tool/cirq_files.h"
 #include "tool/number_text.h"
@@ -27,7 +28,8 @@ struct AcWorker {
   std::vector<std::string> notes;
 };
 
-std::unique_ptr<AcWorker> worker_for(const AcStudyCircuit& in) {
+// derivatives: whether the solves give them (the sweep's group delays, the measures' searches).
+std::unique_ptr<AcWorker> worker_for(const AcStudyCircuit& in, bool derivatives) {
   auto w = std::make_unique<AcWorker>();
   w->circuit.records = std::make_unique<ToolRecords>(*in.circuit.records);
   w->circuit.values = in.circuit.values;
@@ -36,13 +38,17 @@ std::unique_ptr<AcWorker> worker_for(const AcStudyCircuit& in) {
   w->circuit.source = in.circuit.source;
   w->circuit.parameters = in.circuit.parameters;
   w->engine = std::make_unique<AcEngine>(w->circuit, in.probes);
-  // The levels and phases of the runs need no derivative; the measures' root searches do.
-  w->engine->set_derivatives(!in.requests.empty());
+  w->engine->set_derivatives(derivatives);
   return w;
 }
 
 std::string lower(std::string text) {
   for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+std::string upper(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   return text;
 }
 
@@ -71,6 +77,7 @@ void solve_with(AcWorker& w, const AcStudyCircuit& in, const std::vector<Variabl
   for (std::size_t i = 0; i < places.size(); ++i) {
     if (places[i].parameter) continue;
     const auto j = static_cast<std::size_t>(places[i].branch);
+    if (places[i].conductance) w.circuit.values.value2[j] = 1.0 / values[i];
     (places[i].second ? w.circuit.values.value2[j] : w.circuit.values.value1[j]) = values[i];
   }
   prepare_values(w.circuit);
@@ -86,7 +93,23 @@ void solve_with(AcWorker& w, const AcStudyCircuit& in, const std::vector<Variabl
   }
 }
 
-// Where each name's value is kept, in order; names that are no variable element are refused.
+// A macromodel's member named NAME.LABEL: its first value (a transistor's RO its resistance,
+// whose conductance, the second value, the solve takes), or nothing where the name is no member.
+std::optional<VariableElement> member_of(const std::string& name, const AcCircuit& circuit) {
+  Probe p;
+  if (name.find('.') == std::string::npos || circuit.elements.count(name) > 0 ||
+      !find_element(name, circuit, p).empty()) {
+    return std::nullopt;
+  }
+  const SplitCode sc = split_type_code(circuit.records->circuit.branch(p.branch).type_code);
+  const bool conductance = sc.kind == 3 && sc.position == 3;
+  return VariableElement{name,  p.branch,
+                         false, circuit.values.value1[static_cast<std::size_t>(p.branch)],
+                         false, conductance};
+}
+
+// Where each name's value is kept, in order: an element, a macromodel's member or a netlist's
+// .param; other names are refused.
 std::vector<VariableElement> places_of(const std::vector<std::string>& names,
                                        const AcStudyCircuit& in, const char* option) {
   const std::vector<VariableElement> variable = variable_elements(in.circuit);
@@ -95,14 +118,22 @@ std::vector<VariableElement> places_of(const std::vector<std::string>& names,
     const auto v = std::find_if(variable.begin(), variable.end(),
                                 [&](const VariableElement& e) { return e.name == name; });
     const auto parameter = in.circuit.parameters.find(name);
+    const auto element = in.circuit.elements.find(name);
     if (v != variable.end()) {
       places.push_back(*v);
-    } else if (parameter != in.circuit.parameters.end() && in.circuit.elements.count(name) == 0) {
+    } else if (const auto member = member_of(name, in.circuit)) {
+      places.push_back(*member);
+    } else if (parameter != in.circuit.parameters.end() && element == in.circuit.elements.end()) {
       places.push_back({name, 0, false, parameter->second, true});
-    } else if (in.circuit.elements.count(name) > 0) {
+    } else if (element != in.circuit.elements.end() &&
+               split_type_code(in.circuit.records->circuit.branch(element->second.branch).type_code)
+                       .kind != 0) {
+      throw UsageError(std::string(option) + ": " + name + " is a macromodel: name a member as " +
+                       name + ".LABEL, the labels as for i() in cirqtool ac --help");
+    } else if (element != in.circuit.elements.end()) {
       throw UsageError(std::string(option) + ": " + name +
-                       " is a macromodel's member or merged with another element, which a study "
-                       "cannot vary");
+                       " is merged with another element into one branch, which a study cannot "
+                       "vary");
     } else {
       throw UsageError(std::string(option) + ": " + name +
                        " is no element of the circuit, nor a .param of its netlist");
@@ -149,7 +180,8 @@ std::vector<VariableElement> variable_elements(const AcCircuit& circuit) {
     if ((plain || pair) && users[j] == 1) {
       out.push_back({name, e.branch, false, circuit.values.value1[j]});
     } else if (pair && users[j] == 2) {
-      const bool second = name.front() != 'R';
+      // The element's letter after its subcircuits' prefixes (X1.C3 is a capacitor).
+      const bool second = name[name.rfind('.') + 1] != 'R';
       out.push_back(
           {name, e.branch, second, second ? circuit.values.value2[j] : circuit.values.value1[j]});
     }
@@ -169,16 +201,19 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
       throw UsageError("will not write over CIRQ's own file " + *path);
     }
   }
-  // The elements, and the netlist's parameters that an entry names in full (a glob such as R*
-  // means elements only).
+  // The elements, and the members and parameters that an entry names in full (a glob such as
+  // R* means the circuit's own elements).
   std::vector<VariableElement> variable = variable_elements(in.circuit);
-  for (const auto& [name, value] : in.circuit.parameters) {
-    const bool named = std::any_of(
-        request.tolerances.begin(), request.tolerances.end(), [&](const ToleranceEntry& t) {
-          return t.pattern.find_first_of("*?") == std::string::npos && glob_match(t.pattern, name);
-        });
-    if (named && in.circuit.elements.count(name) == 0) {
-      variable.push_back({name, 0, false, value, true});
+  for (const ToleranceEntry& t : request.tolerances) {
+    const std::string name = upper(t.pattern);
+    const bool known = std::any_of(variable.begin(), variable.end(),
+                                   [&](const VariableElement& e) { return e.name == name; });
+    if (known || name.find_first_of("*?") != std::string::npos) continue;
+    if (const auto member = member_of(name, in.circuit)) {
+      variable.push_back(*member);
+    } else if (const auto p = in.circuit.parameters.find(name);
+               p != in.circuit.parameters.end() && in.circuit.elements.count(name) == 0) {
+      variable.push_back({name, 0, false, p->second, true});
     }
   }
   // Every element a pattern names must be one the study can vary.
@@ -204,7 +239,8 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
   const SolveRun solve = [&](int worker, std::int64_t, std::span<const double> values,
                              StudyOutput& out) {
     auto& w = workers[static_cast<std::size_t>(worker)];
-    if (!w) w = worker_for(in);
+    // The levels and phases of the runs need no derivative; the measures' root searches do.
+    if (!w) w = worker_for(in, !in.requests.empty());
     solve_with(*w, in, places, values);
     for (std::size_t p = 0; p < in.probes.size(); ++p) {
       const ProbeValue* v = w->values.data() + p * count;
@@ -234,7 +270,8 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
     written = write_tool_output(request.envelope_path, study->envelope_csv(), err, err) && written;
   }
   if (!request.histograms_path.empty()) {
-    written = write_tool_output(request.histograms_path, study->histogram_svg(), err, err) && written;
+    written =
+        write_tool_output(request.histograms_path, study->histogram_svg(), err, err) && written;
   }
   if (!request.keep_runs_path.empty()) {
     written = write_tool_output(request.keep_runs_path, kept, err, err) && written;
@@ -273,7 +310,8 @@ int run_ac_steps(const StudyRequest& request, const AcStudyCircuit& in, const st
   std::vector<std::string> names;
   for (const StepSpec& s : grid.steps()) names.push_back(s.name);
   const std::vector<VariableElement> places = places_of(names, in, "--step");
-  const auto w = worker_for(in);
+  // Each run's sweep is written whole, its group delays too.
+  const auto w = worker_for(in, true);
   const std::string header = step_header_fields(grid);
   std::string sweep, measures;
   std::vector<PlotCurve> curves;

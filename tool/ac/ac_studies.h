@@ -29,12 +29,14 @@ struct VariableElement {
   int branch = 0;
   bool second = false;  // the branch's second value (the L or C of a pair folded from two)
   double value = 0.0;
-  bool parameter = false;  // a .param of the netlist: the circuit is read again with its value
+  bool parameter = false;    // a .param of the netlist: the circuit is read again with its value
+  bool conductance = false;  // a transistor's RO: its resistance first, and 1 / it second
 };
 
 // The elements a study can vary: every element of a branch of its own (its first value), and
 // the two elements of a pair folded to fit (the R its first value, the L or C its second); not
-// a macromodel's members, nor elements merged into one branch otherwise.
+// elements merged into one branch otherwise. A macromodel's members (NAME.LABEL) and a
+// netlist's .param values are found by name where a study names them.
 std::vector<VariableElement> variable_elements(const AcCircuit& circuit);
 
 // The tolerance study on the circuit, nominal measure rows given; its outputs' files written

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <sstream>
+#include <tuple>
 
 #include "tests/support/tool_test_support.h"
 #include "tool/number_text.h"
@@ -75,8 +78,8 @@ std::string parameter_low_pass(const std::string& rr) {
 TEST(AcStudies, ASteppedParameterMovesEveryValueThatUsesIt) {
   TempFolder dir;
   write_file(dir.path("p.cir"), parameter_low_pass("1k"));
-  const ToolRun steps = run_tool({"ac", dir.path("p.cir"), "--step", "rr=1k,2.2k,4.7k",
-                                  "--measure", "f3db", "-o", dir.path("steps.csv")});
+  const ToolRun steps = run_tool({"ac", dir.path("p.cir"), "--step", "rr=1k,2.2k,4.7k", "--measure",
+                                  "f3db", "-o", dir.path("steps.csv")});
   ASSERT_EQ(steps.status, 0) << steps.err;
   const std::vector<std::string> sweep = lines_of(read_file(dir.path("steps.csv")));
   const std::vector<std::string> table = lines_of(steps.out);
@@ -101,9 +104,9 @@ TEST(AcStudies, ASteppedParameterMovesEveryValueThatUsesIt) {
     ++at;
   }
   // A tolerance on the parameter, named in full: the worst case is rr at its two ends.
-  const ToolRun tolerance = run_tool({"ac", dir.path("p.cir"), "--tolerance", "RR=10%", "--runs",
-                                      "200", "--worst-case", "--measure", "f3db", "-o",
-                                      dir.path("nominal.csv")});
+  const ToolRun tolerance =
+      run_tool({"ac", dir.path("p.cir"), "--tolerance", "RR=10%", "--runs", "200", "--worst-case",
+                "--measure", "f3db", "-o", dir.path("nominal.csv")});
   ASSERT_EQ(tolerance.status, 0) << tolerance.err;
   std::vector<std::string> f;
   std::istringstream row(lines_of(tolerance.out).at(1));
@@ -113,6 +116,114 @@ TEST(AcStudies, ASteppedParameterMovesEveryValueThatUsesIt) {
   EXPECT_NEAR(std::stod(f[11]), k / 1100.0, 1e-7 * k / 1100.0);
   EXPECT_NEAR(std::stod(f[12]), k / 900.0, 1e-7 * k / 900.0);
   EXPECT_GT(std::stod(f[4]), 0.0);  // the runs moved it
+}
+
+// The common-emitter stage of the examples with its transistor's RPI and RO (and so RO's
+// conductance) written in: gain hfe (RO || R2) / (RS + RPI) at low frequencies.
+std::string ce_stage(double rpi, double ro) {
+  const auto field = [](double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%15.7E", x);
+    return std::string(text);
+  };
+  return "     7    23    44    23    12  2026Common-emitter stage: Ic 1 mA, 4.7 kOhm load    \n"
+         "    22V1         1  0  1.0000000E+00  0.0000000E+00    1\n"
+         "     1RS         1  2  1.0000000E+03  0.0000000E+00    1\n"
+         "  3001Q1         2  0" +
+         field(rpi) +
+         "  1.0000000E+02    1\n"
+         "  3102Q1         2  0  1.9648758E-11  3.0000000E+06    1\n"
+         "  3213Q1         3  0 -1.0000000E+02  1.0000000E-03    3\n"
+         "  3301Q1         3  0" +
+         field(ro) + field(1.0 / ro) +
+         "    1\n"
+         "     1R2         3  0  4.7000000E+03  0.0000000E+00    1\n";
+}
+
+// The runs of a --step sweep (the CSV's lines, the stepped names' count given) each against a
+// separate run of the circuit that circuit_with(the run's value fields) writes, bit for bit.
+void expect_runs_as_written_in(
+    const std::vector<std::string>& sweep, std::size_t names,
+    const std::function<std::string(const std::vector<std::string>&)>& circuit_with,
+    const std::string& file, const std::vector<std::string>& options) {
+  TempFolder dir;
+  std::size_t at = 1;
+  while (at < sweep.size()) {
+    std::vector<std::string> fields;
+    std::istringstream columns(sweep[at]);
+    for (std::string field; fields.size() <= names && std::getline(columns, field, ',');) {
+      fields.push_back(field);
+    }
+    write_file(dir.path(file), circuit_with({fields.begin() + 1, fields.end()}));
+    std::vector<std::string> args = {"ac", dir.path(file)};
+    args.insert(args.end(), options.begin(), options.end());
+    const ToolRun one = run_tool(args);
+    ASSERT_EQ(one.status, 0) << one.err;
+    const std::vector<std::string> single = lines_of(one.out);
+    std::string prefix;
+    for (const std::string& f : fields) prefix += f + ",";
+    ASSERT_GT(single.size(), 1u);
+    for (std::size_t k = 1; k < single.size(); ++k) {
+      ASSERT_LT(at, sweep.size());
+      EXPECT_EQ(sweep[at++], prefix + single[k]) << fields[0];
+    }
+  }
+}
+
+TEST(AcStudies, MacromodelMembersAndFoldedPairsByTheirNames) {
+  TempFolder dir;
+  write_file(dir.path("CE.CQI"), ce_stage(2700.0, 1e5));
+  const std::vector<std::string> options = {"--sweep", "dec 2 10 100meg", "--probe",
+                                            "v(3)",    "--probe",         "i(Q1.GM)"};
+  std::vector<std::string> args = {"ac",     dir.path("CE.CQI"), "--step", "Q1.RPI=2.7k,5.4k",
+                                   "--step", "Q1.RO=100k,10k"};
+  args.insert(args.end(), options.begin(), options.end());
+  const ToolRun members = run_tool(args);
+  ASSERT_EQ(members.status, 0) << members.err;
+  const std::vector<std::string> sweep = lines_of(members.out);
+  ASSERT_EQ(sweep[0].rfind("run,Q1.RPI,Q1.RO,frequency_Hz,", 0), 0u);
+  expect_runs_as_written_in(
+      sweep, 2,
+      [](const std::vector<std::string>& v) { return ce_stage(std::stod(v[0]), std::stod(v[1])); },
+      "ONE.CQI", options);
+  const ToolRun whole =
+      run_tool({"ac", dir.path("CE.CQI"), "--sweep", "list 10", "--step", "Q1=1,2"});
+  EXPECT_EQ(whole.status, 2);
+  EXPECT_NE(whole.err.find("Q1 is a macromodel: name a member as Q1.LABEL"), std::string::npos);
+  // At 10 Hz (the first row of each run) the level is hfe (RO || R2) / (RS + RPI).
+  const std::size_t points = (sweep.size() - 1) / 4;
+  for (const auto& [run, rpi, ro] :
+       {std::tuple{0u, 2700.0, 1e5}, {1u, 2700.0, 1e4}, {2u, 5400.0, 1e5}, {3u, 5400.0, 1e4}}) {
+    std::vector<std::string> f;
+    std::istringstream columns(sweep[1 + run * points]);
+    for (std::string field; std::getline(columns, field, ',');) f.push_back(field);
+    ASSERT_EQ(f[3], "10");
+    const double gain = 100.0 * (ro * 4700.0 / (ro + 4700.0)) / (1000.0 + rpi);
+    EXPECT_NEAR(std::stod(f[4]), gain, 1e-6 * gain) << rpi << " " << ro;
+  }
+
+  // 60 R-C sections: the first five fold to fit, the first inside a subcircuit. Their elements
+  // keep their names, and each its own value in the pair (the group delays written too).
+  const auto sections = [](const std::vector<std::string>& v) {
+    std::string text = "folds\n.subckt sec a\nR1 a m " + v[0] + "\nC1 m 0 " + v[1] +
+                       "\n.ends\nV1 in 0 ac 1\nX1 in sec\n";
+    for (int k = 2; k <= 60; ++k) {
+      const std::string n = std::to_string(k);
+      text += "R" + n + " in m" + n + " " + n + "k\nC" + n + " m" + n + " 0 " + n + "n\n";
+    }
+    return text + ".ac dec 2 100 10k\n.end\n";
+  };
+  write_file(dir.path("fold.cir"), sections({"1k", "1n"}));
+  const ToolRun folded = run_tool({"ac", dir.path("fold.cir"), "--probe", "i(V1)", "--probe",
+                                   "i(X1.C1)", "--step", "X1.R1=1k,3k", "--step", "X1.C1=1n,4n"});
+  ASSERT_EQ(folded.status, 0) << folded.err;
+  const ToolRun plain = run_tool({"import", dir.path("fold.cir"), "-o", "-"});
+  EXPECT_NE(plain.err.find("X1.R1 and X1.C1 through node X1.m folded"), std::string::npos)
+      << plain.err;
+  const std::vector<std::string> runs = lines_of(folded.out);
+  ASSERT_EQ(runs.size(), 1u + 4u * 5u);
+  expect_runs_as_written_in(runs, 2, sections, "one.cir",
+                            {"--probe", "i(V1)", "--probe", "i(X1.C1)"});
 }
 
 TEST(AcStudies, LowPassCornerOverATenPercentResistor) {
