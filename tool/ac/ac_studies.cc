@@ -284,21 +284,21 @@ std::string tolerance_svg(const ToleranceStudy& study, const AcStudyCircuit& in,
   std::vector<PlotCurve> curves = ac_curves(in.probes, in.f, nominal, "");
   const std::size_t probes = in.probes.size();
   for (std::size_t p = 0; p < probes; ++p) {
-    for (const bool largest : {false, true}) {
-      PlotCurve edge{in.probes[p].text + (largest ? " max" : " min"), {}, in.probes[p].impedance()};
-      for (std::size_t k = 0; k < in.f.size(); ++k) {
-        const SpreadHistogram& level = study.statistics.level_spread()[k * probes + p];
-        const SpreadHistogram& phase = study.statistics.phase_spread()[k * probes + p];
-        ResponsePoint r;
-        r.frequency = static_cast<float>(in.f[k]);
-        if (level.count() > 0 && phase.count() > 0) {
-          r.level = static_cast<float>(largest ? level.max() : level.min());
-          r.phase = static_cast<float>(largest ? phase.max() : phase.min());
-          r.unwrappedPhase = largest ? phase.max() : phase.min();
-        }
-        edge.points.push_back(r);
+    for (std::size_t k = 0; k < in.f.size(); ++k) {
+      const SpreadHistogram& level = study.statistics.level_spread()[k * probes + p];
+      const SpreadHistogram& phase = study.statistics.phase_spread()[k * probes + p];
+      ResponsePoint low, high;
+      low.frequency = high.frequency = static_cast<float>(in.f[k]);
+      if (level.count() > 0 && phase.count() > 0) {
+        low.level = static_cast<float>(level.min());
+        high.level = static_cast<float>(level.max());
+        low.phase = static_cast<float>(phase.min());
+        high.phase = static_cast<float>(phase.max());
+        low.unwrappedPhase = phase.min();
+        high.unwrappedPhase = phase.max();
       }
-      curves.push_back(std::move(edge));
+      curves[p].band_low.push_back(low);
+      curves[p].band_high.push_back(high);
     }
   }
   return svg_curves_plot(curves, logarithmic_sweep(in.f), title);

@@ -46,8 +46,8 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
                       const std::vector<MeasureRow>& nominal_rows,
                       std::optional<ToleranceStudy>& study, std::ostream& err);
 
-// The plot of a tolerance study: each probe's nominal curve, and its smallest and largest
-// level and phase over the runs as two more curves ("v(2) min", "v(2) max") either side.
+// The plot of a tolerance study: each probe's nominal curve in a band shaded in its colour
+// from the smallest to the largest level (and phase) over the runs.
 std::string tolerance_svg(const ToleranceStudy& study, const AcStudyCircuit& in,
                           const std::vector<ProbeValue>& nominal, const std::string& title);
 

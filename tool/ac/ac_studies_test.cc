@@ -310,9 +310,36 @@ TEST(AcStudies, PlotsOfStepsAndOfATolerance) {
                 .status,
             0);
   const std::string tolerance = read_file(dir.path("tol.svg"));
-  for (const char* name : {">v(2)<", ">v(2) min<", ">v(2) max<"}) {
-    EXPECT_NE(tolerance.find(name), std::string::npos) << name;
+  EXPECT_NE(tolerance.find(">v(2)<"), std::string::npos);
+  EXPECT_EQ(tolerance.find(">v(2) min<"), std::string::npos);
+  // The band of the level: out along one edge and back along the other, each of the sweep's
+  // points under the nominal curve's inside it (the lower level below, the higher above).
+  const auto points_of = [&](const std::string& tag) {
+    const std::size_t at = tolerance.find(tag);
+    EXPECT_NE(at, std::string::npos) << tag;
+    std::vector<std::pair<double, double>> points;
+    std::istringstream d(tag_attribute(tolerance, at, "d"));
+    for (std::string word; d >> word;) {
+      const std::size_t comma = word.find(',');
+      if (comma != std::string::npos) {
+        points.emplace_back(std::stod(word.substr(0, comma)), std::stod(word.substr(comma + 1)));
+      }
+    }
+    return points;
+  };
+  const auto band = points_of("<path class=\"band\" data-series=\"0\"");
+  const auto curve = points_of("<path class=\"curve\" data-series=\"0\"");
+  ASSERT_EQ(curve.size(), 11u);
+  ASSERT_EQ(band.size(), 2 * curve.size());
+  for (std::size_t k = 0; k < curve.size(); ++k) {
+    const auto& low = band[k];
+    const auto& high = band[band.size() - 1 - k];
+    EXPECT_EQ(low.first, curve[k].first);
+    EXPECT_EQ(high.first, curve[k].first);
+    EXPECT_GE(low.second, curve[k].second) << k;  // y grows downwards
+    EXPECT_LE(high.second, curve[k].second) << k;
   }
+  EXPECT_GT(band[10].second, band[11].second);  // spread at the top of the sweep
 }
 
 TEST(AcStudies, OutputsToADeviceAreWrittenIntoIt) {
