@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <ostream>
 
 #include "tool/ac/ac_outputs.h"
@@ -175,7 +176,8 @@ std::vector<VariableElement> variable_elements(const AcCircuit& circuit) {
     const int type = c.branch(e.branch).type_code;
     // The plain types keep their main value first; a pair its resistance first and its
     // inductance or capacitance second; a macromodel's members the model's derived values.
-    const bool plain = (type >= 1 && type <= 5) || (type >= 10 && type <= 13);
+    const bool plain = (type >= 1 && type <= 5) || (type >= 10 && type <= 13) ||
+                       (type >= AcVoltageSource && type <= CurrentControlledVoltageSource);
     const bool pair = type >= 6 && type <= 9;
     if ((plain || pair) && users[j] == 1) {
       out.push_back({name, e.branch, false, circuit.values.value1[j]});
@@ -260,10 +262,40 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
       }
     }
   };
+  // The worst case's signs: each level's derivative by each part's value from the nominal
+  // solve, one more substitution per part; the measures' (and a parameter's) from the ends.
+  const SensitivityTable sensitivities = [&](const std::vector<StudyPart>& varied) {
+    const std::size_t quantities = worst_case_quantities(shape);
+    std::vector<double> table(varied.size() * quantities, NAN);
+    const auto w = worker_for(in, !in.requests.empty());
+    std::vector<AcEngine::Part> engine_parts;
+    std::vector<double> nominal;
+    for (std::size_t i = 0; i < varied.size(); ++i) {
+      engine_parts.push_back(
+          {places[i].parameter ? 0 : places[i].branch, places[i].second, varied[i].nominal});
+      nominal.push_back(varied[i].nominal);
+    }
+    w->engine->set_parts(engine_parts);
+    solve_with(*w, in, places, nominal);
+    const std::vector<std::complex<double>>& d = w->engine->part_derivatives();
+    const std::size_t probes = in.probes.size();
+    for (std::size_t i = 0; i < varied.size(); ++i) {
+      for (std::size_t p = 0; p < probes; ++p) {
+        for (std::size_t k = 0; k < count; ++k) {
+          const ProbeValue& v = w->values[p * count + k];
+          const std::complex<double> dv = d[(i * probes + p) * count + k];
+          if (!v.ok || std::abs(v.value) == 0.0) continue;
+          table[i * quantities + k * probes + p] =
+              20.0 / std::numbers::ln10 * (dv / v.value).real();
+        }
+      }
+    }
+    return table;
+  };
   std::string kept;
   const std::string problem = run_tolerance_study(
       request, named_values(variable), shape, solve,
-      [&](std::string_view text) { kept.append(text); }, study);
+      [&](std::string_view text) { kept.append(text); }, study, sensitivities);
   if (!problem.empty()) throw UsageError(problem);
   bool written = true;
   if (!request.envelope_path.empty()) {

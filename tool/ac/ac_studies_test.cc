@@ -3,7 +3,9 @@
 // output on any number of threads, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -266,6 +268,48 @@ TEST(AcStudies, LowPassCornerOverATenPercentResistor) {
   EXPECT_EQ(f[13], "Hz\r");
   // The nominal sweep went where -o sent it.
   EXPECT_EQ(read_file(dir.path("nominal.csv")).rfind("frequency_Hz,", 0), 0u);
+}
+
+TEST(AcStudies, WorstCaseOfADividerIsItsHandSolvedCorners) {
+  // R1 over R2 || C1: the level falls as R1 or C1 grows and rises with R2 at every frequency,
+  // so its extremes are two corners of the box; the signs come from the solve's derivatives.
+  TempFolder dir;
+  write_file(dir.path("div.cir"),
+             "divider\nV1 1 0 ac 1\nR1 1 2 1k\nR2 2 0 3k\nC1 2 0 10n\n.ac dec 1 100 100k\n.end\n");
+  const ToolRun r =
+      run_tool({"ac", dir.path("div.cir"), "--tolerance", "R*=5%,C1=10%", "--worst-case", "--runs",
+                "2000", "--envelope", dir.path("env.csv"), "-o", dir.path("nominal.csv")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto level = [](double f, double r1, double r2, double c) {
+    const std::complex<double> y2 = 1.0 / r2 + std::complex<double>(0.0, 2.0 * PI * f * c);
+    return 20.0 * std::log10(std::abs(1.0 / (1.0 + r1 * y2)));
+  };
+  const std::vector<std::string> env = lines_of(read_file(dir.path("env.csv")));
+  ASSERT_EQ(env.size(), 5u);
+  const std::vector<std::string> header = {"frequency_Hz", "min_db", "max_db", "wc_low_db",
+                                           "wc_high_db"};
+  std::vector<std::size_t> at;
+  {
+    std::vector<std::string> names;
+    std::istringstream row(env[0].substr(0, env[0].size() - 1));
+    for (std::string field; std::getline(row, field, ',');) names.push_back(field);
+    for (const std::string& h : header) {
+      at.push_back(
+          static_cast<std::size_t>(std::find(names.begin(), names.end(), h) - names.begin()));
+      ASSERT_LT(at.back(), names.size()) << h;
+    }
+  }
+  for (std::size_t k = 1; k < env.size(); ++k) {
+    std::vector<std::string> f;
+    std::istringstream row(env[k]);
+    for (std::string field; std::getline(row, field, ',');) f.push_back(field);
+    const double hz = std::stod(f[at[0]]);
+    const double low = level(hz, 1050.0, 2850.0, 11e-9), high = level(hz, 950.0, 3150.0, 9e-9);
+    EXPECT_NEAR(std::stod(f[at[3]]), low, 1e-9) << hz;
+    EXPECT_NEAR(std::stod(f[at[4]]), high, 1e-9) << hz;
+    EXPECT_GE(std::stod(f[at[1]]), low - 1e-12) << hz;
+    EXPECT_LE(std::stod(f[at[2]]), high + 1e-12) << hz;
+  }
 }
 
 TEST(AcStudies, EnvelopeWithoutMeasures) {
