@@ -25,7 +25,7 @@ void set_earlier_sweep(SessionRecord& s) {
   ScriptedConsole sc("100,500,100\n");
   enter_sweep(s, sc.con, false);
   ASSERT_EQ(s.sweep.sweepCount, 5);
-  s.change.sweepPending = 0;
+  s.change.sweepPending = PendingState::Current;
 }
 
 TEST(FrequencySweep, AcceptedSweeps) {
@@ -59,7 +59,7 @@ TEST(FrequencySweep, AcceptedSweeps) {
       EXPECT_NEAR(list_of(s->sweep)[k], c.list[k], 1e-6 * c.list[k]) << c.typed << " entry " << k + 1;
     }
     EXPECT_NEAR(s->sweep.sweepStep, c.step, 1e-7 * std::fabs(c.step)) << c.typed;
-    EXPECT_NE(s->change.sweepPending, 0) << c.typed;
+    EXPECT_NE(s->change.sweepPending, PendingState::Current) << c.typed;
   }
 }
 
@@ -112,7 +112,7 @@ TEST(FrequencySweep, DcPoint) {
     EXPECT_EQ(s->sweep.sweepStart, 0.0) << typed;
     EXPECT_EQ(s->sweep.sweepStop, 0.0) << typed;
     EXPECT_EQ(s->sweep.sweepStep, 0.0) << typed;
-    EXPECT_NE(s->change.sweepPending, 0) << typed;
+    EXPECT_NE(s->change.sweepPending, PendingState::Current) << typed;
   }
   auto s = fresh_session();
   set_earlier_sweep(*s);
@@ -120,7 +120,7 @@ TEST(FrequencySweep, DcPoint) {
   EXPECT_EQ(s->sweep.sweepCount, 1);
   EXPECT_EQ(s->sweep.frequencyList[1], 0.0f);
   EXPECT_EQ(s->sweep.sweepStep, 0.0);
-  EXPECT_NE(s->change.sweepPending, 0);
+  EXPECT_NE(s->change.sweepPending, PendingState::Current);
 }
 
 TEST(FrequencySweep, RefusalsKeepTheEarlierSweep) {
@@ -157,7 +157,7 @@ TEST(FrequencySweep, RefusalsKeepTheEarlierSweep) {
     EXPECT_EQ(s->sweep.sweepStop, before.sweepStop) << c.typed;
     EXPECT_EQ(s->sweep.sweepStep, before.sweepStep) << c.typed;
     EXPECT_EQ(s->sweep.frequencyList, before.frequencyList) << c.typed;
-    EXPECT_EQ(s->change.sweepPending, 0) << c.typed;
+    EXPECT_EQ(s->change.sweepPending, PendingState::Current) << c.typed;
   }
 }
 

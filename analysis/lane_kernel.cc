@@ -55,19 +55,13 @@ struct NodalEquations::Pass {
   V f[K];
   V r[K];  // 1/f, 0 at 0 Hz
   M dc[K];
-  // Whether a lane has failed, as a sum: 0 while it has not, NaN from the first failure on.
-  // A value's part is its residue x - x (0 where it is finite, NaN where not: inf - inf and
-  // NaN - NaN are NaN, and NaN stays in every sum), a failed rule's part a NaN. One register
-  // per pass of four lanes, so that the elimination keeps its registers for its work.
-  V residue[K] = {};
-  M needs_pivot[K] = {};
 
   LANE_INLINE P value_at(int i) const { return P{group[VALUES + i].v.data()}; }
   LANE_INLINE P slot_at(int k) const { return P{group[SLOTS + k].v.data()}; }
   LANE_INLINE P reciprocal_at(int p) const { return P{group[RECIPROCALS + p].v.data()}; }
   LANE_INLINE P norm_at(int p) const { return P{group[NORMS + p].v.data()}; }
-  // Adds the residue of an entry's lanes.
-  LANE_INLINE void check(P x) {
+  // Adds the residue of an entry's lanes to residue.
+  LANE_INLINE void check(P x, V* residue) const {
     for (int q = 0; q < K; ++q) {
       const V re = load<V>(x.re(W * q));
       const V im = load<V>(x.im(W * q));
@@ -79,7 +73,7 @@ struct NodalEquations::Pass {
 // The contributions: every item's value at the pass's frequencies.
 template <typename V, int L>
 LANE_INLINE void NodalEquations::work_out_values(
-    Pass<V, L>& pass, const std::array<double, SOLVE_LANES>& frequencies) {
+    Pass<V, L>& pass, const std::array<double, SOLVE_LANES>& frequencies, V* residue) {
   constexpr int W = Pass<V, L>::W;
   constexpr int K = Pass<V, L>::K;
   const int first = pass.first;
@@ -106,7 +100,7 @@ LANE_INLINE void NodalEquations::work_out_values(
       }
     }
   }
-  for (int u = 0; u < unstamped_count_; ++u) pass.check(pass.value_at(unstamped_[u]));
+  for (int u = 0; u < unstamped_count_; ++u) pass.check(pass.value_at(unstamped_[u]), residue);
 }
 
 // Each entry is its stamps summed from 0.0, as added into a cleared matrix.
@@ -160,36 +154,58 @@ LANE_INLINE void NodalEquations::assemble(Pass<V, L>& pass) {
   }
 }
 
-// Row by row: each row takes the updates of every pivot left of its diagonal, in pivot order,
-// which is the order in which eliminating column by column applies them; the row being worked
-// on stays in cache while the finished pivot rows are only read.
+// Lanes first..first+L-1 of a group of frequencies, from the contributions to the results.
+// Compiled for the baseline processor and for one with AVX2; the operations are the same.
 template <typename V, int L>
-LANE_INLINE void NodalEquations::eliminate(Pass<V, L>& pass) {
-  constexpr int W = Pass<V, L>::W;
-  constexpr int K = Pass<V, L>::K;
-  using M = typename Pass<V, L>::M;
-  using P = typename Pass<V, L>::P;
-  const int first = pass.first;
+LANE_INLINE void NodalEquations::solve_lanes(int first,
+                                             const std::array<double, SOLVE_LANES>& frequencies,
+                                             std::array<PointSolution, SOLVE_LANES>& out) {
+  constexpr int W = WIDTH<V>;
+  constexpr int K = L / W;
+  using M = MaskOf<V>;
   const int n = n_;
+  Pass<V, L> pass;
+  pass.first = first;
+  pass.group = pool_[first / 8].data();
+  Lanes* const group = pass.group;
+  using P = LanePointer<POOL * 16>;
+  const auto slot_at = [group](int k) { return P{group[SLOTS + k].v.data()}; };
+  const auto reciprocal_at = [group](int p) { return P{group[RECIPROCALS + p].v.data()}; };
+  const auto norm_at = [group](int p) { return P{group[NORMS + p].v.data()}; };
+  // Whether a lane has failed, as a sum: 0 while it has not, NaN from the first failure on.
+  // A value's part is its residue x - x (0 where it is finite, NaN where not: inf - inf and
+  // NaN - NaN are NaN, and NaN stays in every sum), a failed rule's part a NaN. One register
+  // per pass of four lanes, so that the elimination keeps its registers for its work.
+  V residue[K] = {};
+  const V nan = splat<V>(std::numeric_limits<double>::quiet_NaN());
+  M needs_pivot[K] = {};
+  work_out_values(pass, frequencies, residue);
+  assemble(pass);
+
+  // The elimination is written out here rather than as a step of its own: called, even
+  // inlined, its rules' registers went to memory and the baseline solve took a seventh longer.
+  // Row by row: each row takes the updates of every pivot left of its diagonal, in pivot
+  // order, which is the order in which eliminating column by column applies them; the row
+  // being worked on stays in cache while the finished pivot rows are only read.
   for (int i = 1; i <= n; ++i) {
     const auto& target_of = pattern_.slot_of[i];
     const int row_diagonal = pattern_.diagonal[i];
     for (int s = pattern_.row_start[i]; s < row_diagonal; ++s) {
       const int p = pattern_.slot_column[s];
       const Pivot& pv = pivots_[p];
-      const P e = pass.slot_at(s);
+      const P e = slot_at(s);
       V er[K];
       V ei[K];
       M on[K];
-      const P pivot_norm = pass.norm_at(p);
+      const P pivot_norm = norm_at(p);
       for (int q = 0; q < K; ++q) {
         er[q] = load<V>(e.re(W * q));
         ei[q] = load<V>(e.im(W * q));
         on[q] = nonzero(er[q], ei[q]);
         // The entry is final: one that is not finite was not finite when made.
-        pass.residue[q] = pass.residue[q] + ((er[q] - er[q]) + (ei[q] - ei[q]));
+        residue[q] = residue[q] + ((er[q] - er[q]) + (ei[q] - ei[q]));
         const V size = er[q] * er[q] + ei[q] * ei[q];
-        pass.needs_pivot[q] |= size * PIVOT_THRESHOLD_SQUARED > load<V>(pivot_norm.re(W * q));
+        needs_pivot[q] |= size * PIVOT_THRESHOLD_SQUARED > load<V>(pivot_norm.re(W * q));
       }
       if (pv.any_zero) {
         // A zero pivot is passed over where nothing lies below it; elsewhere the lane goes to
@@ -212,8 +228,8 @@ LANE_INLINE void NodalEquations::eliminate(Pass<V, L>& pass) {
       V mr[K];
       V mi[K];
       for (int q = 0; q < K; ++q) {
-        const V rr = load<V>(pass.reciprocal_at(p).re(W * q));
-        const V ri = load<V>(pass.reciprocal_at(p).im(W * q));
+        const V rr = load<V>(reciprocal_at(p).re(W * q));
+        const V ri = load<V>(reciprocal_at(p).im(W * q));
         const V nr = -er[q];
         const V ni = -ei[q];
         mr[q] = nr * rr - ni * ri;
@@ -221,8 +237,7 @@ LANE_INLINE void NodalEquations::eliminate(Pass<V, L>& pass) {
       }
       if (!(pv.full && all_set(every))) {
         for (int a = from; a < to; ++a) {
-          add_product_where<V, K, P>(pass.slot_at(target_of[pattern_.slot_column[a]]),
-                                     pass.slot_at(a), mr, mi, on);
+          add_product_where<V, K, P>(slot_at(target_of[pattern_.slot_column[a]]), slot_at(a), mr, mi, on);
         }
         continue;
       }
@@ -230,78 +245,57 @@ LANE_INLINE void NodalEquations::eliminate(Pass<V, L>& pass) {
       if (target_of[pattern_.slot_column[to - 1]] - base == to - 1 - from) {
         // Row i holds exactly the pivot row's columns there: side by side in memory.
         for (int a = from; a < to; ++a)
-          add_product<V, K, P>(pass.slot_at(base + a - from), pass.slot_at(a), mr, mi);
+          add_product<V, K, P>(slot_at(base + a - from), slot_at(a), mr, mi);
       } else {
         for (int a = from; a < to; ++a)
-          add_product<V, K, P>(pass.slot_at(target_of[pattern_.slot_column[a]]), pass.slot_at(a),
-                               mr, mi);
+          add_product<V, K, P>(slot_at(target_of[pattern_.slot_column[a]]), slot_at(a), mr, mi);
       }
     }
-    finish_pivot(pass, i);
-  }
-}
 
-// Row i has taken every update: its pivot's reciprocal, and the rules for the pivot.
-template <typename V, int L>
-LANE_INLINE void NodalEquations::finish_pivot(Pass<V, L>& pass, int i) {
-  constexpr int W = Pass<V, L>::W;
-  constexpr int K = Pass<V, L>::K;
-  using M = typename Pass<V, L>::M;
-  using P = typename Pass<V, L>::P;
-  const V nan = splat<V>(std::numeric_limits<double>::quiet_NaN());
-  Pivot& pv = pivots_[i];
-  const P pivot = pass.slot_at(pattern_.diagonal[i]);
-  M zero_any{};
-  M zero_all = ~M{};
-  M full = ~M{};
-  for (int q = 0; q < K; ++q) {
-    const V pr = load<V>(pivot.re(W * q));
-    const V pi = load<V>(pivot.im(W * q));
-    const M on = nonzero(pr, pi);
-    store_mask<V>(pv.nonzero.data() + pass.first + W * q, on);
-    const V norm = pr * pr + pi * pi;
-    store(pass.norm_at(i).re(W * q), norm);
-    store(pass.reciprocal_at(i).re(W * q), pr / norm);
-    store(pass.reciprocal_at(i).im(W * q), -pi / norm);
-    // The pivot fails where !(|P|^2 > 0) or |P|^2 is not finite (P itself not finite
-    // included); 1/P is then finite as well, |Re P / |P|^2| being at most 1/|P|.
-    pass.residue[q] = pass.residue[q] + (V)((M)nan & (on & ~((norm > 0.0) & (norm <= DBL_MAX))));
-    zero_any |= ~on;
-    zero_all &= ~on;
-    full &= on;
-  }
-  pv.any_zero = any_set(zero_any);
-  pv.all_zero = all_set(zero_all);
-  // The entries right of the pivot are final too.
-  const int row_end = pattern_.row_start[i + 1];
-  for (int a = pattern_.diagonal[i] + 1; a < row_end; ++a) {
-    const P x = pass.slot_at(a);
+    // Row i has taken every update: its pivot's reciprocal, and the rules for the pivot.
+    Pivot& pv = pivots_[i];
+    const P pivot = slot_at(pattern_.diagonal[i]);
+    M zero_any{};
+    M zero_all = ~M{};
+    M full = ~M{};
     for (int q = 0; q < K; ++q) {
-      const V re = load<V>(x.re(W * q));
-      const V im = load<V>(x.im(W * q));
-      full &= nonzero(re, im);
-      pass.residue[q] = pass.residue[q] + ((re - re) + (im - im));
+      const V pr = load<V>(pivot.re(W * q));
+      const V pi = load<V>(pivot.im(W * q));
+      const M on = nonzero(pr, pi);
+      store_mask<V>(pv.nonzero.data() + first + W * q, on);
+      const V norm = pr * pr + pi * pi;
+      store(norm_at(i).re(W * q), norm);
+      store(reciprocal_at(i).re(W * q), pr / norm);
+      store(reciprocal_at(i).im(W * q), -pi / norm);
+      // The pivot fails where !(|P|^2 > 0) or |P|^2 is not finite (P itself not finite
+      // included); 1/P is then finite as well, |Re P / |P|^2| being at most 1/|P|.
+      residue[q] = residue[q] + (V)((M)nan & (on & ~((norm > 0.0) & (norm <= DBL_MAX))));
+      zero_any |= ~on;
+      zero_all &= ~on;
+      full &= on;
     }
+    pv.any_zero = any_set(zero_any);
+    pv.all_zero = all_set(zero_all);
+    // The entries right of the pivot are final too.
+    const int row_end = pattern_.row_start[i + 1];
+    for (int a = row_diagonal + 1; a < row_end; ++a) {
+      const P x = slot_at(a);
+      for (int q = 0; q < K; ++q) {
+        const V re = load<V>(x.re(W * q));
+        const V im = load<V>(x.im(W * q));
+        full &= nonzero(re, im);
+        residue[q] = residue[q] + ((re - re) + (im - im));
+      }
+    }
+    pv.full = all_set(full);
   }
-  pv.full = all_set(full);
-}
 
-// The node of solution's voltage and the impedance seen there, lane by lane, from the last
-// pivot and the source column; or the lane marked for the pivoting solve.
-template <typename V, int L>
-LANE_INLINE void NodalEquations::take_results(Pass<V, L>& pass,
-                                              std::array<PointSolution, SOLVE_LANES>& out) {
-  constexpr int W = Pass<V, L>::W;
-  constexpr int K = Pass<V, L>::K;
-  using M = typename Pass<V, L>::M;
-  const int first = pass.first;
-  const int n = n_;
   M failed[K];
-  for (int q = 0; q < K; ++q) failed[q] = pass.residue[q] != 0.0;
+  for (int q = 0; q < K; ++q) failed[q] = residue[q] != 0.0;
   const int pivot_slot = pattern_.diagonal[n];
   const int source_slot = pattern_.slot_of[n][n + 1];
   for (int l = first; l < first + L; ++l) {
-    if (pass.needs_pivot[(l - first) / W][(l - first) % W] != 0) {
+    if (needs_pivot[(l - first) / W][(l - first) % W] != 0) {
       needs_pivot_[l] = true;
       continue;
     }
@@ -318,21 +312,6 @@ LANE_INLINE void NodalEquations::take_results(Pass<V, L>& pass,
         norm != 0.0 && std::isfinite(norm) && finite(result.impedance) && finite(result.voltage);
     result.singular = pr == 0.0 && pi == 0.0;
   }
-}
-
-// Lanes first..first+L-1 of a group of frequencies, from the contributions to the results.
-// Compiled for the baseline processor and for one with AVX2; the operations are the same.
-template <typename V, int L>
-LANE_INLINE void NodalEquations::solve_lanes(int first,
-                                             const std::array<double, SOLVE_LANES>& frequencies,
-                                             std::array<PointSolution, SOLVE_LANES>& out) {
-  Pass<V, L> pass;
-  pass.first = first;
-  pass.group = pool_[first / 8].data();
-  work_out_values(pass, frequencies);
-  assemble(pass);
-  eliminate(pass);
-  take_results(pass, out);
 }
 
 // The baseline takes eight lanes at a time: more would not fit its registers.

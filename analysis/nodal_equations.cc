@@ -338,6 +338,7 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w,
   held_ = false;
   excitations_.clear();
   parts_.clear();
+  varying_found_ = false;
   if (!valid_) return;
 
   Setup s(c, w, values);
@@ -482,6 +483,28 @@ void NodalEquations::excite(int excitation, int u, Cx value) {
   excitations_[static_cast<std::size_t>(excitation)].push_back({place, value});
 }
 
+void NodalEquations::find_varying_entries() {
+  if (varying_found_) return;
+  varying_found_ = true;
+  derivatives_.assign(static_cast<std::size_t>(item_count_), Cx(0.0, 0.0));
+  std::vector<bool> varies(static_cast<std::size_t>(item_count_), false);
+  for (int v = 0; v < varying_count_; ++v) varies[static_cast<std::size_t>(varying_[v])] = true;
+  for (int m = 0; m < line_count_; ++m) varies[static_cast<std::size_t>(line_items_[m])] = true;
+  varying_entries_.clear();
+  const EliminationPattern& pt = pattern_;
+  for (int i = 1; i <= n_; ++i) {
+    for (int k = pt.row_start[i]; k < pt.row_start[i + 1]; ++k) {
+      const int column = pt.slot_column[k];
+      if (column > n_) break;
+      bool any = false;
+      for (int t = pt.term_start[k]; t < pt.term_start[k + 1]; ++t) {
+        any = any || varies[static_cast<std::size_t>(pt.terms[t] % MAX_ITEMS)];
+      }
+      if (any) varying_entries_.push_back({i, column, k});
+    }
+  }
+}
+
 NodalEquations::Cx NodalEquations::branch_value(int l, int j) const {
   const Lanes& x = pool_[l / 8][VALUES + item_of_[j]];
   Cx v(x.v[l % 8], x.v[8 + l % 8]);
@@ -573,26 +596,27 @@ void NodalEquations::further_results(int l, double f, const Cx* x, Substitute su
   const int n = n_;
   std::vector<Cx>& b = scratch_;
   if (want_derivative_) {
-    // -(dY/dw) x, row by row from the terms of every entry left of the source column.
-    derivatives_.resize(static_cast<std::size_t>(item_count_));
+    // -(dY/dw) x, from the entries whose terms vary with frequency: the others add nothing.
+    find_varying_entries();
     constexpr double TURN = 2.0 * std::numbers::pi;
-    for (int i = 0; i < item_count_; ++i) {
+    for (int v = 0; v < varying_count_; ++v) {
+      const int i = varying_[v];
+      derivatives_[static_cast<std::size_t>(i)] = item_derivative(items_[i], f, *c_, *w_) / TURN;
+    }
+    for (int m = 0; m < line_count_; ++m) {
+      const int i = line_items_[m];
       derivatives_[static_cast<std::size_t>(i)] = item_derivative(items_[i], f, *c_, *w_) / TURN;
     }
     b.assign(static_cast<std::size_t>(n) + 1, Cx(0.0, 0.0));
     const EliminationPattern& pt = pattern_;
-    for (int i = 1; i <= n; ++i) {
-      for (int k = pt.row_start[i]; k < pt.row_start[i + 1]; ++k) {
-        const int column = pt.slot_column[k];
-        if (column > n) break;
-        Cx dy(0.0, 0.0);
-        for (int t = pt.term_start[k]; t < pt.term_start[k + 1]; ++t) {
-          const int code = pt.terms[t];
-          const Cx d = derivatives_[static_cast<std::size_t>(code % MAX_ITEMS)];
-          dy += code >= MAX_ITEMS ? -d : d;
-        }
-        if (dy.real() != 0.0 || dy.imag() != 0.0) b[static_cast<std::size_t>(i)] -= dy * x[column];
+    for (const VaryingEntry& e : varying_entries_) {
+      Cx dy(0.0, 0.0);
+      for (int t = pt.term_start[e.slot]; t < pt.term_start[e.slot + 1]; ++t) {
+        const int code = pt.terms[t];
+        const Cx d = derivatives_[static_cast<std::size_t>(code % MAX_ITEMS)];
+        dy += code >= MAX_ITEMS ? -d : d;
       }
+      b[static_cast<std::size_t>(e.row)] -= dy * x[e.column];
     }
     substitute(b.data(), block(l, 1));
   }

@@ -184,15 +184,10 @@ class NodalEquations {
   template <typename Register, int PassLanes>
   struct Pass;
   template <typename Register, int PassLanes>
-  void work_out_values(Pass<Register, PassLanes>& pass, const std::array<double, SOLVE_LANES>& f);
+  void work_out_values(Pass<Register, PassLanes>& pass, const std::array<double, SOLVE_LANES>& f,
+                       Register* residue);
   template <typename Register, int PassLanes>
   void assemble(Pass<Register, PassLanes>& pass);
-  template <typename Register, int PassLanes>
-  void eliminate(Pass<Register, PassLanes>& pass);
-  template <typename Register, int PassLanes>
-  void finish_pivot(Pass<Register, PassLanes>& pass, int i);
-  template <typename Register, int PassLanes>
-  void take_results(Pass<Register, PassLanes>& pass, std::array<PointSolution, SOLVE_LANES>& out);
 
   // Every unknown and what was asked besides, for lane l (at frequency f) solved by the lanes
   // or by the pivoting solve.
@@ -236,6 +231,14 @@ class NodalEquations {
   std::vector<Cx> results_;
   std::vector<Cx> scratch_;      // a right-hand side
   std::vector<Cx> derivatives_;  // dY/dw of every item at one frequency
+  // The entries left of the source column with a term that varies with frequency: what dY/dw
+  // has, found at the first derivative after prepare.
+  struct VaryingEntry {
+    int row, column, slot;
+  };
+  std::vector<VaryingEntry> varying_entries_;
+  bool varying_found_ = false;
+  void find_varying_entries();
   // Where each unknown's equation lies (its row of the source rows), and the scale of a held
   // source's equation.
   std::array<std::int16_t, MAX_UNKNOWNS + 1> equation_row_{};

@@ -27,7 +27,7 @@ void set_frequencies(SessionRecord& s, const std::vector<float>& list) {
   s.sweep.sweepCount = static_cast<std::int16_t>(list.size());
   for (std::size_t k = 0; k < list.size(); ++k) s.sweep.frequencyList[k + 1] = list[k];
   s.sweep.sweepStep = list.size() > 1 ? 1.0 : 0.0;
-  s.change.sweepPending = -99;
+  s.change.sweepPending = PendingState::Pending;
 }
 
 struct Outcome {
@@ -56,13 +56,13 @@ TEST(NodalSolver, RcLowPassCornerAndGroupDelay) {
   t.add(Capacitor, 1, 0, c);
   set_frequencies(*s, {1.0f, 2.0f, 1000.0f});
   ASSERT_TRUE(solve(*s).ok);
-  s->output.quantityCode = 1;
+  s->output.quantityCode = Quantity::FrequencyResponse;
   compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
-  EXPECT_FLOAT_EQ(s->display.array1[1], 0.0f);
-  EXPECT_FLOAT_EQ(s->display.array1[3], -3.01f);
-  EXPECT_NEAR(s->display.array2[3], -45.0f, 1e-3f);
-  EXPECT_NEAR(s->display.array4[3], 1.0 / std::sqrt(2.0), 1e-6);
-  EXPECT_NEAR(s->display.array3[2], 1000.0 * c, 1e-4 * 1000.0 * c);  // RC
+  EXPECT_FLOAT_EQ(s->display.response.level.value[1], 0.0f);
+  EXPECT_FLOAT_EQ(s->display.response.level.value[3], -3.01f);
+  EXPECT_NEAR(s->display.response.phase.value[3], -45.0f, 1e-3f);
+  EXPECT_NEAR(s->display.response.volts.value[3], 1.0 / std::sqrt(2.0), 1e-6);
+  EXPECT_NEAR(s->display.response.delay.value[2], 1000.0 * c, 1e-4 * 1000.0 * c);  // RC
 }
 
 TEST(NodalSolver, ParallelTankPeaksAtResonanceWithImpedanceR) {
@@ -205,9 +205,9 @@ TEST(NodalSolver, DcPointStoresNegativeValuesOfAnInvertingStage) {
     EXPECT_NEAR(std::fabs(s->solution.drivingPointPhase[1]), PI, 1e-6);
     // 1 mA driven into node 3 by node 1's volt, into -1 kOhm: -1 V.
     EXPECT_NEAR(s->solution.outputMagnitude[1], -1.0f, 1e-6f);
-    s->output.quantityCode = 2;
+    s->output.quantityCode = Quantity::Impedance;
     compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
-    EXPECT_NEAR(s->display.array3[1], -1000.0f, 1e-3f);  // the real part
+    EXPECT_NEAR(s->display.impedance.real.value[1], -1000.0f, 1e-3f);  // the real part
   }
   {
     // The same stage in a sweep that starts at 0 Hz: the 0 Hz entry carries the sign in its
@@ -232,8 +232,8 @@ TEST(NodalSolver, NodeNotDrivenFails) {
   const Outcome o = solve(*s);
   EXPECT_FALSE(o.ok);
   EXPECT_EQ(o.records, (Records{"  Working!", "+/", "+-", CLEAR, ANALYSIS_ERROR_1, ANALYSIS_ERROR_2}));
-  EXPECT_NE(s->change.circuitPending, 0);
-  EXPECT_NE(s->change.sweepPending, 0);
+  EXPECT_NE(s->change.circuitPending, PendingState::Current);
+  EXPECT_NE(s->change.sweepPending, PendingState::Current);
 }
 
 TEST(NodalSolver, FailedSolveKeepsTheLastSolution) {
@@ -243,8 +243,8 @@ TEST(NodalSolver, FailedSolveKeepsTheLastSolution) {
   set_frequencies(*s, {10.0f, 20.0f});
   s->solution.outputMagnitude[1] = 0.5f;  // as a solution brought back from a file left it
   s->solution.outputPhase[2] = -1.0f;
-  s->change.circuitPending = 0;
-  s->change.sweepPending = 0;
+  s->change.circuitPending = PendingState::Current;
+  s->change.sweepPending = PendingState::Current;
   EXPECT_FALSE(solve(*s).ok);
   EXPECT_EQ(s->solution.outputMagnitude[1], 0.5f);
   EXPECT_EQ(s->solution.outputPhase[2], -1.0f);
@@ -297,8 +297,8 @@ TEST(NodalSolver, ValidResultsTheOldRulesRefused) {
         EXPECT_EQ(s->solution.outputPhase[c.k], 0.0f) << c.name;  // no voltage, no phase
       }
     }
-    EXPECT_EQ(s->change.circuitPending, 0) << c.name;
-    EXPECT_EQ(s->change.sweepPending, 0) << c.name;
+    EXPECT_EQ(s->change.circuitPending, PendingState::Current) << c.name;
+    EXPECT_EQ(s->change.sweepPending, PendingState::Current) << c.name;
   }
 }
 
@@ -359,8 +359,8 @@ TEST(NodalSolver, ProgressLineAndFlags) {
   ASSERT_TRUE(o.ok);
   // The progress characters are |/-\|/-\ and frequency k shows character k mod 8 + 1.
   EXPECT_EQ(o.records, (Records{"  Working!", "+/", "+-", "+\\", "+|", "+/", "+-", "+\\", "+|", "+/", CLEAR}));
-  EXPECT_EQ(s->change.circuitPending, 0);
-  EXPECT_EQ(s->change.sweepPending, 0);
+  EXPECT_EQ(s->change.circuitPending, PendingState::Current);
+  EXPECT_EQ(s->change.sweepPending, PendingState::Current);
 }
 
 TEST(NodalSolver, NothingToSolve) {

@@ -91,7 +91,7 @@ TEST(PivotingSolve, SingularEquationsNameTheFrequency) {
                               lit(R"( \e[31mError in Analysis...may be due to non-contiguous Nodes resulting from Open)"),
                               "  Branches interrupting contiguity...please check circuit",
                               "  The circuit has no unique solution at  1.00000 kHz "}));
-  EXPECT_NE(s->change.circuitPending, 0);
+  EXPECT_NE(s->change.circuitPending, PendingState::Current);
 }
 
 }  // namespace

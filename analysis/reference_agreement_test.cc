@@ -264,7 +264,7 @@ void expect_agreement(SessionRecord& s, const Reference& ref, double tolerance, 
   std::vector<Cx> v(count + 1), z(count + 1);
   for (int k = 1; k <= count; ++k) std::tie(v[k], z[k]) = ref.solve(s.sweep.frequencyList[k], node);
 
-  s.output.quantityCode = 1;
+  s.output.quantityCode = Quantity::FrequencyResponse;
   compute_display_arrays(s.solution, s.sweep, s.config, s.output.quantityCode, s.display);
   for (int k = 1; k <= count; ++k) {
     const double f = s.sweep.frequencyList[k];
@@ -275,13 +275,14 @@ void expect_agreement(SessionRecord& s, const Reference& ref, double tolerance, 
     // Every 0 Hz entry carries its sign in the magnitude.
     EXPECT_EQ(mag < 0.0f, f == 0.0 && std::fabs(std::arg(v[k])) > PI / 2.0) << at;
     // A node at exactly 0 V has no level.
-    EXPECT_EQ(s.display.present(1, k), mag != 0.0f) << at;
+    EXPECT_EQ(s.display.response.level.present(k), mag != 0.0f) << at;
     if (mag != 0.0f) {
       const double level = std::round(20.0 * std::log10(std::abs(v[k]) / s.sweep.zeroDbReference) * 100.0) / 100.0;
-      EXPECT_NEAR(s.display.array1[k], level, 0.0051) << at;
+      EXPECT_NEAR(s.display.response.level.value[k], level, 0.0051) << at;
     }
     if (f != 0.0) {
-      const double degrees = std::remainder(s.display.array2[k] - phase(v[k]) * 180.0 / PI, 360.0);
+      const double degrees =
+          std::remainder(s.display.response.phase.value[k] - phase(v[k]) * 180.0 / PI, 360.0);
       EXPECT_NEAR(degrees, 0.0, 1e-4 + 60.0 * tolerance) << at;
     }
     if (k > 1 && mag != 0.0f && s.solution.outputMagnitude[k - 1] != 0.0f) {
@@ -292,16 +293,20 @@ void expect_agreement(SessionRecord& s, const Reference& ref, double tolerance, 
       if (step < -PI) step += 2.0 * PI;
       const double df = 2.0 * PI * (f - s.sweep.frequencyList[k - 1]);
       const double delay = -step / df;
-      EXPECT_NEAR(s.display.array3[k], delay, tolerance * std::fabs(delay) + 2.0 * tolerance / df) << at;
+      EXPECT_NEAR(s.display.response.delay.value[k], delay,
+                  tolerance * std::fabs(delay) + 2.0 * tolerance / df)
+          << at;
     }
   }
-  s.output.quantityCode = 2;
+  s.output.quantityCode = Quantity::Impedance;
   compute_display_arrays(s.solution, s.sweep, s.config, s.output.quantityCode, s.display);
   for (int k = 1; k <= count; ++k) {
     const std::string at = name + " at " + std::to_string(s.sweep.frequencyList[k]) + " Hz";
-    const Cx got(s.display.array3[k], s.display.array4[k]);
+    const Cx got(s.display.impedance.real.value[k], s.display.impedance.imaginary.value[k]);
     EXPECT_LE(std::abs(got - z[k]), tolerance * std::abs(z[k])) << at << ": Z " << got << " expected " << z[k];
-    EXPECT_NEAR(std::fabs(s.display.array1[k]), std::abs(z[k]), tolerance * std::abs(z[k])) << at;
+    EXPECT_NEAR(std::fabs(s.display.impedance.magnitude.value[k]), std::abs(z[k]),
+                tolerance * std::abs(z[k]))
+        << at;
   }
 }
 
@@ -454,10 +459,10 @@ TEST(ReferenceAgreement, OpenLoopOpAmpAtItsCorner) {
     s->circuit.solution_node = 3;
     sweep(*s, "1,10,9");
     expect_agreement(*s, b.ref, 1e-5, "open loop input " + std::to_string(input));
-    s->output.quantityCode = 1;
+    s->output.quantityCode = Quantity::FrequencyResponse;
     compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
-    EXPECT_FLOAT_EQ(s->display.array1[2], 96.99f) << input;
-    EXPECT_NEAR(s->display.array2[2], input == 1 ? -45.0f : 135.0f, 1e-3f) << input;
+    EXPECT_FLOAT_EQ(s->display.response.level.value[2], 96.99f) << input;
+    EXPECT_NEAR(s->display.response.phase.value[2], input == 1 ? -45.0f : 135.0f, 1e-3f) << input;
   }
 }
 

@@ -14,8 +14,11 @@ constexpr float LARGEST = std::numeric_limits<float>::max();
 // A result held at the largest 32-bit real stands for one that did not fit.
 bool overflowed(float v) { return std::fabs(v) >= LARGEST; }
 
-void mark_absent(DisplayArrays& d, int array, int k) {
-  d.absent[k] = static_cast<std::uint8_t>(d.absent[k] | (1u << (array - 1)));
+// A value that overflowed is absent, and the view says so.
+void set_checked(DisplayColumn& column, int k, float v, bool& overflow) {
+  column.value[k] = v;
+  column.absent[k] = overflowed(v);
+  if (column.absent[k]) overflow = true;
 }
 
 // 20 log10 of |v / reference| to two decimals with halves away from zero. Formed in 64 bits
@@ -40,57 +43,59 @@ float group_delay(float phase, float previous_phase, float f, float previous_f, 
   return saturate_to_float(-step / (df * config.fullTurn));
 }
 
+float degrees(float radians, float f, const ConfigData& config) {
+  return f == 0.0f ? 0.0f
+                   : saturate_to_float(static_cast<double>(radians) * config.degreesPerRadian);
+}
+
+// At 0 Hz the impedance is real: its sign rides on the magnitude and the phase is 0, as for the
+// voltage.
+void fill_impedance(const Solution& sol, float f, const ConfigData& config, int k, ImpedanceView& z,
+                    bool& overflow) {
+  set_checked(z.magnitude, k, sol.drivingPointMagnitude[k], overflow);
+  z.phase.value[k] = degrees(sol.drivingPointPhase[k], f, config);
+  z.phase.absent[k] = false;
+  set_checked(z.real, k, sol.drivingPointReal[k], overflow);
+  set_checked(z.imaginary, k, sol.drivingPointImaginary[k], overflow);
+}
+
+void fill_response(const Solution& sol, const FrequencySweep& sweep, const ConfigData& config,
+                   int k, ResponseView& r, bool& overflow) {
+  const auto& f = sweep.frequencyList;
+  const float v = sol.outputMagnitude[k];
+  r.level.value[k] = level_db(v, sweep.zeroDbReference);
+  r.phase.value[k] = degrees(sol.outputPhase[k], f[k], config);
+  r.volts.value[k] = saturate_to_float(v);
+  // No voltage: no level (not the reference level) and no phase.
+  r.level.absent[k] = v == 0.0f || overflowed(v);
+  r.phase.absent[k] = v == 0.0f;
+  r.volts.absent[k] = v != 0.0f && overflowed(v);
+  if (v == 0.0f) r.phase.value[k] = 0.0f;
+  if (r.volts.absent[k]) overflow = true;
+  r.delay.value[k] = 0.0f;
+  r.delay.absent[k] = false;
+  if (k == 1) return;
+  // Neither a pair one of which has no voltage nor a step of no frequency (a fine sweep
+  // rounded to one 32-bit frequency, two 0 Hz rows of a file) has a delay.
+  if (v == 0.0f || sol.outputMagnitude[k - 1] == 0.0f || f[k] == f[k - 1]) {
+    r.delay.absent[k] = true;
+    return;
+  }
+  set_checked(r.delay, k,
+              group_delay(sol.outputPhase[k], sol.outputPhase[k - 1], f[k], f[k - 1], config),
+              overflow);
+}
+
 }  // namespace
 
-void compute_display_arrays(const Solution& sol, const FrequencySweep& sweep, const ConfigData& config,
-                            int quantity, DisplayArrays& d) {
-  const auto& f = sweep.frequencyList;
-  const int count = sweep.sweepCount;
+void compute_display_arrays(const Solution& sol, const FrequencySweep& sweep,
+                            const ConfigData& config, Quantity quantity, DisplayArrays& d) {
   d.overflow = false;
-  for (int k = 1; k <= count && k <= MAX_FREQUENCIES; ++k) {
-    d.absent[k] = 0;
-    if (quantity == 2) {
-      // At 0 Hz the impedance is real: its sign rides on the magnitude and the phase is 0, as
-      // for the voltage.
-      d.array1[k] = sol.drivingPointMagnitude[k];
-      d.array2[k] = f[k] == 0.0f ? 0.0f : saturate_to_float(static_cast<double>(sol.drivingPointPhase[k]) * config.degreesPerRadian);
-      d.array3[k] = sol.drivingPointReal[k];
-      d.array4[k] = sol.drivingPointImaginary[k];
-      for (const int n : {1, 3, 4}) {
-        const float v = n == 1 ? d.array1[k] : n == 3 ? d.array3[k] : d.array4[k];
-        if (overflowed(v)) {
-          mark_absent(d, n, k);
-          d.overflow = true;
-        }
-      }
-      continue;
-    }
-    const float v = sol.outputMagnitude[k];
-    d.array1[k] = level_db(v, sweep.zeroDbReference);
-    d.array2[k] = f[k] == 0.0f ? 0.0f : saturate_to_float(static_cast<double>(sol.outputPhase[k]) * config.degreesPerRadian);
-    d.array4[k] = saturate_to_float(v);
-    if (v == 0.0f) {
-      // No voltage: no level (not the reference level) and no phase.
-      mark_absent(d, 1, k);
-      mark_absent(d, 2, k);
-      d.array2[k] = 0.0f;
-    } else if (overflowed(v)) {
-      mark_absent(d, 1, k);
-      mark_absent(d, 4, k);
-      d.overflow = true;
-    }
-    d.array3[k] = 0.0f;
-    if (k == 1) continue;
-    // Neither a pair one of which has no voltage nor a step of no frequency (a fine sweep
-    // rounded to one 32-bit frequency, two 0 Hz rows of a file) has a delay.
-    if (v == 0.0f || sol.outputMagnitude[k - 1] == 0.0f || f[k] == f[k - 1]) {
-      mark_absent(d, 3, k);
-      continue;
-    }
-    d.array3[k] = group_delay(sol.outputPhase[k], sol.outputPhase[k - 1], f[k], f[k - 1], config);
-    if (overflowed(d.array3[k])) {
-      mark_absent(d, 3, k);
-      d.overflow = true;
+  for (int k = 1; k <= sweep.sweepCount && k <= MAX_FREQUENCIES; ++k) {
+    if (quantity == Quantity::Impedance) {
+      fill_impedance(sol, sweep.frequencyList[k], config, k, d.impedance, d.overflow);
+    } else {
+      fill_response(sol, sweep, config, k, d.response, d.overflow);
     }
   }
 }

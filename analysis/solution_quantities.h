@@ -7,7 +7,7 @@
 
 #include "analysis/frequency_sweep.h"
 #include "common/config_image.h"
-
+#include "common/output_settings.h"
 
 // Entry k belongs to entry k of the frequency list; valid after a successful solve.
 struct Solution {
@@ -21,26 +21,42 @@ struct Solution {
   std::array<float, MAX_FREQUENCIES + 1> drivingPointImaginary{};
 };
 
-// Recomputed from Solution before every table or plot, for the view of the quantity code:
-// frequency response: 1 level dB, 2 phase deg, 3 group delay s (2..count), 4 volts;
-// impedance: 1 magnitude, 2 phase deg, 3 real part, 4 imaginary part.
-struct DisplayArrays {
-  std::array<float, MAX_FREQUENCIES + 1> array1{};
-  std::array<float, MAX_FREQUENCIES + 1> array2{};
-  std::array<float, MAX_FREQUENCIES + 1> array3{};
-  std::array<float, MAX_FREQUENCIES + 1> array4{};
-  // Entries with nothing to show: bit n - 1 of absent[k] for display array n. A voltage of
-  // exactly 0 has no level, no phase and no group delay to its neighbours; a result held at
-  // the largest 32-bit real has overflowed and is no value either.
-  std::array<std::uint8_t, MAX_FREQUENCIES + 1> absent{};
-  bool overflow = false;  // some shown result overflowed the stored range
+// One column of a view: a value for each entry k of the frequency list, and whether it has
+// one. A voltage of exactly 0 has no level, no phase and no group delay to its neighbours; a
+// result held at the largest 32-bit real has overflowed and is no value either.
+struct DisplayColumn {
+  std::array<float, MAX_FREQUENCIES + 1> value{};
+  std::array<bool, MAX_FREQUENCIES + 1> absent{};
 
-  bool present(int array, int k) const { return (absent[k] & (1u << (array - 1))) == 0; }
+  bool present(int k) const { return !absent[k]; }
 };
 
-// Fills the display arrays from the solution for the quantity code (1 or 2), levels against
-// the sweep's zero-dB reference.
-void compute_display_arrays(const Solution& sol, const FrequencySweep& sweep, const ConfigData& config,
-                            int quantity, DisplayArrays& d);
+// The frequency response as tables and plots show it; the delay exists from entry 2 on.
+struct ResponseView {
+  DisplayColumn level;  // dB against the zero-dB reference
+  DisplayColumn phase;  // degrees
+  DisplayColumn delay;  // group delay, s
+  DisplayColumn volts;
+};
+
+// The impedance seen at the node of solution, in polar and rectangular form (Ohm, degrees).
+struct ImpedanceView {
+  DisplayColumn magnitude;
+  DisplayColumn phase;
+  DisplayColumn real;
+  DisplayColumn imaginary;
+};
+
+// Recomputed from the solution before every table or plot, the view of its quantity only.
+struct DisplayArrays {
+  ResponseView response;
+  ImpedanceView impedance;
+  bool overflow = false;  // some shown result overflowed the stored range
+};
+
+// Fills the view of the quantity (the frequency response or the impedance) from the solution,
+// levels against the sweep's zero-dB reference.
+void compute_display_arrays(const Solution& sol, const FrequencySweep& sweep,
+                            const ConfigData& config, Quantity quantity, DisplayArrays& d);
 
 #endif  // CIRQ_ANALYSIS_SOLUTION_QUANTITIES_H

@@ -19,7 +19,7 @@ struct Point {
   float f, magnitude, phase;
 };
 
-std::unique_ptr<SessionRecord> with_solution(const std::vector<Point>& points, std::int16_t quantity) {
+std::unique_ptr<SessionRecord> with_solution(const std::vector<Point>& points, Quantity quantity) {
   auto s = fresh_session();
   s->sweep.sweepCount = static_cast<std::int16_t>(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -51,50 +51,50 @@ TEST(SolutionQuantities, Levels) {
     s->sweep.sweepCount = 1;
     s->sweep.frequencyList[1] = 100.0f;
     s->solution.outputMagnitude[1] = c.magnitude;
-    s->output.quantityCode = 1;
+    s->output.quantityCode = Quantity::FrequencyResponse;
     compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
-    EXPECT_FLOAT_EQ(s->display.array1[1], c.level) << c.magnitude << " / " << c.reference;
-    EXPECT_EQ(s->display.array4[1], c.magnitude);
-    EXPECT_TRUE(s->display.present(1, 1)) << c.magnitude;
+    EXPECT_FLOAT_EQ(s->display.response.level.value[1], c.level) << c.magnitude << " / " << c.reference;
+    EXPECT_EQ(s->display.response.volts.value[1], c.magnitude);
+    EXPECT_TRUE(s->display.response.level.present(1)) << c.magnitude;
   }
 }
 
 TEST(SolutionQuantities, ZeroVoltageHasNoLevelPhaseOrDelay) {
   // A capacitor-coupled node at 0 V at 0 Hz, then 1 V at 100 and 200 Hz.
-  auto s = with_solution({{0.0f, 0.0f, 0.0f}, {100.0f, 1.0f, PI_F}, {200.0f, 1.0f, PI_F}}, 1);
+  auto s = with_solution({{0.0f, 0.0f, 0.0f}, {100.0f, 1.0f, PI_F}, {200.0f, 1.0f, PI_F}}, Quantity::FrequencyResponse);
   const DisplayArrays& d = s->display;
-  EXPECT_FALSE(d.present(1, 1));  // not the reference level 0.00 dB
-  EXPECT_FALSE(d.present(2, 1));
-  EXPECT_TRUE(d.present(4, 1));   // the voltage itself is a true 0
-  EXPECT_FALSE(d.present(3, 2));  // no delay from a point without phase
-  EXPECT_TRUE(d.present(1, 2));
-  EXPECT_TRUE(d.present(3, 3));
-  EXPECT_EQ(d.array3[3], 0.0f);
+  EXPECT_FALSE(d.response.level.present(1));  // not the reference level 0.00 dB
+  EXPECT_FALSE(d.response.phase.present(1));
+  EXPECT_TRUE(d.response.volts.present(1));   // the voltage itself is a true 0
+  EXPECT_FALSE(d.response.delay.present(2));  // no delay from a point without phase
+  EXPECT_TRUE(d.response.level.present(2));
+  EXPECT_TRUE(d.response.delay.present(3));
+  EXPECT_EQ(d.response.delay.value[3], 0.0f);
   EXPECT_FALSE(d.overflow);
 }
 
 TEST(SolutionQuantities, OverflowedResultsAreNoValues) {
   constexpr float LARGEST = std::numeric_limits<float>::max();
-  auto s = with_solution({{1.0f, LARGEST, 0.1f}, {10.0f, 2.0f, 0.0f}}, 1);
-  EXPECT_FALSE(s->display.present(1, 1));
-  EXPECT_FALSE(s->display.present(4, 1));
-  EXPECT_TRUE(s->display.present(2, 1));
-  EXPECT_TRUE(s->display.present(1, 2));
+  auto s = with_solution({{1.0f, LARGEST, 0.1f}, {10.0f, 2.0f, 0.0f}}, Quantity::FrequencyResponse);
+  EXPECT_FALSE(s->display.response.level.present(1));
+  EXPECT_FALSE(s->display.response.volts.present(1));
+  EXPECT_TRUE(s->display.response.phase.present(1));
+  EXPECT_TRUE(s->display.response.level.present(2));
   EXPECT_TRUE(s->display.overflow);
-  auto z = with_solution({{1.0f, -LARGEST, 0.0f}}, 2);
-  EXPECT_FALSE(z->display.present(1, 1));
-  EXPECT_FALSE(z->display.present(3, 1));
+  auto z = with_solution({{1.0f, -LARGEST, 0.0f}}, Quantity::Impedance);
+  EXPECT_FALSE(z->display.impedance.magnitude.present(1));
+  EXPECT_FALSE(z->display.impedance.real.present(1));
   EXPECT_TRUE(z->display.overflow);
-  auto fine = with_solution({{1.0f, 3e38f, 0.0f}}, 1);
+  auto fine = with_solution({{1.0f, 3e38f, 0.0f}}, Quantity::FrequencyResponse);
   EXPECT_FALSE(fine->display.overflow);
-  EXPECT_NEAR(fine->display.array1[1], 769.54f, 0.01f);
+  EXPECT_NEAR(fine->display.response.level.value[1], 769.54f, 0.01f);
 }
 
 TEST(SolutionQuantities, PhaseInDegreesIsZeroAtZeroHertz) {
-  auto s = with_solution({{0.0f, 1.0f, PI_F}, {100.0f, 1.0f, PI_F / 4.0f}, {200.0f, 1.0f, -PI_F / 2.0f}}, 1);
-  EXPECT_EQ(s->display.array2[1], 0.0f);
-  EXPECT_NEAR(s->display.array2[2], 45.0f, 1e-5f);
-  EXPECT_NEAR(s->display.array2[3], -90.0f, 1e-5f);
+  auto s = with_solution({{0.0f, 1.0f, PI_F}, {100.0f, 1.0f, PI_F / 4.0f}, {200.0f, 1.0f, -PI_F / 2.0f}}, Quantity::FrequencyResponse);
+  EXPECT_EQ(s->display.response.phase.value[1], 0.0f);
+  EXPECT_NEAR(s->display.response.phase.value[2], 45.0f, 1e-5f);
+  EXPECT_NEAR(s->display.response.phase.value[3], -90.0f, 1e-5f);
 }
 
 TEST(SolutionQuantities, GroupDelay) {
@@ -113,10 +113,10 @@ TEST(SolutionQuantities, GroupDelay) {
       {"from a 0 Hz entry", {0.0f, 1.0f, 0.0f}, {10.0f, 1.0f, -PI_F / 2.0f}, 0.25 / 10.0},
   };
   for (const auto& c : cases) {
-    auto s = with_solution({c.previous, c.point}, 1);
-    EXPECT_NEAR(s->display.array3[2], c.delay, 2e-6 * std::fabs(c.delay) + 1e-12) << c.name;
-    EXPECT_TRUE(s->display.present(3, 2)) << c.name;
-    EXPECT_EQ(s->display.array3[1], 0.0f) << c.name;
+    auto s = with_solution({c.previous, c.point}, Quantity::FrequencyResponse);
+    EXPECT_NEAR(s->display.response.delay.value[2], c.delay, 2e-6 * std::fabs(c.delay) + 1e-12) << c.name;
+    EXPECT_TRUE(s->display.response.delay.present(2)) << c.name;
+    EXPECT_EQ(s->display.response.delay.value[1], 0.0f) << c.name;
   }
 }
 
@@ -130,11 +130,11 @@ TEST(SolutionQuantities, AStepOfNoFrequencyHasNoGroupDelay) {
       {"two 0 Hz entries", {0.0f, 1.0f, 0.0f}, {0.0f, 2.0f, 0.0f}},
   };
   for (const auto& c : cases) {
-    auto s = with_solution({c.previous, c.point, {2e7f, 1.0f, 0.0f}}, 1);
-    EXPECT_FALSE(s->display.present(3, 2)) << c.name;
+    auto s = with_solution({c.previous, c.point, {2e7f, 1.0f, 0.0f}}, Quantity::FrequencyResponse);
+    EXPECT_FALSE(s->display.response.delay.present(2)) << c.name;
     EXPECT_FALSE(s->display.overflow) << c.name;
     // The next step has its delay again.
-    EXPECT_TRUE(s->display.present(3, 3)) << c.name;
+    EXPECT_TRUE(s->display.response.delay.present(3)) << c.name;
   }
 }
 
@@ -147,17 +147,17 @@ TEST(SolutionQuantities, NothingInfiniteReachesTheDisplay) {
   s->solution.outputMagnitude[1] = 1e38f;
   s->solution.outputMagnitude[2] = 1e38f;
   s->solution.outputPhase[2] = -PI_F / 2.0f;
-  s->output.quantityCode = 1;
+  s->output.quantityCode = Quantity::FrequencyResponse;
   compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
   for (int k = 1; k <= 2; ++k) {
-    for (float v : {s->display.array1[k], s->display.array2[k], s->display.array3[k], s->display.array4[k]}) {
+    for (float v : {s->display.response.level.value[k], s->display.response.phase.value[k], s->display.response.delay.value[k], s->display.response.volts.value[k]}) {
       EXPECT_TRUE(std::isfinite(v)) << k;
     }
   }
-  EXPECT_NEAR(s->display.array1[1], 20.0 * std::log10(1e38 / 1.4012985e-45), 0.01);
+  EXPECT_NEAR(s->display.response.level.value[1], 20.0 * std::log10(1e38 / 1.4012985e-45), 0.01);
   // The delay over a step of the smallest frequency is held at the largest real: no value.
-  EXPECT_EQ(s->display.array3[2], std::numeric_limits<float>::max());
-  EXPECT_FALSE(s->display.present(3, 2));
+  EXPECT_EQ(s->display.response.delay.value[2], std::numeric_limits<float>::max());
+  EXPECT_FALSE(s->display.response.delay.present(2));
   EXPECT_TRUE(s->display.overflow);
 }
 
@@ -174,15 +174,15 @@ TEST(SolutionQuantities, ImpedanceForms) {
       {0.0f, -3000.0f, PI_F, 0.0f},
   };
   for (const auto& c : cases) {
-    auto s = with_solution({{c.f, c.magnitude, c.phase}}, 2);
+    auto s = with_solution({{c.f, c.magnitude, c.phase}}, Quantity::Impedance);
     s->solution.drivingPointReal[1] = 12.5f;
     s->solution.drivingPointImaginary[1] = -7.25f;
     compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
-    EXPECT_EQ(s->display.array1[1], c.magnitude);
-    EXPECT_NEAR(s->display.array2[1], c.degrees, 1e-4f) << c.magnitude;
+    EXPECT_EQ(s->display.impedance.magnitude.value[1], c.magnitude);
+    EXPECT_NEAR(s->display.impedance.phase.value[1], c.degrees, 1e-4f) << c.magnitude;
     // The rectangular parts are the solve's own, not rebuilt from the 32-bit phase.
-    EXPECT_EQ(s->display.array3[1], 12.5f) << c.magnitude;
-    EXPECT_EQ(s->display.array4[1], -7.25f) << c.magnitude;
+    EXPECT_EQ(s->display.impedance.real.value[1], 12.5f) << c.magnitude;
+    EXPECT_EQ(s->display.impedance.imaginary.value[1], -7.25f) << c.magnitude;
   }
 }
 
@@ -211,15 +211,15 @@ TEST(ZeroDbReferenceValue, KeptWhenRefused) {
   for (const auto& c : cases) {
     auto s = fresh_session();
     s->sweep.zeroDbReference = 2.0f;
-    s->change.circuitPending = 0;
-    s->change.sweepPending = 0;
+    s->change.circuitPending = PendingState::Current;
+    s->change.sweepPending = PendingState::Current;
     s->command.commandIndex = cmd::DBR;
     s->command.secondWordPresent = false;
     ScriptedConsole sc(std::string(c.typed) + "\n");
     set_zero_db_reference(*s, sc.con);
     EXPECT_FLOAT_EQ(s->sweep.zeroDbReference, c.reference) << c.typed;
-    EXPECT_EQ(s->change.circuitPending, 0) << c.typed;  // decibels are worked out at output time
-    EXPECT_EQ(s->change.sweepPending, 0) << c.typed;
+    EXPECT_EQ(s->change.circuitPending, PendingState::Current) << c.typed;  // decibels are worked out at output time
+    EXPECT_EQ(s->change.sweepPending, PendingState::Current) << c.typed;
   }
 }
 

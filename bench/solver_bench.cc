@@ -1,8 +1,7 @@
 // The solver's speed: a whole sweep of 200 frequencies as an output request runs it, against the
 // plain elimination on the same circuits and frequencies, the elimination in the solver's own
-// order and in natural order, the 200-row table formatted into memory by the digit writer and by
-// snprintf as before, and a whole scripted session of the real program reading a circuit at
-// capacity from its file, solving and printing the table.
+// order and in natural order, the 200-row table formatted into memory, and a whole scripted session
+// of the real program reading a circuit at capacity from its file, solving and printing the table.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,7 +23,6 @@
 #include "analysis/nodal_equations.h"
 #include "analysis/nodal_solver.h"
 #include "analysis/solution_quantities.h"
-#include "bench/printf_table_row.h"
 #include "common/config_image.h"
 #include "common/console.h"
 #include "output/solution_table.h"
@@ -174,30 +172,20 @@ void equations(benchmark::State& state, void (*lay)(TestCircuit&), bool wide, bo
 }
 
 // The 200 rows of the frequency-response table of the solved sweep, formatted into memory.
-void table(benchmark::State& state, void (*lay)(TestCircuit&), bool with_printf) {
+void table(benchmark::State& state, void (*lay)(TestCircuit&)) {
   auto s = circuit(lay);
   Discard discard;
   std::ostream out(&discard);
   std::istringstream in;
   Console con(in, out, false);
   if (!solve_sweep(*s, con)) state.SkipWithError("the solve failed");
-  s->output.quantityCode = 1;
+  s->output.quantityCode = Quantity::FrequencyResponse;
   compute_display_arrays(s->solution, s->sweep, s->config, s->output.quantityCode, s->display);
-  for (int i = 1; i <= s->sweep.sweepCount; ++i) {
-    if (table_row(*s, 1, i) != printf_table_row(*s, 1, i)) {
-      state.SkipWithError("the two formattings differ");
-      return;
-    }
-  }
   std::string text;
   for (auto _ : state) {
     text.clear();
     for (int i = 1; i <= s->sweep.sweepCount; ++i) {
-      if (with_printf) {
-        text += printf_table_row(*s, 1, i);
-      } else {
-        append_table_row(text, *s, 1, i);
-      }
+      append_table_row(text, *s, Quantity::FrequencyResponse, i);
       text += '\n';
     }
     benchmark::DoNotOptimize(text.data());
@@ -280,26 +268,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
   void summary() const {
-    std::printf("\n%-12s %10s %10s %10s %10s %10s %8s %12s %12s %8s\n", "circuit", "sweep us",
-                "plain us", "ordered us", "natural us", "baseline", "ratio", "printf tbl",
-                "digits tbl", "ratio");
+    std::printf("\n%-12s %10s %10s %10s %10s %10s %8s %10s\n", "circuit", "sweep us", "plain us",
+                "ordered us", "natural us", "baseline", "ratio", "table us");
     for (const char* name : {"ladder", "hub", "every_type"}) {
       const std::string n = name;
       const double ordered = at("equations/" + n + "/wide");
       const double natural = at("equations/" + n + "/wide/natural");
-      const double old_table = at("table/" + n + "/printf");
-      const double new_table = at("table/" + n + "/digits");
-      std::printf("%-12s %10.1f %10.1f %10.1f %10.1f %10.1f %7.1fx %12.1f %12.1f %7.1fx\n", name,
+      std::printf("%-12s %10.1f %10.1f %10.1f %10.1f %10.1f %7.1fx %10.1f\n", name,
                   at("sweep/" + n), at("plain/" + n), ordered, natural,
                   at("equations/" + n + "/baseline"), ordered > 0.0 ? natural / ordered : 0.0,
-                  old_table, new_table, new_table > 0.0 ? old_table / new_table : 0.0);
+                  at("table/" + n));
     }
     std::printf(
         "(sweep: the whole sweep as an output request runs it; plain: the plain elimination at the same\n"
         " frequencies; ordered and natural: the solver's own work on AVX2 registers in its own order and\n"
-        " in natural order, ratio natural / ordered; baseline: its own order on SSE2 registers; printf tbl\n"
-        " and digits tbl: the 200-row table formatted into memory through snprintf as before and by the\n"
-        " digit writer, ratio old / new)\n");
+        " in natural order, ratio natural / ordered; baseline: its own order on SSE2 registers; table:\n"
+        " the 200-row table formatted into memory)\n");
   }
 
  private:
@@ -332,9 +316,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("equations/" + name + "/wide/natural").c_str(), equations,
                                  c.lay, true, true)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("table/" + name + "/printf").c_str(), table, c.lay, true)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("table/" + name + "/digits").c_str(), table, c.lay, false)
+    benchmark::RegisterBenchmark(("table/" + name).c_str(), table, c.lay)
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("session/capacity_file_200_frequencies_table", session)

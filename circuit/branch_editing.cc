@@ -10,6 +10,7 @@
 #include "circuit/circuit_texts.h"
 #include "circuit/entry_dialogue.h"
 #include "circuit/find_branch.h"
+#include "common/ansi.h"
 #include "common/argument_fetch.h"
 #include "common/console.h"
 #include "common/number_entry.h"
@@ -97,7 +98,8 @@ void insert_branch(const CircuitEdit& e, Console& con, Platform& sys) {
     line = read_entry_line(e.config, con, sys.files(), p);
     if (line.word == entry_word::END) {
       // Nothing inserted, nothing changed: the node of solution and the time stamp stay.
-      con.say(" \x1b[32mList entry ended, Number of Branches =" + format_int(c.branch_count, 3));
+      con.say(" " ANSI_GREEN "List entry ended, Number of Branches =" +
+              format_int(c.branch_count, 3));
       return;
     }
     if (line.word == entry_word::BACK_UP) {
@@ -107,7 +109,7 @@ void insert_branch(const CircuitEdit& e, Console& con, Platform& sys) {
     }
     size = element_size(line.word);
     if (c.branch_count + size > MAX_GROWTH_BRANCHES) {
-      con.say(" \x1b[35m Insufficient space for an Insert \x1b[36m");
+      con.say(" " ANSI_MAGENTA " Insufficient space for an Insert " ANSI_CYAN);
       con.say(texts::COMMAND_DISREGARDED);
       return;
     }
@@ -170,7 +172,7 @@ void set_solution_node(const CircuitEdit& e, Console& con, Platform& sys) {
   fetch_argument(command_argument(e.command), con);
   const int n = text_to_integer(e.command.argumentText, e.config.suffixes);
   if (n < 1 || n > c.max_node) {
-    con.say(" \x1b[31m Node Number must be in range 1 to" + format_int(c.max_node, 3) +
+    con.say(" " ANSI_RED " Node Number must be in range 1 to" + format_int(c.max_node, 3) +
             message_suffix(e.config));
     return;
   }

@@ -8,6 +8,7 @@
 #include "circuit/circuit_edit.h"
 #include "circuit/circuit_texts.h"
 #include "circuit/entry_dialogue.h"
+#include "common/ansi.h"
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/text_format.h"
@@ -43,7 +44,7 @@ void list_entry(const CircuitEdit& e, Console& con, Platform& sys, int first_bra
     }
     const int size = element_size(line.word);
     if (b + size - 1 > MAX_BRANCHES) {
-      con.say(" \x1b[35m Insufficient space for a Macromodel past branch 204 \x1b[36m");
+      con.say(" " ANSI_MAGENTA " Insufficient space for a Macromodel past branch 204 " ANSI_CYAN);
       continue;
     }
     if (splits_a_group(c, std::max(count_before, highest), b, size)) {
@@ -60,15 +61,16 @@ void list_entry(const CircuitEdit& e, Console& con, Platform& sys, int first_bra
     b += size;
   }
   c.branch_count = static_cast<std::int16_t>(std::max(count_before, highest));
-  con.say(" \x1b[32mList entry ended, Number of Branches =" + format_int(c.branch_count, 3));
+  con.say(" " ANSI_GREEN "List entry ended, Number of Branches =" + format_int(c.branch_count, 3));
   check_after_edit(e, con, sys, EditMode::ListEntry);
 }
 
 void add_branches(const CircuitEdit& e, Console& con, Platform& sys) {
   const int count = e.circuit.branch_count;
   if (count + 1 > MAX_GROWTH_BRANCHES) {
-    con.say(" \x1b[35mCannot increase this circuit of " + format_int(count, 3) + " branches \x1b[36m");
-    con.say(" \x1b[35mMaximum number of branches allowed is 200 \x1b[36m");
+    con.say(" " ANSI_MAGENTA "Cannot increase this circuit of " + format_int(count, 3) +
+            " branches " ANSI_CYAN);
+    con.say(" " ANSI_MAGENTA "Maximum number of branches allowed is 200 " ANSI_CYAN);
     return;
   }
   list_entry(e, con, sys, count + 1);

@@ -6,10 +6,13 @@
 
 #include "circuit/circuit_record.h"
 
+// Whether the circuit (the sweep) differs from the one last solved; a solution file keeps the
+// state as these numbers.
+enum class PendingState : std::int16_t { Current = 0, Pending = -99 };
+
 struct ChangeState {
-  // -99 while the circuit (the sweep) differs from the one last solved, 0 once it is solved.
-  std::int16_t circuitPending = -99;
-  std::int16_t sweepPending = -99;
+  PendingState circuitPending = PendingState::Pending;
+  PendingState sweepPending = PendingState::Pending;
   // The solution arrays hold a solution brought back from a file, unchanged since: its
   // impedance arrays do not belong to it (the file carries none), so an impedance output
   // solves again first.

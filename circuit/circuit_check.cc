@@ -10,6 +10,7 @@
 #include "circuit/find_branch.h"
 #include "circuit/source_faults.h"
 #include "circuit/working_values.h"
+#include "common/ansi.h"
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/screen_lines.h"
@@ -48,9 +49,9 @@ void write_report_line(const CircuitRecord& c, const ConfigData& config, ScreenL
              message_suffix(config);
       break;
   }
-  con.write_open(" \x1b[31m");
+  con.write_open(" " ANSI_RED);
   con.say(text);
-  con.say(" \x1b[36m");
+  con.say(" " ANSI_CYAN);
 }
 
 bool recounts(EditMode mode) {
@@ -72,8 +73,8 @@ void recount_nodes(CircuitRecord& c, const ConfigData& config, ScreenLines& con,
   if (mode != EditMode::Modify) c.solution_node = c.max_node;
   for (int n = 1; n <= highest; ++n) {
     if (used[n]) continue;
-    con.say("  \x1b[31m" + std::string(config.warningWord.view()) + "... Node" + format_int(n, 3) + " missing in..." +
-            format_int(highest, 3) + "-node-maximum circuit");
+    con.say("  " ANSI_RED + std::string(config.warningWord.view()) + "... Node" + format_int(n, 3) +
+            " missing in..." + format_int(highest, 3) + "-node-maximum circuit");
     con.say(circuit_texts::ENTRY_COLOURS);
   }
 }
@@ -96,9 +97,10 @@ bool check_dependent_branch(CircuitRecord& c, const ConfigData& config, ScreenLi
   int r = std::abs(d.dep_ref);
   if (r < 1 || r > c.branch_count) {
     if (d.dep_ref < 0) {
-      con.say(" \x1b[31mError:  " + d.nomenclature.str() + " branch" + format_int(j, 4) +
+      con.say(" " ANSI_RED "Error:  " + d.nomenclature.str() + " branch" + format_int(j, 4) +
               " has dependent branch at \"<none>\" due");
-      con.say("  to Deleted dependent branch.  Use \x1b[37mMOD\x1b[31mify to restore branch.");
+      con.say("  to Deleted dependent branch.  Use " ANSI_WHITE "MOD" ANSI_RED
+              "ify to restore branch.");
       con.say(circuit_texts::ENTRY_COLOURS);
       return true;
     }
@@ -111,9 +113,9 @@ bool check_dependent_branch(CircuitRecord& c, const ConfigData& config, ScreenLi
     const int found = find_branch(c, config, true, con, FixedText<48>(d.dep_nomenclature.view()));
     if (found < 1) return true;
     if (found > c.branch_count) {
-      con.say(" \x1b[31mError:  " + d.nomenclature.str() + " branch" + format_int(j, 4) + " has dependent branch at \"" +
-              std::string(d.dep_nomenclature.trimmed()) + "\", beyond the" + format_int(c.branch_count, 4) +
-              " branches");
+      con.say(" " ANSI_RED "Error:  " + d.nomenclature.str() + " branch" + format_int(j, 4) +
+              " has dependent branch at \"" + std::string(d.dep_nomenclature.trimmed()) +
+              "\", beyond the" + format_int(c.branch_count, 4) + " branches");
       con.say("     Branch" + format_int(j, 3) + " remains in list but is NOT solved");
       con.say("  ");
       return false;
@@ -232,7 +234,7 @@ ScreenLines circuit_check(const CircuitEdit& e, EditMode mode) {
 
   w.sourceFaults = report_source_faults(c, config, con);
   rebuild_working_nodes(c, w);
-  e.change.circuitPending = -99;
+  e.change.circuitPending = PendingState::Pending;
   if (mode == EditMode::ListEntry || mode == EditMode::InsertDelete || mode == EditMode::FileRead ||
       mode == EditMode::SolutionNode) {
     con.say(solution_node_line(c));
@@ -247,7 +249,8 @@ void check_after_edit(const CircuitEdit& e, Console& con, Platform& sys, EditMod
 }
 
 std::string solution_node_line(const CircuitRecord& c) {
-  return " \x1b[42m\x1b[37m Node of Solution set at" + format_int(c.solution_node, 3) + " \x1b[40m";
+  return " " ANSI_ON_GREEN ANSI_WHITE " Node of Solution set at" + format_int(c.solution_node, 3) +
+         " " ANSI_ON_BLACK;
 }
 
 bool stamps_the_circuit(EditMode mode) {

@@ -264,7 +264,7 @@ TEST(CircuitCheck, WhatEachKindOfChangeRecountsStampsAndReports) {
     r.max_node = 3;
     r.solution_node = 2;
     r.branch(1).plus_node = 4;  // changed since the last recount
-    bench.s.change.circuitPending = 0;
+    bench.s.change.circuitPending = PendingState::Current;
     ScriptedConsole sc;
     check_after_edit(bench.s, sc.con, bench.sys, c.mode);
     const int mode = static_cast<int>(c.mode);
@@ -276,7 +276,7 @@ TEST(CircuitCheck, WhatEachKindOfChangeRecountsStampsAndReports) {
       EXPECT_EQ(r.circuit_stamp.minute, 5) << mode;
       EXPECT_EQ(r.circuit_stamp.year, 1994) << mode;
     }
-    EXPECT_NE(bench.s.change.circuitPending, 0) << mode;
+    EXPECT_NE(bench.s.change.circuitPending, PendingState::Current) << mode;
     EXPECT_EQ(bench.s.change.editMode, c.mode) << mode;
     Records expected;
     if (c.node_line) expected.push_back(solution_node_line(r.solution_node));

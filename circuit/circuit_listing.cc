@@ -19,9 +19,9 @@ struct Listed {
   const ConfigData& config;
 };
 
-// The editor's unit texts: 1 resistance, 2 capacitance, 3 inductance, 4 source, 5 phase,
-// 6 the unit of the voltage-controlled source.
-std::string unit_text(const Listed& s, int k) { return std::string(s.config.unit_text(k)); }
+std::string unit_text(const Listed& s, EditorUnit unit) {
+  return std::string(s.config.unit_text(unit));
+}
 
 // The unit after value1, by base type.
 std::string first_unit(const Listed& s, int base) {
@@ -31,18 +31,18 @@ std::string first_unit(const Listed& s, int base) {
     case SeriesRC:
     case ParallelRC:
     case ParallelRL:
-      return unit_text(s, 1);
+      return unit_text(s, EditorUnit::Resistance);
     case Capacitor:
     case CapacitorWithQ:
-      return unit_text(s, 2);
+      return unit_text(s, EditorUnit::Capacitance);
     case Inductor:
     case InductorWithQ:
-      return unit_text(s, 3);
+      return unit_text(s, EditorUnit::Inductance);
     case AcCurrentSource:
     case DcCurrentSource:
-      return unit_text(s, 4);
+      return unit_text(s, EditorUnit::Source);
     case VoltageControlledSource:
-      return unit_text(s, 6);
+      return unit_text(s, EditorUnit::Transconductance);
     case AcVoltageSource:
     case DcVoltageSource:
     case VoltageControlledVoltageSource:
@@ -61,9 +61,9 @@ std::string second_unit(const Listed& s, int base) {
       return "Q  ";
     case SeriesRL:
     case ParallelRL:
-      return unit_text(s, 3);
+      return unit_text(s, EditorUnit::Inductance);
     default:
-      return unit_text(s, 2);
+      return unit_text(s, EditorUnit::Capacitance);
   }
 }
 
@@ -86,7 +86,8 @@ std::string ordinary_line(const Listed& s, int j, const std::string& m) {
                      format_int(b.plus_node, 3) + " " + m1 + format_int(b.minus_node, 3) + " " + m2;
   line += medium(s, b.value1) + first_unit(s, base) + " " + m2;
   if ((base == AcCurrentSource || base == AcVoltageSource) && b.value2 != 0.0f) {
-    line += " " + format_fixed(without_negative_zero(b.value2, 2), 7, 2) + " " + unit_text(s, 5) + " " + m2;
+    line += " " + format_fixed(without_negative_zero(b.value2, 2), 7, 2) + " " +
+            unit_text(s, EditorUnit::Phase) + " " + m2;
   } else if (base >= InductorWithQ && base <= ParallelRL) {
     line += " " + medium(s, b.value2) + second_unit(s, base) + " " + m2;
   } else if (is_dependent_type(base)) {

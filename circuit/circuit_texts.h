@@ -5,15 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "common/ansi.h"
 #include "common/config_image.h"
 
 namespace circuit_texts {
 
 // The colours of circuit entry: cyan on black, bold.
-constexpr std::string_view ENTRY_COLOURS = " \x1b[40m\x1b[36m\x1b[1m";
-constexpr std::string_view CANNOT_MODIFY_MACROMODEL = " \x1b[35m Cannot Modify a Macromodel, \x1b[37mDEL\x1b[35mete it, then \x1b[37mINS\x1b[35mert new Macromodel \x1b[36m";
-constexpr std::string_view CAUTION_ZERO_VALUES = " \x1b[31mCaution:  One or both values zero";
-constexpr std::string_view NODE_ABOVE_56 = " \x1b[31m Node number cannot exceed 56";
+constexpr std::string_view ENTRY_COLOURS = " " ANSI_ON_BLACK ANSI_CYAN ANSI_BOLD;
+constexpr std::string_view CANNOT_MODIFY_MACROMODEL =
+    " " ANSI_MAGENTA " Cannot Modify a Macromodel, " ANSI_WHITE "DEL" ANSI_MAGENTA
+    "ete it, then " ANSI_WHITE "INS" ANSI_MAGENTA "ert new Macromodel " ANSI_CYAN;
+constexpr std::string_view CAUTION_ZERO_VALUES = " " ANSI_RED "Caution:  One or both values zero";
+constexpr std::string_view NODE_ABOVE_56 = " " ANSI_RED " Node number cannot exceed 56";
 
 }  // namespace circuit_texts
 

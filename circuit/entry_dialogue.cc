@@ -6,6 +6,7 @@
 #include <string>
 
 #include "circuit/circuit_texts.h"
+#include "common/ansi.h"
 #include "common/console.h"
 #include "common/help_viewer.h"
 #include "common/text_format.h"
@@ -91,7 +92,7 @@ FixedText<64> read_entry_text(Console& con) {
 
 bool refuse_split_node(Console& con, const FixedText<48>& field) {
   const std::optional<std::string> hint = split_node_hint(field);
-  if (hint) con.say(" \x1b[31m " + *hint + " \x1b[36m");
+  if (hint) con.say(" " ANSI_RED " " + *hint + " " ANSI_CYAN);
   return hint.has_value();
 }
 
@@ -134,7 +135,7 @@ int recognise_type(const ConfigData& config, const FixedText<8>& nomenclature) {
 
 EntryLine read_entry_line(const ConfigData& config, Console& con, FileSystem& files, int b) {
   for (;;) {
-    con.prompt(" \x1b[36m Branch" + format_int(b, 3) + " Type, Plus-node, Minus-node: ");
+    con.prompt(" " ANSI_CYAN " Branch" + format_int(b, 3) + " Type, Plus-node, Minus-node: ");
     EntryLine line;
     const FixedText<64> typed = read_entry_text(con);
     line.fields = split_fields(blanks_as_separators(typed));
@@ -146,14 +147,16 @@ EntryLine read_entry_line(const ConfigData& config, Console& con, FileSystem& fi
       line.fields = split_fields(commas_for_blanks(typed, 4, is_dependent_type(word)));
     }
     if (word == 0) {
-      con.say(" \x1b[35m Branch type unrecognized" + message_suffix(config) + " \x1b[36m");
+      con.say(" " ANSI_MAGENTA " Branch type unrecognized" + message_suffix(config) +
+              " " ANSI_CYAN);
       continue;
     }
     // A branch called 8 would be taken for branch number 8 wherever branches are named (del,
     // mod, a controlling branch): names begin with a letter.
     const bool names_a_type = word < entry_word::BACK_UP || word >= entry_word::FIRST_VOLTAGE_SOURCE;
     if (names_a_type && !begins_with_letter(line.nomenclature)) {
-      con.say(" \x1b[35m Branch name must begin with a letter" + message_suffix(config) + " \x1b[36m");
+      con.say(" " ANSI_MAGENTA " Branch name must begin with a letter" + message_suffix(config) +
+              " " ANSI_CYAN);
       continue;
     }
     if (word == entry_word::HELP) {
@@ -201,8 +204,8 @@ bool enter_element(const ConfigData& config, Console& con, const EntryLine& line
   bool from_entry_line = !line.fields[2].blank() && !line.fields[3].blank();
   for (;;) {
     if (!from_entry_line) {
-      con.prompt(" \x1b[36m Branch" + format_int(b, 3) + " Type \"" + std::string(line.nomenclature.trimmed()) +
-                 "\" Plus-node, Minus-node: ");
+      con.prompt(" " ANSI_CYAN " Branch" + format_int(b, 3) + " Type \"" +
+                 std::string(line.nomenclature.trimmed()) + "\" Plus-node, Minus-node: ");
       asked = split_fields(blanks_as_separators(read_entry_text(con)));
       nodes = &asked;
       first_node_field = 1;
@@ -214,11 +217,12 @@ bool enter_element(const ConfigData& config, Console& con, const EntryLine& line
     const int plus = typed_node((*nodes)[first_node_field], config.suffixes);
     const int minus = typed_node((*nodes)[first_node_field + 1], config.suffixes);
     if (plus > MAX_NODES || minus > MAX_NODES) {
-      con.say(std::string(circuit_texts::NODE_ABOVE_56) + message_suffix(config) + " \x1b[36m");
+      con.say(std::string(circuit_texts::NODE_ABOVE_56) + message_suffix(config) + " " ANSI_CYAN);
       continue;
     }
     if (plus == minus && !inserting) {
-      con.say(" \x1b[31m Entered Nodes may not be equal" + message_suffix(config) + " \x1b[36m");
+      con.say(" " ANSI_RED " Entered Nodes may not be equal" + message_suffix(config) +
+              " " ANSI_CYAN);
       continue;
     }
     branch.plus_node = static_cast<std::int16_t>(plus);
@@ -255,7 +259,7 @@ bool enter_values(const ConfigData& config, Console& con, int t, const Fields* g
     const float value1 = reading1.value;
     const float value2 = reading2.value;
     if (is_dependent_type(t) && second.blank()) {
-      con.say(" \x1b[31mNo dependent branch entry" + message_suffix(config));
+      con.say(" " ANSI_RED "No dependent branch entry" + message_suffix(config));
       continue;
     }
     // A voltage source of 0 V is a short that carries a current to sense: it may be zero.

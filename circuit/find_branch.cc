@@ -5,6 +5,7 @@
 
 #include "circuit/circuit_check.h"
 #include "circuit/circuit_texts.h"
+#include "common/ansi.h"
 #include "common/number_entry.h"
 #include "common/text_format.h"
 
@@ -15,7 +16,8 @@ int find_branch(const CircuitRecord& c, const ConfigData& config, bool beyond_li
   if (n >= 1 && n <= MAX_BRANCHES) {
     if (beyond_list) return n;
     if (n > c.branch_count) {
-      out.say(" \x1b[31mBranch Number" + format_int(n, 3) + " not in circuit" + message_suffix(config));
+      out.say(" " ANSI_RED "Branch Number" + format_int(n, 3) + " not in circuit" +
+              message_suffix(config));
       return 0;
     }
     return n;

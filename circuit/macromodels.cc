@@ -7,6 +7,7 @@
 
 #include "circuit/circuit_texts.h"
 #include "circuit/entry_dialogue.h"
+#include "common/ansi.h"
 #include "common/console.h"
 
 namespace {
@@ -47,7 +48,8 @@ bool ask_parameters(const ConfigData& config, Console& con, const FixedText<8>& 
     }
     // Compared as 32-bit reals: 0.001 and 0.999999 typed are themselves refused.
     if (coupling_only && !(a > 0.001f && a < 0.999999f)) {
-      con.say(" \x1b[31mCoefficient of Coupling must be within 0.001 and 0.999" + message_suffix(config));
+      con.say(" " ANSI_RED "Coefficient of Coupling must be within 0.001 and 0.999" +
+              message_suffix(config));
       continue;
     }
     return true;
@@ -151,11 +153,12 @@ bool enter_macromodel(const ConfigData& config, Console& con, std::int16_t type,
       in.nodes[k] = to_node(n);
     }
     if (too_high) {
-      con.say(std::string(circuit_texts::NODE_ABOVE_56) + message_suffix(config) + " \x1b[36m");
+      con.say(std::string(circuit_texts::NODE_ABOVE_56) + message_suffix(config) + " " ANSI_CYAN);
       continue;
     }
     if (above_ground < 2) {
-      con.say(" \x1b[31m At least 2 Nodes must be non-zero" + message_suffix(config) + " \x1b[36m");
+      con.say(" " ANSI_RED " At least 2 Nodes must be non-zero" + message_suffix(config) +
+              " " ANSI_CYAN);
       continue;
     }
     break;
@@ -173,6 +176,6 @@ bool enter_macromodel(const ConfigData& config, Console& con, std::int16_t type,
       finite = finite && std::isfinite(members[i].value1) && std::isfinite(members[i].value2);
     }
     if (finite) return true;
-    con.say(" \x1b[31m Values out of range for this Macromodel" + message_suffix(config));
+    con.say(" " ANSI_RED " Values out of range for this Macromodel" + message_suffix(config));
   }
 }

@@ -6,6 +6,7 @@
 
 #include "circuit/circuit_texts.h"
 #include "circuit/participation.h"
+#include "common/ansi.h"
 #include "common/text_format.h"
 
 namespace {
@@ -71,17 +72,17 @@ std::vector<SourceFault> find_source_faults(const CircuitRecord& c) {
 
 bool report_source_faults(const CircuitRecord& c, const ConfigData& config, ScreenLines& con) {
   const std::vector<SourceFault> faults = find_source_faults(c);
-  const std::string warning = "  \x1b[31m" + std::string(config.warningWord.view());
+  const std::string warning = "  " ANSI_RED + std::string(config.warningWord.view());
   for (const SourceFault& f : faults) {
     con.say(warning + (f.shorted ? " Voltage source shorted, both nodes the same:" : " Voltage sources in a loop:"));
     for (const int j : f.branches) {
-      con.say(" \x1b[31m         Branch" + format_int(j, 3) + ", \"" +
+      con.say(" " ANSI_RED "         Branch" + format_int(j, 3) + ", \"" +
               std::string(c.branch(j).nomenclature.trimmed()) + "\"");
     }
     con.say(circuit_texts::ENTRY_COLOURS);
   }
   if (!faults.empty()) {
-    con.say(" \x1b[31m     Circuit remains in list but is NOT solved" + message_suffix(config));
+    con.say(" " ANSI_RED "     Circuit remains in list but is NOT solved" + message_suffix(config));
     con.say(circuit_texts::ENTRY_COLOURS);
   }
   return !faults.empty();

@@ -23,6 +23,16 @@ struct TypeWord {
   char code1 = ' ';
 };
 
+// The units the circuit editor shows after a value, as the image numbers its unit texts.
+enum class EditorUnit {
+  Resistance = 1,
+  Capacitance,
+  Inductance,
+  Source,
+  Phase,
+  Transconductance,  // the voltage-controlled source's gain
+};
+
 struct ConfigData {
   std::array<FixedText<48>, 26> promptTable;  // 1..25; texts 1 to 3 cut to 32 characters
   std::array<FixedText<3>, 11> unitLabels;    // 1..10
@@ -64,11 +74,10 @@ struct ConfigData {
   std::string_view delay_unit_label() const { return unitLabels[8].view(); }
   std::string_view frequency_unit_label() const { return unitLabels[9].view(); }
   std::string_view level_unit_label() const { return unitLabels[10].view(); }
-  // UnitTexts 1..6 of the circuit editor: resistance, capacitance, inductance, source, phase,
-  // and the unit of the voltage-controlled source.
-  std::string_view unit_text(int k) const {
+  // The unit texts of the circuit editor (UnitTexts 1..6).
+  std::string_view unit_text(EditorUnit unit) const {
     static constexpr int SLOT[7] = {0, 4, 2, 1, 5, 6, 7};
-    return unitLabels[SLOT[k]].view();
+    return unitLabels[SLOT[static_cast<int>(unit)]].view();
   }
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ansi.h"
 #include "common/console.h"
 #include "common/data_folders.h"
 #include "common/file_system.h"
@@ -46,12 +47,13 @@ bool read_pages(FileSystem& files, const char* name, int pages, PageBuffer& buff
 // Shows the pages until the last one or until the user answers "n".
 void show_pages(Console& con, int pages, const PageBuffer& buffer) {
   // One clear of the screen; every page then overwrites the one before, line by line.
-  con.say(" \x1b[0m\x1b[2J\x1b[1;1H\x1b[47m\x1b[1m" + std::string(80 * 20, ' '));
+  con.say(" " ANSI_RESET ANSI_CLEAR_SCREEN ANSI_HOME ANSI_ON_WHITE ANSI_BOLD +
+          std::string(80 * 20, ' '));
   for (int page = 0; page < pages; ++page) {
-    con.prompt(" \x1b[1;1H\x1b[47m");
+    con.prompt(" " ANSI_HOME ANSI_ON_WHITE);
     for (int i = 0; i < LINES_PER_PAGE; ++i) {
       const HelpLine& line = buffer[static_cast<std::size_t>(page * LINES_PER_PAGE + i)];
-      con.say(" \x1b[37m" + std::string(line.columns(1, 16)) + "\x1b[30m" +
+      con.say(" " ANSI_WHITE + std::string(line.columns(1, 16)) + ANSI_BLACK +
               std::string(line.columns(17, 79)));
     }
     con.prompt("0  More? [Y/n] : ");
@@ -68,9 +70,9 @@ void show_help(Console& con, FileSystem& files, HelpBook book) {
   if (read_pages(files, name, MAX_PAGES, buffer)) {
     show_pages(con, MAX_PAGES, buffer);
   } else {
-    con.say(" \x1b[31m Error...unable to read Help File, help cancelled ");
+    con.say(" " ANSI_RED " Error...unable to read Help File, help cancelled ");
   }
   if (entry) {
-    con.say(" \x1b[40m\x1b[36m\x1b[1m");
+    con.say(" " ANSI_ON_BLACK ANSI_CYAN ANSI_BOLD);
   }
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string_view>
 
+#include "common/ansi.h"
 #include "common/console.h"
 
 namespace {
@@ -69,7 +70,9 @@ bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 bool same_letters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t k = 0; k < a.size(); ++k) {
-    if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[k])) !=
+        std::tolower(static_cast<unsigned char>(b[k])))
+      return false;
   }
   return true;
 }
@@ -97,24 +100,37 @@ int suffix_entry(char c, const SuffixTable& suffixes) {
 
 const char* prefix_name(int power) {
   switch (power) {
-    case 15: return "peta";
-    case 12: return "tera";
-    case 9: return "giga";
-    case 6: return "mega";
-    case 3: return "kilo";
-    case -3: return "milli";
-    case -6: return "micro";
-    case -9: return "nano";
-    case -12: return "pico";
-    case -15: return "femto";
-    case -18: return "atto";
-    default: return "a multiplier";
+    case 15:
+      return "peta";
+    case 12:
+      return "tera";
+    case 9:
+      return "giga";
+    case 6:
+      return "mega";
+    case 3:
+      return "kilo";
+    case -3:
+      return "milli";
+    case -6:
+      return "micro";
+    case -9:
+      return "nano";
+    case -12:
+      return "pico";
+    case -15:
+      return "femto";
+    case -18:
+      return "atto";
+    default:
+      return "a multiplier";
   }
 }
 
 char other_case(char c) {
-  return static_cast<char>(std::isupper(static_cast<unsigned char>(c)) ? std::tolower(static_cast<unsigned char>(c))
-                                                                        : std::toupper(static_cast<unsigned char>(c)));
+  return static_cast<char>(std::isupper(static_cast<unsigned char>(c))
+                               ? std::tolower(static_cast<unsigned char>(c))
+                               : std::toupper(static_cast<unsigned char>(c)));
 }
 
 // One line on how to type a value whose letters are not understood.
@@ -130,8 +146,8 @@ std::string letters_hint(std::string_view typed, std::string_view number, std::s
   const int swapped = suffix_entry(other_case(run[0]), suffixes);
   if (suffix_entry(run[0], suffixes) == 0 && swapped != 0) {
     const char letter = suffixes.letters[swapped];
-    return head + std::string(1, letter) + " is " + prefix_name(suffixes.powers[swapped]) + ", as in " + example +
-           letter;
+    return head + std::string(1, letter) + " is " + prefix_name(suffixes.powers[swapped]) +
+           ", as in " + example + letter;
   }
   return head + "type an SI letter and a unit, as in " + example + "k or " + example + "nF";
 }
@@ -162,140 +178,197 @@ FixedText<48> with_micro_letters(const FixedText<48>& field, const SuffixTable& 
 
 }  // namespace
 
-NumberReading read_number(const FixedText<48>& typed, const SuffixTable& suffixes) {
-  NumberReading reading;
-  const FixedText<48> field = with_micro_letters(typed, suffixes);
-  const std::size_t n = field.length();
-  if (n == 0) return reading;
-  std::int32_t mantissa = 0;
-  std::int32_t exponent = 0;
-  std::int32_t scale = 0;
-  std::int32_t sign = 1;
-  bool point = false;
-  bool in_exponent = false;
-  bool mantissa_typed = false;  // a mantissa digit, zero included, was typed
-  bool code_letter = false;     // a letter between digits stood for the point: 4k7 is 4.7k
-  std::size_t number_start = 0;  // the column of the first character of the number
+namespace {
+
+// What a character of a typed number does to the reading.
+enum class Step {
+  Go,    // the character is read as a digit, sign, point or exponent letter
+  Next,  // the character is taken: on to the next one
+  Stop,  // the number ends here
+};
+
+// The state of reading one typed number, column by column.
+class NumberScan {
+ public:
+  NumberScan(const FixedText<48>& typed, const FixedText<48>& field, const SuffixTable& suffixes)
+      : typed_(typed), field_(field), suffixes_(suffixes), n_(field.length()) {}
+
+  void read() {
+    for (std::size_t i = 1; i <= n_; ++i) {
+      Step step = starts_letters(i) ? letters_at(i) : Step::Go;
+      if (step == Step::Go) step = character_at(i);
+      if (step == Step::Stop) break;
+    }
+  }
+
+  NumberReading reading() {
+    if (in_exponent_) {
+      exponent_ *= sign_;
+    } else {
+      mantissa_ *= sign_;
+    }
+    exponent_ += scale_;
+    const double value = static_cast<double>(mantissa_) * std::pow(10.0, exponent_);
+    // Saturate rather than overflow a 32-bit real to infinity (1e39, 1e99).
+    if (value > FLT_MAX) {
+      reading_.value = FLT_MAX;
+    } else if (value < -FLT_MAX) {
+      reading_.value = -FLT_MAX;
+    } else {
+      reading_.value = static_cast<float>(value);
+    }
+    return reading_;
+  }
+
+ private:
+  std::string typed_text() const { return std::string(trimmed_blanks(typed_.view())); }
+
+  // A run of letters starts at column i: an exponent letter alone before a digit does not.
+  bool starts_letters(std::size_t i) const {
+    const char c = field_.col(i);
+    if (i <= loose_letters_end_ || !is_letter(c)) return false;
+    return !((c == 'E' || c == 'e') && !(i < n_ && is_letter(field_.col(i + 1))));
+  }
+
+  // The run of letters from column i: a code letter between digits, a multiplier with or
+  // without its unit, a unit alone, or letters that fit none of the forms.
+  Step letters_at(std::size_t i) {
+    std::size_t j = i;
+    while (j <= n_ && is_letter(field_.col(j))) ++j;
+    const std::string_view run = field_.columns(i, j - 1);
+    const std::string_view rest = run.substr(1);
+    bool digits_follow = false;
+    for (std::size_t k = j; k <= n_; ++k) digits_follow = digits_follow || is_digit(field_.col(k));
+    const std::string_view number =
+        number_start_ == 0 ? std::string_view() : field_.columns(number_start_, i - 1);
+    const int entry = suffix_entry(run[0], suffixes_);
+    const bool before_number = !mantissa_typed_ && !in_exponent_ && digits_follow;
+    // A multiplier letter or R (for 1) between digits is the point and the multiplier, as
+    // parts are marked: 4k7 is 4.7k, 2u2 2.2u, 4R7 4.7.
+    if (mantissa_typed_ && !point_ && !in_exponent_ && !code_letter_ && run.size() == 1 &&
+        j <= n_ && is_digit(field_.col(j)) && (entry != 0 || run[0] == 'R')) {
+      exponent_ = entry != 0 ? suffixes_.powers[entry] : 0;
+      point_ = true;
+      code_letter_ = true;
+      return Step::Next;
+    }
+    if (code_letter_) {
+      if (is_unit_name(run)) return Step::Stop;  // 4k7Ohm
+      refuse(": one letter between the digits, as in 4k7");
+      return Step::Stop;
+    }
+    if (!before_number && entry != 0 && (rest.empty() || is_unit_name(rest))) {
+      exponent_ = suffixes_.powers[entry];
+      if (!mantissa_typed_) mantissa_ = 1;
+      // Engineers used to other tools type M for milli: MH and MF stay mega, with a word.
+      if (run[0] == 'M' && (same_letters(rest, "H") || same_letters(rest, "F")) &&
+          reading_.letters == NumberLetters::Fine) {
+        reading_.letters = NumberLetters::MegaForMilli;
+        reading_.note = typed_text() + " read as " + std::string(trimmed_blanks(number)) + " " +
+                        std::string(run) + ": m is milli";
+      }
+      return Step::Stop;
+    }
+    if (!before_number && !number.empty() && is_unit_name(run))
+      return Step::Stop;  // a unit alone: no power
+    reading_.letters = NumberLetters::Refused;
+    reading_.note =
+        letters_hint(trimmed_blanks(typed_.view()), trimmed_blanks(number), run, suffixes_);
+    loose_letters_end_ = j - 1;
+    return Step::Go;
+  }
+
+  // A digit, sign, point, exponent letter or multiplier letter at column i.
+  Step character_at(std::size_t i) {
+    const char c = field_.col(i);
+    if (c > 'u') return Step::Next;
+    if (c < '0') {
+      if (c == '+') {
+        sign_ = 1;
+      } else if (c == '-') {
+        sign_ = -1;
+      } else if (c == '.') {
+        if (in_exponent_) return Step::Stop;
+        point_ = true;
+      }
+      if (c != ' ' && number_start_ == 0) number_start_ = i;
+      return Step::Next;
+    }
+    if (c <= '9') {
+      if (number_start_ == 0) number_start_ = i;
+      digit(c - '0');
+      return Step::Next;
+    }
+    if (c == 'E' || c == 'e') {
+      if (code_letter_) {
+        refuse(": a letter between the digits takes no exponent");
+        return Step::Stop;
+      }
+      in_exponent_ = true;
+      // The exponent letter alone (e3) stands for a mantissa of 1; a typed zero stays zero.
+      if (!mantissa_typed_) mantissa_ = 1;
+      mantissa_ *= sign_;
+      sign_ = 1;
+      return Step::Next;
+    }
+    // A multiplier letter ends the scan; of several equal letters the last one counts.
+    const int letter = suffix_entry(c, suffixes_);
+    if (letter != 0 && c != 'K') {
+      exponent_ = suffixes_.powers[letter];
+      if (!mantissa_typed_) mantissa_ = 1;
+      return Step::Stop;
+    }
+    return Step::Next;
+  }
+
+  void digit(int d) {
+    if (in_exponent_) {
+      // Exponent digits stop once the exponent has reached 29: 1e300 reads as 1E+30.
+      if (exponent_ < 29) exponent_ = 10 * exponent_ + d;
+    } else if (mantissa_ < 999999) {
+      mantissa_ = 10 * mantissa_ + d;
+      mantissa_typed_ = true;
+      if (point_) --scale_;
+    } else if (!point_) {
+      // Digits beyond the kept precision still count toward the size: 12345678 reads as
+      // 1.234567E+07.
+      ++scale_;
+    }
+  }
+
+  void refuse(const char* why) {
+    reading_.letters = NumberLetters::Refused;
+    reading_.note = typed_text() + why;
+  }
+
+  const FixedText<48>& typed_;
+  const FixedText<48>& field_;
+  const SuffixTable& suffixes_;
+  const std::size_t n_;
+  NumberReading reading_;
+  std::int32_t mantissa_ = 0;
+  std::int32_t exponent_ = 0;
+  std::int32_t scale_ = 0;
+  std::int32_t sign_ = 1;
+  bool point_ = false;
+  bool in_exponent_ = false;
+  bool mantissa_typed_ = false;   // a mantissa digit, zero included, was typed
+  bool code_letter_ = false;      // a letter between digits stood for the point: 4k7 is 4.7k
+  std::size_t number_start_ = 0;  // the column of the first character of the number
   // Letters that fit none of the forms are still read as they always were (a multiplier letter
   // ends the scan, other letters are skipped), so that a caller that does not refuse them gets
   // the old value; the reading says they were not understood.
-  std::size_t loose_letters_end = 0;
-  for (std::size_t i = 1; i <= n; ++i) {
-    const char c = field.col(i);
-    if (i > loose_letters_end && is_letter(c) && !((c == 'E' || c == 'e') && !(i < n && is_letter(field.col(i + 1))))) {
-      std::size_t j = i;
-      while (j <= n && is_letter(field.col(j))) ++j;
-      const std::string_view run = field.columns(i, j - 1);
-      const std::string_view rest = run.substr(1);
-      bool digits_follow = false;
-      for (std::size_t k = j; k <= n; ++k) digits_follow = digits_follow || (field.col(k) >= '0' && field.col(k) <= '9');
-      const std::string_view number =
-          number_start == 0 ? std::string_view() : field.columns(number_start, i - 1);
-      const int entry = suffix_entry(run[0], suffixes);
-      const bool before_number = !mantissa_typed && !in_exponent && digits_follow;
-      // A multiplier letter or R (for 1) between digits is the point and the multiplier, as
-      // parts are marked: 4k7 is 4.7k, 2u2 2.2u, 4R7 4.7.
-      if (mantissa_typed && !point && !in_exponent && !code_letter && run.size() == 1 && j <= n &&
-          is_digit(field.col(j)) && (entry != 0 || run[0] == 'R')) {
-        exponent = entry != 0 ? suffixes.powers[entry] : 0;
-        point = true;
-        code_letter = true;
-        continue;
-      }
-      if (code_letter) {
-        if (is_unit_name(run)) break;  // 4k7Ohm
-        reading.letters = NumberLetters::Refused;
-        reading.note = std::string(trimmed_blanks(typed.view())) +
-                       ": one letter between the digits, as in 4k7";
-        break;
-      }
-      if (!before_number && entry != 0 && (rest.empty() || is_unit_name(rest))) {
-        exponent = suffixes.powers[entry];
-        if (!mantissa_typed) mantissa = 1;
-        // Engineers used to other tools type M for milli: MH and MF stay mega, with a word.
-        if (run[0] == 'M' && (same_letters(rest, "H") || same_letters(rest, "F")) &&
-            reading.letters == NumberLetters::Fine) {
-          reading.letters = NumberLetters::MegaForMilli;
-          reading.note = std::string(trimmed_blanks(typed.view())) + " read as " +
-                         std::string(trimmed_blanks(number)) + " " + std::string(run) +
-                         ": m is milli";
-        }
-        break;
-      }
-      if (!before_number && !number.empty() && is_unit_name(run)) break;  // a unit alone: no power
-      reading.letters = NumberLetters::Refused;
-      reading.note =
-          letters_hint(trimmed_blanks(typed.view()), trimmed_blanks(number), run, suffixes);
-      loose_letters_end = j - 1;
-    }
-    if (c > 'u') continue;
-    if (c < '0') {
-      if (c == '+') {
-        sign = 1;
-      } else if (c == '-') {
-        sign = -1;
-      } else if (c == '.') {
-        if (in_exponent) break;
-        point = true;
-      }
-      if (c != ' ' && number_start == 0) number_start = i;
-      continue;
-    }
-    if (c <= '9') {
-      if (number_start == 0) number_start = i;
-      const int d = c - '0';
-      if (in_exponent) {
-        // Exponent digits stop once the exponent has reached 29: 1e300 reads as 1E+30.
-        if (exponent < 29) exponent = 10 * exponent + d;
-      } else if (mantissa < 999999) {
-        mantissa = 10 * mantissa + d;
-        mantissa_typed = true;
-        if (point) --scale;
-      } else if (!point) {
-        // Digits beyond the kept precision still count toward the size: 12345678 reads as
-        // 1.234567E+07.
-        ++scale;
-      }
-      continue;
-    }
-    if (c == 'E' || c == 'e') {
-      if (code_letter) {
-        reading.letters = NumberLetters::Refused;
-        reading.note = std::string(trimmed_blanks(typed.view())) +
-                       ": a letter between the digits takes no exponent";
-        break;
-      }
-      in_exponent = true;
-      // The exponent letter alone (e3) stands for a mantissa of 1; a typed zero stays zero.
-      if (!mantissa_typed) mantissa = 1;
-      mantissa *= sign;
-      sign = 1;
-      continue;
-    }
-    // A multiplier letter ends the scan; of several equal letters the last one counts.
-    const int letter = suffix_entry(c, suffixes);
-    if (letter != 0 && c != 'K') {
-      exponent = suffixes.powers[letter];
-      if (!mantissa_typed) mantissa = 1;
-      break;
-    }
-  }
-  if (in_exponent) {
-    exponent *= sign;
-  } else {
-    mantissa *= sign;
-  }
-  exponent += scale;
-  const double value = static_cast<double>(mantissa) * std::pow(10.0, exponent);
-  // Saturate rather than overflow a 32-bit real to infinity (1e39, 1e99).
-  if (value > FLT_MAX) {
-    reading.value = FLT_MAX;
-  } else if (value < -FLT_MAX) {
-    reading.value = -FLT_MAX;
-  } else {
-    reading.value = static_cast<float>(value);
-  }
-  return reading;
+  std::size_t loose_letters_end_ = 0;
+};
+
+}  // namespace
+
+NumberReading read_number(const FixedText<48>& typed, const SuffixTable& suffixes) {
+  const FixedText<48> field = with_micro_letters(typed, suffixes);
+  if (field.length() == 0) return NumberReading{};
+  NumberScan scan(typed, field, suffixes);
+  scan.read();
+  return scan.reading();
 }
 
 float parse_number(const FixedText<48>& field, const SuffixTable& suffixes) {
@@ -304,18 +377,20 @@ float parse_number(const FixedText<48>& field, const SuffixTable& suffixes) {
 
 bool number_accepted(Console& con, NumberLetters letters, const std::string& note) {
   if (letters == NumberLetters::Refused) {
-    con.say(" \x1b[31m " + note);
+    con.say(" " ANSI_RED " " + note);
     return false;
   }
-  if (letters == NumberLetters::MegaForMilli) con.say(" \x1b[35m " + note);
+  if (letters == NumberLetters::MegaForMilli) con.say(" " ANSI_MAGENTA " " + note);
   return true;
 }
 
 std::int16_t round_to_int16(double value) {
   if (std::isnan(value)) return 0;
   const double r = std::round(value);  // halves away from zero
-  if (r >= std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
-  if (r <= std::numeric_limits<std::int16_t>::min()) return std::numeric_limits<std::int16_t>::min();
+  if (r >= std::numeric_limits<std::int16_t>::max())
+    return std::numeric_limits<std::int16_t>::max();
+  if (r <= std::numeric_limits<std::int16_t>::min())
+    return std::numeric_limits<std::int16_t>::min();
   return static_cast<std::int16_t>(r);
 }
 

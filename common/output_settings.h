@@ -7,12 +7,23 @@
 
 #include "common/console.h"
 
+// What the last output command asked for; a solution file keeps both as these numbers.
+enum class OutputMode : std::int16_t { None = 0, Table = 1, Plot = 2 };
+enum class Quantity : std::int16_t {
+  None = 0,
+  FrequencyResponse = 1,
+  Impedance = 2,
+  Spectrum = 3,  // the three of the separate waveform program
+  Time = 4,
+  Envelope = 5,
+};
+
 struct OutputSettings {
   // The unit of the command being run, and the one on and off select for every prompt.
   Unit currentOutput = Unit::Screen;
   Unit selectedOutput = Unit::Screen;
-  std::int16_t outputMode = 0;    // 1 table, 2 plot
-  std::int16_t quantityCode = 0;  // 1 frequency response, 2 impedance, 3 spectrum, 4 time, 5 envelope
+  OutputMode outputMode = OutputMode::None;
+  Quantity quantityCode = Quantity::None;
 
   // Printer pages.
   std::int16_t topMargin = 3;

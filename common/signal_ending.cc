@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "common/ansi.h"
+
 namespace {
 
 constexpr std::size_t PATH_CAPACITY = 4096;
@@ -18,7 +20,7 @@ constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 extern "C" void end_by_signal(int signal_number) {
   if (temporary_noted) unlink(temporary_path);
   if (colours_reset) {
-    static const char NORMAL[] = "\x1b[0m\n";
+    static const char NORMAL[] = ANSI_RESET "\n";
     [[maybe_unused]] const ssize_t ignored = write(STDOUT_FILENO, NORMAL, sizeof NORMAL - 1);
   }
   struct sigaction standard {};

@@ -62,6 +62,14 @@ std::string well_formed_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
+    // A run of ASCII goes over whole: a sweep's CSV or JSON of numbers is nothing else.
+    std::size_t end = at;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+    if (end > at) {
+      out.append(text.substr(at, end - at));
+      at = end;
+      continue;
+    }
     const Utf8Character c = character_at(text, at);
     if (c.well_formed) {
       out.append(text.substr(at, c.length));

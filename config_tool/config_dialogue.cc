@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ansi.h"
 #include "common/atomic_file.h"
 #include "common/console.h"
 #include "common/platform.h"
@@ -53,9 +54,9 @@ void pause(Console& con, Platform& sys, std::string_view message) {
 
 // Title and colour question: true when the user sees the colours.
 bool ask_colour(Console& con) {
-  con.say(
-      " \x1b[J\x1b[0m\x1b[1m               \x1b[33mC I R Q Configuration and Installation Program");
-  con.say("                                \x1b[32m31 January 1994\x1b[37m");
+  con.say(" " ANSI_CLEAR_TO_END ANSI_RESET ANSI_BOLD "               " ANSI_YELLOW
+          "C I R Q Configuration and Installation Program");
+  con.say("                                " ANSI_GREEN "31 January 1994" ANSI_WHITE);
   for (int i = 0; i < 3; ++i) con.say("  ");
   con.prompt("  Can you see the title in yellow and green? [Y/N] ");
   for (;;) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "circuit/circuit_check.h"
+#include "common/ansi.h"
 #include "common/atomic_file.h"
 #include "common/console.h"
 #include "common/platform.h"
@@ -189,7 +190,8 @@ void read_circuit_file(const FileRecords& s, Console& con, Platform& sys) {
   }
   read.circuit_name = s.files.fileStem;
   s.circuit = read;
-  con.say(" \x1b[36m New " + s.config.fileKindWord[1].str() + " read in, displaces old one...");
+  con.say(" " ANSI_CYAN " New " + s.config.fileKindWord[1].str() +
+          " read in, displaces old one...");
   circuit_check(s.editing(), EditMode::FileRead).write_to(con);
   s.change.circuitChanged = false;
 }

@@ -358,7 +358,7 @@ TEST_F(CircuitFileTest, DamagedFilesAreRefusedAndTheCircuitKept) {
     s->circuit.circuit_name = "OLD";
     s->circuit.max_node = 12;
     s->circuit.solution_node = 3;
-    s->change.circuitPending = 0;
+    s->change.circuitPending = PendingState::Current;
     const CircuitRecord before = s->circuit;
     ScriptedConsole sc;
     name_on_command_line(*s, "bad");
@@ -371,7 +371,7 @@ TEST_F(CircuitFileTest, DamagedFilesAreRefusedAndTheCircuitKept) {
     EXPECT_GT(reply[0].size(), start.size()) << c.what;
     EXPECT_EQ(reply[1], "   Disk Operation cancelled") << c.what;
     expect_same_circuit(before, s->circuit);
-    EXPECT_EQ(s->change.circuitPending, 0) << c.what;  // no check pass ran
+    EXPECT_EQ(s->change.circuitPending, PendingState::Current) << c.what;  // no check pass ran
   }
 }
 

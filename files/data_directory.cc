@@ -1,6 +1,7 @@
 // The data directory.
 #include "files/data_directory.h"
 
+#include "common/ansi.h"
 #include "common/console.h"
 #include "files/file_dialogue.h"
 #include "files/file_state.h"
@@ -18,11 +19,12 @@ void show_data_directory(FileState& f, Console& con) {
 
 void write_data_directory_setting(const FileState& f, Console& con) {
   if (f.dataDirectory.blank()) {
-    con.say(" \x1b[42m No Drive:\\Directory entered, defaults to CIRQ path \x1b[40m");
+    con.say(" " ANSI_ON_GREEN
+            " No Drive:\\Directory entered, defaults to CIRQ path " ANSI_ON_BLACK);
     return;
   }
-  con.say(" \x1b[42m");
+  con.say(" " ANSI_ON_GREEN);
   con.prompt(" Total Path: ");
   con.prompt(directory_text(f.dataDirectory));
-  con.say(" \x1b[40m");
+  con.say(" " ANSI_ON_BLACK);
 }

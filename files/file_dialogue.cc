@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "common/ansi.h"
 #include "common/atomic_file.h"
 #include "common/console.h"
 #include "common/file_system.h"
@@ -55,7 +56,7 @@ bool take_typed_stem(const FileRecords& s, Console& con, FileKind kind, Directio
   s.files.fileStem = typed.columns(1, 8);
   if (!check_name(s, con)) return false;
   if (direction == Direction::Write && !FixedText<48>(typed.columns(9, 48)).blank()) {
-    con.say(" \x1b[35m File names have at most 8 characters: " + std::string(typed.trimmed()) + " taken as " +
+    con.say(" " ANSI_MAGENTA " File names have at most 8 characters: " + std::string(typed.trimmed()) + " taken as " +
             file_name_shown(s.files, kind));
   }
   return true;
@@ -172,7 +173,8 @@ bool finish_writing(FileState& f, Console& con, AtomicFile& file, std::string_vi
   file.write(content);
   const AtomicFile::Outcome outcome = file.commit();
   if (outcome.written) {
-    if (outcome.error != 0) con.say(" \x1b[35m " + unconfirmed_write_warning(outcome.error));
+    if (outcome.error != 0)
+      con.say(" " ANSI_MAGENTA " " + unconfirmed_write_warning(outcome.error));
     return true;
   }
   f.fileStatus = static_cast<std::int16_t>(outcome.error);
@@ -182,7 +184,7 @@ bool finish_writing(FileState& f, Console& con, AtomicFile& file, std::string_vi
 
 void report_layout_error(const FileState& f, const ConfigData& config, Console& con, FileKind kind,
                          const LayoutError& error) {
-  con.say(" \x1b[31m " + std::string(config.fileKindWord[static_cast<int>(kind)].trimmed()) +
+  con.say(" " ANSI_RED " " + std::string(config.fileKindWord[static_cast<int>(kind)].trimmed()) +
           " file \"" + file_name_shown(f, kind) + "\" not read, line " +
           std::to_string(error.line) + ": " + error.reason);
   con.say(CANCELLED);

@@ -34,7 +34,8 @@ std::string file_system_path(const FileState& f, FileKind kind);
 
 // Read direction (rea, bri): the dialogue, then the whole file read into content and closed.
 // False, with everything reported, when the dialogue was cancelled or the file could not be
-// opened or read or is not a plain file; s.files.fileStatus tells which (negative: cancelled; positive: the error number).
+// opened or read or is not a plain file; s.files.fileStatus tells which (negative: cancelled;
+// positive: the error number).
 bool read_through_dialogue(const FileRecords& s, Console& con, FileSystem& files, FileKind kind, std::string& content);
 
 // Write direction (wri, sav): the dialogue, with the overwrite question for an existing file,

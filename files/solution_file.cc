@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "circuit/circuit_check.h"
+#include "common/ansi.h"
 #include "common/atomic_file.h"
 #include "common/console.h"
 #include "common/platform.h"
@@ -77,8 +78,11 @@ std::string format_solution_file(const FileRecords& s, const TimeStamp& stamp) {
   // A circuit emptied of its branches has node of solution 0, which no file may hold: such a
   // solution is saved with node 1, the node a session starts with.
   const std::int16_t node = std::max<std::int16_t>(s.circuit.solution_node, 1);
-  for (const long field : {node, s.sweep.sweepCount, s.files.waveformFlag, s.change.circuitPending,
-                           s.files.waveformCheck, s.change.sweepPending, s.output.outputMode, s.output.quantityCode}) {
+  for (const long field :
+       {long{node}, long{s.sweep.sweepCount}, long{s.files.waveformFlag},
+        static_cast<long>(s.change.circuitPending), long{s.files.waveformCheck},
+        static_cast<long>(s.change.sweepPending), static_cast<long>(s.output.outputMode),
+        static_cast<long>(s.output.quantityCode)}) {
     out += integer_field(field, 4);
   }
   out += printable_text(s.files.solutionName.view());
@@ -172,7 +176,7 @@ void bring_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   LayoutError error;
   switch (parse_solution_file(content, image, error)) {
     case SolutionFileContent::Waveform:
-      con.say(" \x1b[35mCIRQ cannot display a Waveform solution...");
+      con.say(" " ANSI_MAGENTA "CIRQ cannot display a Waveform solution...");
       con.say(texts::SEPARATE_PROGRAM);
       con.say(texts::NOT_IMPLEMENTED);
       return;
@@ -187,10 +191,11 @@ void bring_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   s.sweep.sweepCount = image.sweepCount;
   s.files.waveformFlag = image.waveformFlag;
   s.files.waveformCheck = image.waveformCheck;
-  s.change.circuitPending = image.circuitPending;
-  s.change.sweepPending = image.sweepPending;
-  s.output.outputMode = image.outputMode;
-  s.output.quantityCode = image.quantityCode;
+  // The file's numbers are taken as they are, whatever they say.
+  s.change.circuitPending = static_cast<PendingState>(image.circuitPending);
+  s.change.sweepPending = static_cast<PendingState>(image.sweepPending);
+  s.output.outputMode = static_cast<OutputMode>(image.outputMode);
+  s.output.quantityCode = static_cast<Quantity>(image.quantityCode);
   s.files.solutionName = image.solutionName;
   s.files.solutionTimeStamp = image.stamp;
   s.sweep.zeroDbReference = image.zeroDbReference;
@@ -211,13 +216,14 @@ void bring_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   s.files.solvedCircuitName = image.circuitName;
   s.files.solvedRemarks = image.remarks;
 
-  con.say(" \x1b[36m New " + s.config.fileKindWord[2].str() + " read in, displaces old one...");
-  con.prompt(" \x1b[36mFilename for circuit that was solved is \"");
+  con.say(" " ANSI_CYAN " New " + s.config.fileKindWord[2].str() +
+          " read in, displaces old one...");
+  con.prompt(" " ANSI_CYAN "Filename for circuit that was solved is \"");
   con.prompt(image.circuitName.trimmed());
   con.say("\"");
   if (solution_is_stale(image)) {
-    con.say(
-        " \x1b[35m The solution read in is not current: the next output solves the circuit in memory");
+    con.say(" " ANSI_MAGENTA
+            " The solution read in is not current: the next output solves the circuit in memory");
   }
 }
 
@@ -229,7 +235,9 @@ void save_solution_file(const FileRecords& s, Console& con, Platform& sys) {
   s.files.solutionTimeStamp = stamp;
   s.files.solutionName = s.files.fileStem;
   // The file's flags mark it; the user is told as well.
-  if (s.change.circuitPending != 0 || s.change.sweepPending != 0) {
-    con.say(" \x1b[35m The solution saved is not current: not solved since the circuit or sweep was set");
+  if (s.change.circuitPending != PendingState::Current ||
+      s.change.sweepPending != PendingState::Current) {
+    con.say(" " ANSI_MAGENTA
+            " The solution saved is not current: not solved since the circuit or sweep was set");
   }
 }

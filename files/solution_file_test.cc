@@ -36,10 +36,10 @@ void solved_low_pass(SessionRecord& s) {
     s.solution.drivingPointMagnitude[k] = 1000.0f;
     s.solution.drivingPointPhase[k] = 0.5f;
   }
-  s.change.circuitPending = 0;
-  s.change.sweepPending = 0;
-  s.output.outputMode = 1;
-  s.output.quantityCode = 1;
+  s.change.circuitPending = PendingState::Current;
+  s.change.sweepPending = PendingState::Current;
+  s.output.outputMode = OutputMode::Table;
+  s.output.quantityCode = Quantity::FrequencyResponse;
   s.circuit.solution_node = 3;
   s.sweep.zeroDbReference = 0.775f;
   s.output.phasePlotLower = -90.0f;
@@ -108,10 +108,10 @@ TEST_F(SolutionFileTest, SavedSolutionComesBackExactly) {
   EXPECT_NEAR(s->sweep.frequencyList[4], 1000.0f, 1e-3);
   EXPECT_NEAR(20 * std::log10(s->solution.outputMagnitude[4]), -3.0103, 1e-4);
   EXPECT_NEAR(s->solution.outputPhase[4] * 180 / std::numbers::pi, -45.0, 1e-4);
-  EXPECT_EQ(s->change.circuitPending, 0);
-  EXPECT_EQ(s->change.sweepPending, 0);
-  EXPECT_EQ(s->output.outputMode, 1);
-  EXPECT_EQ(s->output.quantityCode, 1);
+  EXPECT_EQ(s->change.circuitPending, PendingState::Current);
+  EXPECT_EQ(s->change.sweepPending, PendingState::Current);
+  EXPECT_EQ(s->output.outputMode, OutputMode::Table);
+  EXPECT_EQ(s->output.quantityCode, Quantity::FrequencyResponse);
   EXPECT_EQ(s->circuit.solution_node, 3);
   EXPECT_EQ(s->sweep.zeroDbReference, 0.775f);
   EXPECT_EQ(s->output.phasePlotLower, -90.0f);
@@ -144,7 +144,7 @@ TEST_F(SolutionFileTest, OutputAfterBringingBack) {
   ScriptedConsole w;
   name_on_command_line(*saver, "fresh");
   save_solution_file(*saver, w.con, platform);
-  saver->change.sweepPending = -99;
+  saver->change.sweepPending = PendingState::Pending;
   name_on_command_line(*saver, "stale");
   save_solution_file(*saver, w.con, platform);
 
@@ -287,8 +287,8 @@ TEST_F(SolutionFileTest, DamagedFilesAreRefusedAndTheSolutionKept) {
     EXPECT_EQ(s->solution.outputPhase, expected->solution.outputPhase) << c.what;
     EXPECT_EQ(s->sweep.zeroDbReference, expected->sweep.zeroDbReference) << c.what;
     EXPECT_EQ(s->output.phasePlotLower, expected->output.phasePlotLower) << c.what;
-    EXPECT_EQ(s->change.circuitPending, 0) << c.what;
-    EXPECT_EQ(s->output.outputMode, 1) << c.what;
+    EXPECT_EQ(s->change.circuitPending, PendingState::Current) << c.what;
+    EXPECT_EQ(s->output.outputMode, OutputMode::Table) << c.what;
     EXPECT_EQ(s->files.solutionTimeStamp.month, 0) << c.what;
     EXPECT_FALSE(s->change.solutionBroughtBack) << c.what;
   }

@@ -327,9 +327,10 @@ std::string record_invariant_violations(const SessionRecord& s) {
     return "solution not finite";
   }
   const DisplayArrays& d = s.display;
-  if (!finite_all(d.array1.data(), 1, w.sweepCount) || !finite_all(d.array2.data(), 1, w.sweepCount) ||
-      !finite_all(d.array3.data(), 1, w.sweepCount) || !finite_all(d.array4.data(), 1, w.sweepCount)) {
-    return "display arrays not finite";
+  for (const DisplayColumn* column :
+       {&d.response.level, &d.response.phase, &d.response.delay, &d.response.volts,
+        &d.impedance.magnitude, &d.impedance.phase, &d.impedance.real, &d.impedance.imaginary}) {
+    if (!finite_all(column->value.data(), 1, w.sweepCount)) return "display arrays not finite";
   }
   if (!(s.sweep.zeroDbReference > 0.0f) || !std::isfinite(s.sweep.zeroDbReference)) return "zero-dB reference";
   if (!std::isfinite(s.output.phasePlotLower) || !std::isfinite(s.output.phasePlotUpper)) return "phase plot limits";

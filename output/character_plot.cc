@@ -39,8 +39,8 @@ std::string narrow(const OutputRecords& s, float v) {
 // Widens the limits to take in every value of the quantity.
 void take_extremes(const OutputRecords& s, PlotQuantity& q) {
   for (int i = q.firstRow; i <= s.sweep.sweepCount; ++i) {
-    if (!s.display.present(q.array, i)) continue;
-    const float v = q.values[i];
+    if (!q.column->present(i)) continue;
+    const float v = q.column->value[i];
     if (v < q.lower) q.lower = v;
     if (v > q.upper) q.upper = v;
   }
@@ -75,11 +75,10 @@ PlotSetup plot_quantities(const OutputRecords& s) {
   const ConfigData& cf = s.config;
   const DisplayArrays& d = s.display;
   const float range = cf.plotRangeDefault;
-  auto quantity = [&d](const auto& values, std::string_view unit, std::string_view label,
+  auto quantity = [](const DisplayColumn& column, std::string_view unit, std::string_view label,
                      std::string_view title, float lower, float upper) {
     PlotQuantity q;
-    q.values = values.data();
-    q.array = &values == &d.array1 ? 1 : &values == &d.array2 ? 2 : &values == &d.array3 ? 3 : 4;
+    q.column = &column;
     q.unit = unit;
     q.label = label;
     q.title = title;
@@ -88,15 +87,16 @@ PlotSetup plot_quantities(const OutputRecords& s) {
     return q;
   };
   PlotSetup p;
-  p.kind = s.output.quantityCode;
-  if (p.kind == 1) {
+  p.kind = s.output.quantityCode == Quantity::Impedance ? Quantity::Impedance
+                                                        : Quantity::FrequencyResponse;
+  if (p.kind == Quantity::FrequencyResponse) {
     p.count = 3;
-    p.quantity[1] =
-        quantity(d.array1, cf.level_unit_label(), LEVEL_LABEL, MAGNITUDE_TITLE, 180.0f, -180.0f);
-    p.quantity[2] = quantity(d.array2, cf.phase_unit_label(), PHASE_LABEL, PHASE_TITLE,
+    p.quantity[1] = quantity(d.response.level, cf.level_unit_label(), LEVEL_LABEL, MAGNITUDE_TITLE,
+                             180.0f, -180.0f);
+    p.quantity[2] = quantity(d.response.phase, cf.phase_unit_label(), PHASE_LABEL, PHASE_TITLE,
                              s.output.phasePlotLower, s.output.phasePlotUpper);
     p.quantity[3] =
-        quantity(d.array3, cf.delay_unit_label(), DELAY_LABEL, DELAY_TITLE, range, -range);
+        quantity(d.response.delay, cf.delay_unit_label(), DELAY_LABEL, DELAY_TITLE, range, -range);
     p.quantity[3].firstRow = 2;
     // The phase keeps its limits from plot to plot instead of following the data.
     take_extremes(s, p.quantity[1]);
@@ -105,12 +105,14 @@ PlotSetup plot_quantities(const OutputRecords& s) {
     p.count = 2;
     const std::string_view ohm = cf.impedance_unit_label();
     if (s.output.polarForm) {
-      p.quantity[1] = quantity(d.array1, ohm, MAGNITUDE_LABEL, MAGNITUDE_TITLE, range, -range);
-      p.quantity[2] =
-          quantity(d.array2, cf.phase_unit_label(), Z_PHASE_LABEL, PHASE_TITLE, range, -range);
+      p.quantity[1] =
+          quantity(d.impedance.magnitude, ohm, MAGNITUDE_LABEL, MAGNITUDE_TITLE, range, -range);
+      p.quantity[2] = quantity(d.impedance.phase, cf.phase_unit_label(), Z_PHASE_LABEL, PHASE_TITLE,
+                               range, -range);
     } else {
-      p.quantity[1] = quantity(d.array3, ohm, REAL_LABEL, REAL_TITLE, range, -range);
-      p.quantity[2] = quantity(d.array4, ohm, IMAGINARY_LABEL, IMAGINARY_TITLE, range, -range);
+      p.quantity[1] = quantity(d.impedance.real, ohm, REAL_LABEL, REAL_TITLE, range, -range);
+      p.quantity[2] =
+          quantity(d.impedance.imaginary, ohm, IMAGINARY_LABEL, IMAGINARY_TITLE, range, -range);
     }
     take_extremes(s, p.quantity[1]);
     take_extremes(s, p.quantity[2]);
@@ -134,7 +136,7 @@ void ask_plot_limits(const OutputRecords& s, Console& con, PlotSetup& plot) {
     if (typed.first == 0.0f && typed.second == 0.0f) continue;
     q.lower = typed.first;
     q.upper = typed.second;
-    if (plot.kind == 1 && k == 2) {
+    if (plot.kind == Quantity::FrequencyResponse && k == 2) {
       s.output.phasePlotLower = q.lower;
       s.output.phasePlotUpper = q.upper;
     }
@@ -147,7 +149,7 @@ FixedText<61> plot_row(const OutputRecords& s, const PlotSetup& plot, int i) {
   for (int k = plot.count; k >= 1; --k) {
     const PlotQuantity& q = plot.quantity[k];
     // A value that is not there (no level of a zero voltage, an overflow) is not drawn.
-    if (i >= q.firstRow && s.display.present(q.array, i)) place_symbol(row, k, q, q.values[i]);
+    if (i >= q.firstRow && q.column->present(i)) place_symbol(row, k, q, q.column->value[i]);
   }
   return row;
 }
@@ -159,7 +161,7 @@ void write_plot_pages(const OutputRecords& s, Console& con, Platform& sys, Outpu
   const std::string hertz(s.config.frequency_unit_label());
   auto heading = [&] {
     write_summary_header(s, con, sys);
-    if (plot.kind == 2) con.write(u, " ");
+    if (plot.kind == Quantity::Impedance) con.write(u, " ");
     for (int k = 1; k <= plot.count; ++k) {
       const PlotQuantity& q = plot.quantity[k];
       const std::string unit(q.unit);
@@ -184,7 +186,7 @@ void write_plot_pages(const OutputRecords& s, Console& con, Platform& sys, Outpu
 void plot_solution(const OutputRecords& s, Console& con, Platform& sys) {
   compute_display_arrays(s.solution, s.sweep, s.config, s.output.quantityCode, s.display);
   OutputJob job = start_job(s.output, con, printed_rows(s, s.sweep.sweepCount));
-  if (s.output.quantityCode == 2) choose_plot_form(s, con);
+  if (s.output.quantityCode == Quantity::Impedance) choose_plot_form(s, con);
   PlotSetup plot = plot_quantities(s);
   ask_plot_limits(s, con, plot);
   write_job(job, s, con, s.sweep.sweepCount, [&](OutputJob& j) { write_plot_pages(s, con, sys, j, plot); });

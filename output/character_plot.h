@@ -7,43 +7,45 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/solution_quantities.h"
 #include "common/fixed_text.h"
+#include "common/output_settings.h"
 
 class Console;
 class Platform;
 struct OutputJob;
 struct OutputRecords;
 
-// One plotted quantity: its display array, limits, unit label, dialogue label and axis title.
+// One plotted quantity: its display column, limits, unit label, dialogue label and axis title.
 struct PlotQuantity {
-  const float* values = nullptr;  // a display array, indexed 1..sweepCount
-  int firstRow = 1;               // the group delay exists from the second frequency on
+  const DisplayColumn* column = nullptr;  // indexed 1..sweepCount
+  int firstRow = 1;                       // the group delay exists from the second frequency on
   float lower = 0.0f;
   float upper = 0.0f;
   std::string_view unit;
   std::string_view label;  // 14 characters, for the limits dialogue
   std::string_view title;  // 15 characters, for the axis line
-  int array = 1;           // which display array (1..4), for the entries it has no value in
 };
 
 // Quantities 1..count (slot 0 unused), drawn as '*', ':' and '^'.
 struct PlotSetup {
-  int kind = 1;  // 1 frequency response, 2 impedance
+  Quantity kind = Quantity::FrequencyResponse;
   int count = 0;
   std::array<PlotQuantity, 4> quantity;
 };
 
-// The plot of s.output.quantityCode (1 or 2) on s.output.currentOutput: starts the job, computes the display
-// arrays, asks the impedance form and the limits on the screen, and writes the pages.
+// The plot of the quantity asked for (the frequency response or the impedance) on the current
+// output: starts the job, computes the display arrays, asks the impedance form and the limits
+// on the screen, and writes the pages.
 void plot_solution(const OutputRecords& s, Console& con, Platform& sys);
 
-// The impedance plot's form question on the screen; sets s.output.polarForm.
+// The impedance plot's form question on the screen; sets polarForm.
 void choose_plot_form(const OutputRecords& s, Console& con);
-// The quantities of s.output.quantityCode (and s.output.polarForm) with their automatic limits; the phase of
-// the frequency response takes s.output.phasePlotLower and s.output.phasePlotUpper.
+// The quantities of the quantity asked for (and of polarForm) with their automatic limits; the
+// phase of the frequency response takes phasePlotLower and phasePlotUpper.
 PlotSetup plot_quantities(const OutputRecords& s);
 // The limits dialogue on the screen, quantity by quantity; a frequency-response phase answer is
-// kept in s.output.phasePlotLower and s.output.phasePlotUpper for later plots.
+// kept in phasePlotLower and phasePlotUpper for later plots.
 void ask_plot_limits(const OutputRecords& s, Console& con, PlotSetup& plot);
 // The pages of a started job: top margin, and on every page the summary header, the axis lines
 // and ruler, the rows and the closing ruler.

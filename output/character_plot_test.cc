@@ -48,18 +48,18 @@ TEST(PlotPosition, NarrowLimitsGivePositionsFarBeyondSixteenBits) {
 // A frequency-response plot set up by hand: level -10..10 dB, phase -180..180, delay 0..1 ms.
 struct HandPlot {
   HandPlot() : s(fresh_session()) {
-    s->output.quantityCode = 1;
+    s->output.quantityCode = Quantity::FrequencyResponse;
     s->sweep.sweepCount = 2;
-    plot.kind = 1;
+    plot.kind = Quantity::FrequencyResponse;
     plot.count = 3;
-    plot.quantity[1] = {s->display.array1.data(), 1, -10.0f, 10.0f, "dB ", "", ""};
-    plot.quantity[2] = {s->display.array2.data(), 1, -180.0f, 180.0f, "deg", "", ""};
-    plot.quantity[3] = {s->display.array3.data(), 2, 0.0f, 1e-3f, "s  ", "", ""};
+    plot.quantity[1] = {&s->display.response.level, 1, -10.0f, 10.0f, "dB ", "", ""};
+    plot.quantity[2] = {&s->display.response.phase, 1, -180.0f, 180.0f, "deg", "", ""};
+    plot.quantity[3] = {&s->display.response.delay, 2, 0.0f, 1e-3f, "s  ", "", ""};
   }
   std::string row(float level, float phase, float delay, int i = 2) {
-    s->display.array1[i] = level;
-    s->display.array2[i] = phase;
-    s->display.array3[i] = delay;
+    s->display.response.level.value[i] = level;
+    s->display.response.phase.value[i] = phase;
+    s->display.response.delay.value[i] = delay;
     return plot_row(*s, plot, i).str();
   }
   std::unique_ptr<SessionRecord> s;
@@ -104,20 +104,20 @@ TEST(PlotRow, HugePositionsNeverWrap) {
 // view shows it: level, phase, delay from the phase steps, volts.
 void rc_low_pass(SessionRecord& s) {
   const float f[] = {100.0f, 1000.0f, 10000.0f};
-  s.output.quantityCode = 1;
+  s.output.quantityCode = Quantity::FrequencyResponse;
   s.sweep.sweepCount = 3;
   double previous = 0.0;
   for (int i = 1; i <= 3; ++i) {
     const double x = f[i - 1] / 1000.0;
     const double phase = -std::atan(x);
     s.sweep.frequencyList[i] = f[i - 1];
-    s.display.array1[i] =
+    s.display.response.level.value[i] =
         static_cast<float>(std::round(-10.0 * std::log10(1.0 + x * x) * 100.0) / 100.0);
-    s.display.array2[i] = static_cast<float>(phase * 180.0 / 3.141592653589793);
+    s.display.response.phase.value[i] = static_cast<float>(phase * 180.0 / 3.141592653589793);
     if (i >= 2)
-      s.display.array3[i] = static_cast<float>((previous - phase) /
-                                               ((f[i - 1] - f[i - 2]) * 2.0 * 3.141592653589793));
-    s.display.array4[i] = static_cast<float>(1.0 / std::sqrt(1.0 + x * x));
+      s.display.response.delay.value[i] = static_cast<float>(
+          (previous - phase) / ((f[i - 1] - f[i - 2]) * 2.0 * 3.141592653589793));
+    s.display.response.volts.value[i] = static_cast<float>(1.0 / std::sqrt(1.0 + x * x));
     previous = phase;
   }
 }
@@ -146,13 +146,13 @@ TEST(PlotLimits, AutomaticExtremesAndTheDialogue) {
   EXPECT_EQ(plot.quantity[1].lower, -40.0f);
   EXPECT_EQ(plot.quantity[1].upper, 0.0f);
   EXPECT_EQ(plot.quantity[2].lower, -180.0f);
-  EXPECT_FLOAT_EQ(plot.quantity[3].upper, r.s->display.array3[2]);
+  EXPECT_FLOAT_EQ(plot.quantity[3].upper, r.s->display.response.delay.value[2]);
 }
 
 TEST(PlotLimits, FlatResponsePutsTheLevelInTheMiddle) {
   auto s = fresh_session();
   rc_low_pass(*s);
-  for (int i = 1; i <= 3; ++i) s->display.array1[i] = -6.02f;
+  for (int i = 1; i <= 3; ++i) s->display.response.level.value[i] = -6.02f;
   const PlotSetup plot = plot_quantities(*s);
   EXPECT_EQ(plot.quantity[1].lower, -6.02f);
   EXPECT_EQ(plot.quantity[1].upper, -6.02f);
@@ -212,8 +212,8 @@ TEST(PlotLimits, SingleFrequencyHasNoGroupDelay) {
   OutputRun r(Unit::Screen, "\n\n\n");
   rc_low_pass(*r.s);
   r.s->sweep.sweepCount = 1;
-  r.s->display.array2[1] = 90.0f;
-  r.s->display.array3[1] = 0.0f;
+  r.s->display.response.phase.value[1] = 90.0f;
+  r.s->display.response.delay.value[1] = 0.0f;
   PlotSetup plot = plot_quantities(*r.s);
   ask_plot_limits(*r.s, r.sc.con, plot);
   EXPECT_EQ(r.screen_records()[4],
@@ -232,12 +232,12 @@ TEST(PlotForm, AnswerNGivesTheRectangularForm) {
                {"no", false, "   Z Real-part"}, {"x", true, "   Z Magnitude"}};
   for (const auto& c : cases) {
     OutputRun r(Unit::Screen, std::string(c.typed) + "\n");
-    r.s->output.quantityCode = 2;
+    r.s->output.quantityCode = Quantity::Impedance;
     r.s->sweep.sweepCount = 1;
-    r.s->display.array1[1] = 707.1f;
-    r.s->display.array2[1] = -45.0f;
-    r.s->display.array3[1] = 500.0f;
-    r.s->display.array4[1] = -500.0f;
+    r.s->display.impedance.magnitude.value[1] = 707.1f;
+    r.s->display.impedance.phase.value[1] = -45.0f;
+    r.s->display.impedance.real.value[1] = 500.0f;
+    r.s->display.impedance.imaginary.value[1] = -500.0f;
     choose_plot_form(*r.s, r.sc.con);
     EXPECT_EQ(r.screen_records(), Records{"  Polar form rather than Rectangular? [Y/n] "});
     EXPECT_EQ(r.s->output.polarForm, c.polar) << '"' << c.typed << '"';
@@ -290,12 +290,12 @@ TEST(PlotPages, RcLowPassOnTheScreen) {
 TEST(PlotPages, PrintedImpedancePlotWithItsDialogueOnTheScreen) {
   OutputRun r(Unit::Printer, "\n\n\n");
   SessionRecord& s = *r.s;
-  s.output.quantityCode = 2;
+  s.output.quantityCode = Quantity::Impedance;
   s.sweep.sweepCount = 60;
   for (int i = 1; i <= 60; ++i) {
     s.sweep.frequencyList[i] = 10.0f * static_cast<float>(i);
-    s.display.array1[i] = 100.0f + static_cast<float>(i);
-    s.display.array2[i] = 0.0f;
+    s.display.impedance.magnitude.value[i] = 100.0f + static_cast<float>(i);
+    s.display.impedance.phase.value[i] = 0.0f;
   }
   OutputJob job = start_job(s.output, r.sc.con, 60);
   choose_plot_form(s, r.sc.con);
@@ -342,7 +342,7 @@ namespace {
 TEST(PlotSolution, PrintedRequestAsksOnTheScreen) {
   OutputRun r(Unit::Printer, "n\n\n\n");
   SessionRecord& s = *r.s;
-  s.output.quantityCode = 2;
+  s.output.quantityCode = Quantity::Impedance;
   s.sweep.sweepCount = 1;
   s.sweep.frequencyList[1] = 1000.0f;
   plot_solution(s, r.sc.con, r.sys);

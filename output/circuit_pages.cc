@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ansi.h"
 #include "circuit/circuit_listing.h"
 #include "circuit/circuit_record.h"
 #include "common/console.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr std::string_view CYAN_BOLD = " \x1b[40m\x1b[36m\x1b[1m";
+constexpr std::string_view CYAN_BOLD = " " ANSI_ON_BLACK ANSI_CYAN ANSI_BOLD;
 
 bool on_screen(const OutputRecords& s) { return s.output.currentOutput == Unit::Screen; }
 
@@ -37,7 +38,7 @@ void write_listing_pages(const OutputRecords& s, Console& con, Platform& sys, Ou
     con.write(u, LISTING_RULE);
   };
   write_pages(job, s, con, sys, PageClose::Listing, heading, [&](std::string& line, int j) {
-    if (on_screen(s)) line += listed_closed(c, c.branch(j)) ? CYAN_BOLD : " \x1b[0m";
+    if (on_screen(s)) line += listed_closed(c, c.branch(j)) ? CYAN_BOLD : " " ANSI_RESET;
     line += branch_line(c, s.config, j);
   });
 }

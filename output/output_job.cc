@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ansi.h"
 #include "common/console.h"
 #include "common/platform.h"
 #include "common/printer_output.h"
@@ -19,7 +20,8 @@ bool on_printer(const OutputSettings& o) { return o.currentOutput == Unit::Print
 }  // namespace
 
 OutputJob start_job(const OutputSettings& o, Console& con, int rows) {
-  if (on_printer(o)) con.say("             \x1b[44m\x1b[5m PRINTING \x1b[0m\x1b[37m\x1b[1m");
+  if (on_printer(o))
+    con.say("             " ANSI_ON_BLUE ANSI_BLINK " PRINTING " ANSI_RESET ANSI_WHITE ANSI_BOLD);
   const int lines = o.linesPerPage;
   OutputJob job;
   job.rowCount = static_cast<std::int16_t>(rows);
@@ -57,7 +59,7 @@ void end_page(OutputJob& job, const OutputSettings& o, const ConfigData& config,
   } else if (on_printer(o)) {
     con.write(u, " ");
   } else {
-    con.write(u, close == PageClose::Listing ? " \x1b[36m\x1b[1m" : " \x1b[1m");
+    con.write(u, close == PageClose::Listing ? " " ANSI_CYAN ANSI_BOLD : " " ANSI_BOLD);
   }
 
   // A last page that is not full is filled up so that its footer falls where a full page's does.
@@ -133,7 +135,7 @@ void write_job(OutputJob& job, const OutputRecords& s, Console& con, int screen_
 void report_printer_failure(OutputSettings& output, Console& con, int error) {
   if (error == 0) return;
   // Told once, as a failed open is: the printer is closed and the screen is the output again.
-  con.say(" \x1b[31m Error...unable to write printer file CIRQ.PRN (" +
+  con.say(" " ANSI_RED " Error...unable to write printer file CIRQ.PRN (" +
           printer_failure_words(error) + "), output goes to screen");
   output.selectedOutput = Unit::Screen;
 }

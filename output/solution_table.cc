@@ -14,59 +14,63 @@
 #include "output/output_texts.h"
 #include "output/output_records.h"
 
-void append_table_row(std::string& row, const OutputRecords& s, int kind, int i) {
+void append_table_row(std::string& row, const OutputRecords& s, Quantity kind, int i) {
   const ConfigData& cf = s.config;
   const DisplayArrays& d = s.display;
   // Every field written in place at the end of the row: a table is hundreds of rows.
   const auto put = [&row](const auto&... pieces) { (row.append(pieces), ...); };
   // A field with no value to show (no level of a zero voltage, an overflowed result) is
   // filled with asterisks, as a value too wide for its field is.
-  const auto shown = [&](int array, float v, Width w) {
-    if (d.present(array, i)) {
-      append_value(row, v, w, cf.suffixes);
+  const auto shown = [&](const DisplayColumn& column, Width w) {
+    if (column.present(i)) {
+      append_value(row, column.value[i], w, cf.suffixes);
     } else {
       row.append(static_cast<std::size_t>(w), '*');
     }
   };
   // A two-decimal field.
-  const auto fixed = [&](int array, float v, int width) {
+  const auto fixed = [&](const DisplayColumn& column, int width) {
     const std::size_t at = row.size();
     row.resize(at + static_cast<std::size_t>(width), '*');
-    if (d.present(array, i)) put_fixed(row.data() + at, without_negative_zero(v, 2), width, 2);
+    if (column.present(i)) {
+      put_fixed(row.data() + at, without_negative_zero(column.value[i], 2), width, 2);
+    }
   };
   append_value(row, s.sweep.frequencyList[i], Width::Wide, cf.suffixes);
   put(cf.frequency_unit_label());
-  if (kind == 1) {
-    shown(4, d.array4[i], Width::Medium);
+  if (kind != Quantity::Impedance) {
+    const ResponseView& r = d.response;
+    shown(r.volts, Width::Medium);
     put(cf.voltage_unit_label());
-    fixed(1, d.array1[i], 8);
+    fixed(r.level, 8);
     put(" db");
-    fixed(2, d.array2[i], 10);
+    fixed(r.phase, 10);
     put(" ", cf.phase_unit_label());
     // The first frequency has no neighbour below it, hence no group delay; nor has a pair
     // of frequencies one of which has no voltage.
     if (i < 2) {
       put("  ");
-    } else if (!d.present(3, i)) {
+    } else if (!r.delay.present(i)) {
       row.append(static_cast<std::size_t>(Width::Medium) + cf.delay_unit_label().size(), ' ');
     } else {
-      append_value(row, d.array3[i], Width::Medium, cf.suffixes);
+      append_value(row, r.delay.value[i], Width::Medium, cf.suffixes);
       put(cf.delay_unit_label());
     }
   } else {
+    const ImpedanceView& z = d.impedance;
     const std::string_view ohm = cf.impedance_unit_label();
-    shown(1, d.array1[i], Width::Narrow);
+    shown(z.magnitude, Width::Narrow);
     put(ohm, " ");
-    fixed(2, d.array2[i], 8);
+    fixed(z.phase, 8);
     put(" ", cf.phase_unit_label(), " ");
-    shown(3, d.array3[i], Width::Narrow);
+    shown(z.real, Width::Narrow);
     put(ohm, " ");
-    shown(4, d.array4[i], Width::Narrow);
+    shown(z.imaginary, Width::Narrow);
     put(ohm);
   }
 }
 
-std::string table_row(const OutputRecords& s, int kind, int i) {
+std::string table_row(const OutputRecords& s, Quantity kind, int i) {
   std::string row;
   row.reserve(80);
   append_table_row(row, s, kind, i);
@@ -75,15 +79,15 @@ std::string table_row(const OutputRecords& s, int kind, int i) {
 
 void write_table_pages(const OutputRecords& s, Console& con, Platform& sys, OutputJob& job) {
   const Unit u = s.output.currentOutput;
+  const Quantity kind = s.output.quantityCode;
   const int count = s.sweep.sweepCount;
-  const int kind = s.output.quantityCode;
   std::string underline = "  ";
   for (int k = 0; k < 5; ++k) underline += "-----------  ";
   auto heading = [&] {
     write_summary_header(s, con, sys);
     skipLines(s.output, con, 2);
     startLine(s.output, con);
-    if (kind == 1) {
+    if (kind != Quantity::Impedance) {
       con.write(u, "   Frequency      Output         db      Phase Angle  Group Delay");
     } else {
       con.write(u, "   Frequency    Magnitude   Phase Angle     Z Real    Z Imaginary");

@@ -25,15 +25,15 @@ void rc_low_pass(SessionRecord& s) {
 
 void frequency_view(SessionRecord& s) {
   rc_low_pass(s);
-  s.output.quantityCode = 1;
+  s.output.quantityCode = Quantity::FrequencyResponse;
   for (int i = 1; i <= 3; ++i) {
     const float v = s.solution.outputMagnitude[i];
-    s.display.array1[i] = std::round(20.0f * std::log10(v) * 100.0f) / 100.0f;
-    s.display.array2[i] = s.solution.outputPhase[i] * 57.29578f;
-    s.display.array4[i] = v;
+    s.display.response.level.value[i] = std::round(20.0f * std::log10(v) * 100.0f) / 100.0f;
+    s.display.response.phase.value[i] = s.solution.outputPhase[i] * 57.29578f;
+    s.display.response.volts.value[i] = v;
     if (i >= 2) {
       const double step = std::fabs(s.solution.outputPhase[i] - s.solution.outputPhase[i - 1]);
-      s.display.array3[i] = static_cast<float>(
+      s.display.response.delay.value[i] = static_cast<float>(
           step / ((s.sweep.frequencyList[i] - s.sweep.frequencyList[i - 1]) * 6.283185307179586));
     }
   }
@@ -42,15 +42,15 @@ void frequency_view(SessionRecord& s) {
 // The impedance of 1 kOhm parallel to 159.155 nF.
 void impedance_view(SessionRecord& s) {
   rc_low_pass(s);
-  s.output.quantityCode = 2;
+  s.output.quantityCode = Quantity::Impedance;
   for (int i = 1; i <= 3; ++i) {
     const double x = s.sweep.frequencyList[i] / 1000.0;
     const double magnitude = 1000.0 / std::sqrt(1.0 + x * x);
     const double phase = -std::atan(x);
-    s.display.array1[i] = static_cast<float>(magnitude);
-    s.display.array2[i] = static_cast<float>(phase * 180.0 / 3.141592653589793);
-    s.display.array3[i] = static_cast<float>(magnitude * std::cos(phase));
-    s.display.array4[i] = static_cast<float>(magnitude * std::sin(phase));
+    s.display.impedance.magnitude.value[i] = static_cast<float>(magnitude);
+    s.display.impedance.phase.value[i] = static_cast<float>(phase * 180.0 / 3.141592653589793);
+    s.display.impedance.real.value[i] = static_cast<float>(magnitude * std::cos(phase));
+    s.display.impedance.imaginary.value[i] = static_cast<float>(magnitude * std::sin(phase));
   }
 }
 
@@ -58,53 +58,57 @@ TEST(TableRow, FrequencyResponseOfAnRcLowPass) {
   auto s = fresh_session();
   frequency_view(*s);
   // The first row has no group delay: two blanks end it after 54 characters.
-  EXPECT_EQ(table_row(*s, 1, 1), "  100.000  Hz   995.04 mV     -0.04 db     -5.71 deg  ");
+  EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 1),
+            "  100.000  Hz   995.04 mV     -0.04 db     -5.71 deg  ");
   // At the corner: -3.01 dB and -45 degrees.
-  EXPECT_EQ(table_row(*s, 1, 2),
+  EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 2),
             "  1.00000 kHz   707.11 mV     -3.01 db    -45.00 deg  121.26 us  ");
-  EXPECT_EQ(table_row(*s, 1, 3),
+  EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 3),
             "  10.0000 kHz   99.504 mV    -20.04 db    -84.29 deg  12.126 us  ");
-  EXPECT_EQ(table_row(*s, 1, 1).size(), 54u);
-  EXPECT_EQ(table_row(*s, 1, 2).size(), 65u);
+  EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 1).size(), 54u);
+  EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 2).size(), 65u);
 }
 
 TEST(TableRow, ImpedanceOfAnRcParallel) {
   auto s = fresh_session();
   impedance_view(*s);
-  EXPECT_EQ(table_row(*s, 2, 1),
+  EXPECT_EQ(table_row(*s, Quantity::Impedance, 1),
             "  100.000  Hz   995.0  Ohm    -5.71 deg   990.1  Ohm  -99.01  Ohm");
-  EXPECT_EQ(table_row(*s, 2, 2),
+  EXPECT_EQ(table_row(*s, Quantity::Impedance, 2),
             "  1.00000 kHz   707.1  Ohm   -45.00 deg   500.0  Ohm  -500.0  Ohm");
-  EXPECT_EQ(table_row(*s, 2, 3),
+  EXPECT_EQ(table_row(*s, Quantity::Impedance, 3),
             "  10.0000 kHz   99.50  Ohm   -84.29 deg   9.901  Ohm  -99.01  Ohm");
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(table_row(*s, 2, i).size(), 65u) << i;
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(table_row(*s, Quantity::Impedance, i).size(), 65u) << i;
 }
 
 TEST(TableRow, FixedPointFieldsThatDoNotFitAreAsterisks) {
   auto s = fresh_session();
   frequency_view(*s);
-  s->display.array1[2] = -123456.0f;  // "-123456.00" needs 10 of the 8 places
-  s->display.array2[2] = 1e9f;
-  EXPECT_EQ(table_row(*s, 1, 2),
+  s->display.response.level.value[2] = -123456.0f;  // "-123456.00" needs 10 of the 8 places
+  s->display.response.phase.value[2] = 1e9f;
+  EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 2),
             "  1.00000 kHz   707.11 mV  ******** db********** deg  121.26 us  ");
-  s->display.array1[2] = -9999.99f;  // just fits
-  s->display.array2[2] = 9999999.0f;
-  EXPECT_EQ(table_row(*s, 1, 2).substr(27, 25), "-9999.99 db9999999.00 deg");
+  s->display.response.level.value[2] = -9999.99f;  // just fits
+  s->display.response.phase.value[2] = 9999999.0f;
+  EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 2).substr(27, 25),
+            "-9999.99 db9999999.00 deg");
   impedance_view(*s);
-  s->display.array2[1] = 123456.0f;
-  EXPECT_EQ(table_row(*s, 2, 1).substr(27, 13), "******** deg ");
+  s->display.impedance.phase.value[1] = 123456.0f;
+  EXPECT_EQ(table_row(*s, Quantity::Impedance, 1).substr(27, 13), "******** deg ");
 }
 
 TEST(TableRow, NoMinusSignOnAValueThatRoundsToZero) {
   auto s = fresh_session();
   frequency_view(*s);
-  s->display.array1[2] = -0.004f;
-  s->display.array2[2] = -1e-6f;
-  EXPECT_EQ(table_row(*s, 1, 2).substr(27, 25), "    0.00 db      0.00 deg");
+  s->display.response.level.value[2] = -0.004f;
+  s->display.response.phase.value[2] = -1e-6f;
+  EXPECT_EQ(table_row(*s, Quantity::FrequencyResponse, 2).substr(27, 25),
+            "    0.00 db      0.00 deg");
   impedance_view(*s);
-  s->display.array2[1] = -0.001f;
-  s->display.array4[1] = -0.0f;
-  EXPECT_EQ(table_row(*s, 2, 1), "  100.000  Hz   995.0  Ohm     0.00 deg   990.1  Ohm     0.0  Ohm");
+  s->display.impedance.phase.value[1] = -0.001f;
+  s->display.impedance.imaginary.value[1] = -0.0f;
+  EXPECT_EQ(table_row(*s, Quantity::Impedance, 1),
+            "  100.000  Hz   995.0  Ohm     0.00 deg   990.1  Ohm     0.0  Ohm");
 }
 
 TEST(TablePages, DirectCurrentTableOnTheScreen) {
@@ -115,11 +119,11 @@ TEST(TablePages, DirectCurrentTableOnTheScreen) {
   s.circuit.circuit_stamp = TimeStamp{8, 0, 2, 3, 1994};
   s.sweep.sweepCount = 1;
   s.sweep.frequencyList[1] = 0.0f;
-  s.output.quantityCode = 1;
+  s.output.quantityCode = Quantity::FrequencyResponse;
   // Half the reference voltage at DC: -6.02 dB, no phase.
-  s.display.array1[1] = -6.02f;
-  s.display.array2[1] = 0.0f;
-  s.display.array4[1] = 0.5f;
+  s.display.response.level.value[1] = -6.02f;
+  s.display.response.phase.value[1] = 0.0f;
+  s.display.response.volts.value[1] = 0.5f;
   OutputJob job = start_job(s.output, r.sc.con, 1);
   write_table_pages(s, r.sc.con, r.sys, job);
   std::string underline = "   ";
@@ -149,7 +153,7 @@ TEST(TablePages, ImpedanceHeading) {
   EXPECT_EQ(lines[5], "    Frequency" + std::string(4, ' ') + "Magnitude" + std::string(3, ' ') +
                           "Phase Angle" + std::string(5, ' ') + "Z Real" + std::string(4, ' ') +
                           "Z Imaginary");
-  EXPECT_EQ(lines[8], " " + table_row(*r.s, 2, 2));
+  EXPECT_EQ(lines[8], " " + table_row(*r.s, Quantity::Impedance, 2));
 }
 
 // A hundred frequencies printed with the default margins: pages of 48, 51 and 1 rows, the summary
@@ -157,11 +161,11 @@ TEST(TablePages, ImpedanceHeading) {
 TEST(TablePages, PrintedInThreePages) {
   OutputRun r(Unit::Printer);
   SessionRecord& s = *r.s;
-  s.output.quantityCode = 1;
+  s.output.quantityCode = Quantity::FrequencyResponse;
   s.sweep.sweepCount = 100;
   for (int i = 1; i <= 100; ++i) {
     s.sweep.frequencyList[i] = 100.0f * static_cast<float>(i);
-    s.display.array4[i] = 1.0f;
+    s.display.response.volts.value[i] = 1.0f;
   }
   OutputJob job = start_job(s.output, r.sc.con, 100);
   write_table_pages(s, r.sc.con, r.sys, job);
@@ -188,7 +192,8 @@ TEST(TablePages, PrintedInThreePages) {
               "     " + std::string(2, ' ') +
                   "-----------  -----------  -----------  -----------  -----------  ");
     for (int k = 0; k < p.rows; ++k)
-      EXPECT_EQ(lines[header + 9 + k], "     " + table_row(s, 1, p.first_row + k));
+      EXPECT_EQ(lines[header + 9 + k],
+                "     " + table_row(s, Quantity::FrequencyResponse, p.first_row + k));
     const int footer =
         header + 9 + (p.page == 1 ? 48 : 51) + 2;  // after the closing and empty lines
     for (int k = header + 9 + p.rows; k < footer; ++k) EXPECT_EQ(lines[k], "") << "line " << k;
@@ -207,7 +212,7 @@ namespace {
 TEST(PrintTable, PrintedRequestShowsOnlyTheBannerOnTheScreen) {
   OutputRun r(Unit::Printer);
   SessionRecord& s = *r.s;
-  s.output.quantityCode = 2;
+  s.output.quantityCode = Quantity::Impedance;
   s.sweep.sweepCount = 1;
   s.sweep.frequencyList[1] = 1000.0f;
   print_table(s, r.sc.con, r.sys);

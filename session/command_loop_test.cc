@@ -158,17 +158,17 @@ TEST(CarryOutCommand, IndicesOfBothWords) {
   EXPECT_EQ(c.s->command.secondWordIndex, -100);
   EXPECT_EQ(c.s->command.argumentText.trimmed(), "3");
   c.reply("pri imp");
-  EXPECT_EQ(c.s->output.outputMode, 1);
-  EXPECT_EQ(c.s->output.quantityCode, 2);
+  EXPECT_EQ(c.s->output.outputMode, OutputMode::Table);
+  EXPECT_EQ(c.s->output.quantityCode, Quantity::Impedance);
   c.reply("plo fr");
-  EXPECT_EQ(c.s->output.outputMode, 2);
-  EXPECT_EQ(c.s->output.quantityCode, 1);
+  EXPECT_EQ(c.s->output.outputMode, OutputMode::Plot);
+  EXPECT_EQ(c.s->output.quantityCode, Quantity::FrequencyResponse);
   c.reply("ple");
-  EXPECT_EQ(c.s->output.outputMode, 2);
-  EXPECT_EQ(c.s->output.quantityCode, 5);
+  EXPECT_EQ(c.s->output.outputMode, OutputMode::Plot);
+  EXPECT_EQ(c.s->output.quantityCode, Quantity::Envelope);
   c.reply("prt");
-  EXPECT_EQ(c.s->output.outputMode, 1);
-  EXPECT_EQ(c.s->output.quantityCode, 4);
+  EXPECT_EQ(c.s->output.outputMode, OutputMode::Table);
+  EXPECT_EQ(c.s->output.quantityCode, Quantity::Time);
 }
 
 // Output requests through the command loop: a second identical request uses the solution.
@@ -195,9 +195,9 @@ TEST(NodalSolver, SecondRequestReusesTheSolution) {
   EXPECT_EQ(solves_for("prf"), 0);
   EXPECT_EQ(solves_for("fre 10,100,20"), 0);
   EXPECT_EQ(solves_for("prf"), 1);
-  s->change.circuitPending = -99;  // as the check pass leaves it after an edit
+  s->change.circuitPending = PendingState::Pending;  // as the check pass leaves it after an edit
   EXPECT_EQ(solves_for("pri imp"), 1);
-  s->change.circuitPending = -99;
+  s->change.circuitPending = PendingState::Pending;
   EXPECT_EQ(solves_for("prs"), 0);  // answered before any solving
   EXPECT_EQ(sc.records().back(), lit(R"( \e[44m Command not implemented this version \e[40m)"));
   EXPECT_EQ(solves_for("plf"), 1);

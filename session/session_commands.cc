@@ -6,22 +6,23 @@
 #include <ostream>
 #include <string>
 
-#include "session/sweep_commands.h"
 #include "circuit/branch_entry.h"
-#include "output/circuit_pages.h"
-#include "output/output_job.h"
+#include "common/ansi.h"
 #include "common/console.h"
 #include "common/number_entry.h"
 #include "common/platform.h"
-#include "common/shell_line.h"
 #include "common/shared_texts.h"
+#include "common/shell_line.h"
 #include "common/time_stamp.h"
 #include "files/data_directory.h"
+#include "output/circuit_pages.h"
+#include "output/output_job.h"
 #include "session/session_record.h"
+#include "session/sweep_commands.h"
 
 void show_date(SessionRecord& s, Console& con, Platform& sys) {
   make_screen_only(s);
-  con.say(" \x1b[32m");
+  con.say(" " ANSI_GREEN);
   write_present_time(con, Unit::Screen, sys);
 }
 
@@ -75,7 +76,7 @@ bool exit_confirmed(SessionRecord& s, Console& con) {
 }
 
 void exit_program(SessionRecord&, Console& con) {
-  con.say(" \x1b[0m\x1b[2J\x1b[1m");
+  con.say(" " ANSI_RESET ANSI_CLEAR_SCREEN ANSI_BOLD);
   con.say("  ");
   con.say(" " + std::string(26, ' ') + "Thank you for using CIRQ  :)");
 }
@@ -88,7 +89,7 @@ void new_circuit(SessionRecord& s, Console& con, Platform& sys) {
 
 void show_settings(SessionRecord& s, Console& con, Platform& sys) {
   make_screen_only(s);
-  con.write(s.output.currentOutput, " \x1b[42m");
+  con.write(s.output.currentOutput, " " ANSI_ON_GREEN);
   con.write(s.output.currentOutput, "  ");
   write_summary_header(s.output_records(), con, sys);
   write_sweep_summary(s, con);
@@ -110,8 +111,8 @@ void set_margins(SessionRecord& s, Console& con) {
       s.output.linesPerPage = static_cast<std::int16_t>(57 - 2 * s.output.topMargin);
       return;
     }
-    con.say(" \x1b[31mMargin limits exceeded" + s.config.messageSuffix.str());
-    con.say(" \x1b[37m");
+    con.say(" " ANSI_RED "Margin limits exceeded" + s.config.messageSuffix.str());
+    con.say(" " ANSI_WHITE);
   }
 }
 
@@ -122,7 +123,7 @@ void printer_on(SessionRecord& s, Console& con, Platform& sys) {
     std::unique_ptr<PrinterOutput> printer = sys.open_printer(error);
     if (!printer) {
       // Nothing may be lost silently: say so, and keep the screen as the output.
-      con.say(" \x1b[31m Error...unable to open printer file CIRQ.PRN (" +
+      con.say(" " ANSI_RED " Error...unable to open printer file CIRQ.PRN (" +
               printer_failure_words(error) + "), output stays on screen");
       s.output.selectedOutput = Unit::Screen;
       return;

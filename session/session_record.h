@@ -74,8 +74,8 @@ inline void set_initial_values(SessionRecord& s) {
   s.circuit.solution_node = 1;
   s.output.currentOutput = Unit::Screen;
   s.output.selectedOutput = Unit::Screen;
-  s.change.circuitPending = -99;
-  s.change.sweepPending = -99;
+  s.change.circuitPending = PendingState::Pending;
+  s.change.sweepPending = PendingState::Pending;
   s.output.phasePlotLower = -180.0f;
   s.output.phasePlotUpper = 180.0f;
   s.sweep.zeroDbReference = 1.0f;

@@ -4,12 +4,13 @@
 
 #include <string_view>
 
+#include "common/ansi.h"
 #include "common/shared_texts.h"
 
 namespace texts {
 
-constexpr std::string_view IMPROPER_COMMAND = "   \x1b[31m Improper command";
-constexpr std::string_view NORMAL_COLOURS = " \x1b[0m\x1b[37m\x1b[1m";
+constexpr std::string_view IMPROPER_COMMAND = "   " ANSI_RED " Improper command";
+constexpr std::string_view NORMAL_COLOURS = " " ANSI_RESET ANSI_WHITE ANSI_BOLD;
 
 }  // namespace texts
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ansi.h"
 #include "common/config_layout.h"
 #include "common/console.h"
 #include "common/data_folders.h"
@@ -36,9 +37,9 @@ bool read_configuration_file(FileSystem& files, std::vector<std::uint8_t>& bytes
 namespace {
 
 void show_banner(const SessionRecord& s, Console& con) {
-  std::string record = " \x1b[0m\x1b[2J\x1b[1;1H\x1b[44m\x1b[1m";
+  std::string record = " " ANSI_RESET ANSI_CLEAR_SCREEN ANSI_HOME ANSI_ON_BLUE ANSI_BOLD;
   record += std::string(76 * 20, ' ');  // 19 lines of 80 columns in the background colour
-  record += "\x1b[1;1H";
+  record += ANSI_HOME;
   record += s.config.banner.columns(1, config_layout::BANNER_SHOWN);
   con.say(record);
 }
@@ -49,7 +50,7 @@ int run_cirq(Console& con, Platform& sys, const CommandObserver& after_each) {
   std::vector<std::uint8_t> bytes;
   auto s = std::make_unique<SessionRecord>();
   if (!read_configuration_file(sys.files(), bytes) || !load_config(bytes, s->config)) {
-    con.say(" \x1b[31m Error...unable to read Configuration File...CIRQ terminated");
+    con.say(" " ANSI_RED " Error...unable to read Configuration File...CIRQ terminated");
     con.say(texts::NORMAL_COLOURS);
     con.say(std::string(" ") + std::string(texts::PROGRAM_STOPPED));
     con.finish();

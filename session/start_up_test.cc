@@ -127,8 +127,8 @@ TEST(InitialValues, AsStartUpLeavesThem) {
   const auto s = fresh_session();
   EXPECT_EQ(s->circuit.solution_node, 1);
   EXPECT_EQ(s->circuit.max_node, 0);
-  EXPECT_EQ(s->change.circuitPending, -99);
-  EXPECT_EQ(s->change.sweepPending, -99);
+  EXPECT_EQ(s->change.circuitPending, PendingState::Pending);
+  EXPECT_EQ(s->change.sweepPending, PendingState::Pending);
   EXPECT_EQ(s->output.phasePlotLower, -180.0f);
   EXPECT_EQ(s->output.phasePlotUpper, 180.0f);
   EXPECT_EQ(s->sweep.zeroDbReference, 1.0f);
@@ -151,8 +151,8 @@ TEST(ShippedConfiguration, ConstantsAndTexts) {
   EXPECT_EQ(c.messageSuffix.view(), "...check and retry");
   EXPECT_EQ(c.frequency_unit_label(), "Hz ");
   EXPECT_EQ(c.impedance_unit_label(), "Ohm");
-  EXPECT_EQ(c.unit_text(1), "Ohm");
-  EXPECT_EQ(c.unit_text(3), "H  ");
+  EXPECT_EQ(c.unit_text(EditorUnit::Resistance), "Ohm");
+  EXPECT_EQ(c.unit_text(EditorUnit::Inductance), "H  ");
   // Prompts 1 to 3 are cut to 32 characters whatever the file holds.
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(c.promptTable[k].columns(33, 48), std::string(16, ' '));
   const char letters[] = "TGMk munpf";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/frequency_sweep.h"
+#include "common/ansi.h"
 #include "common/argument_fetch.h"
 #include "common/console.h"
 #include "common/number_entry.h"
@@ -16,13 +17,13 @@ namespace {
 const char* refusal_text(SweepRefusal refusal) {
   switch (refusal) {
     case SweepRefusal::DcStartWithLog:
-      return " \x1b[31m Cannot have DC start frequency and Log increment";
+      return " " ANSI_RED " Cannot have DC start frequency and Log increment";
     case SweepRefusal::LogCount:
-      return " \x1b[31m Log sweep must be within 3 to 200 frequencies";
+      return " " ANSI_RED " Log sweep must be within 3 to 200 frequencies";
     case SweepRefusal::TooMany:
-      return " \x1b[31m Too many frequencies (maximum = 200)";
+      return " " ANSI_RED " Too many frequencies (maximum = 200)";
     default:
-      return " \x1b[31m Error on Limits entry";
+      return " " ANSI_RED " Error on Limits entry";
   }
 }
 
@@ -38,11 +39,11 @@ void enter_sweep(SessionRecord& s, Console& con, bool limits_on_line) {
   if (!number_accepted(con, n.letters, n.note)) return;
   const SweepRefusal refusal = accept_sweep(n.first, n.second, n.third, s.sweep);
   if (refusal == SweepRefusal::None) {
-    s.change.sweepPending = -99;
+    s.change.sweepPending = PendingState::Pending;
     // A delta of 0 is the DC point on purpose; a delta left out is more likely forgotten.
     const Fields typed = split_fields(FixedText<64>(limits.view()));
     if (n.third == 0.0f && !typed[2].blank() && typed[3].blank()) {
-      con.say(" \x1b[35m Two values: the sweep is the single DC point; give min, max, delta");
+      con.say(" " ANSI_MAGENTA " Two values: the sweep is the single DC point; give min, max, delta");
     }
   } else {
     con.say(std::string(refusal_text(refusal)) + std::string(s.config.messageSuffix.view()));
@@ -51,7 +52,7 @@ void enter_sweep(SessionRecord& s, Console& con, bool limits_on_line) {
 
 void set_dc_point(SessionRecord& s) {
   set_dc_point(s.sweep);
-  s.change.sweepPending = -99;
+  s.change.sweepPending = PendingState::Pending;
 }
 
 void set_zero_db_reference(SessionRecord& s, Console& con) {
@@ -63,8 +64,9 @@ void set_zero_db_reference(SessionRecord& s, Console& con) {
     s.sweep.zeroDbReference = reference;
     return;
   }
-  con.say(" \x1b[31m Zero reference voltage unacceptible" + std::string(s.config.messageSuffix.view()));
-  con.say(" \x1b[40m");
+  con.say(" " ANSI_RED " Zero reference voltage unacceptible" +
+          std::string(s.config.messageSuffix.view()));
+  con.say(" " ANSI_ON_BLACK);
   con.say(" ");
 }
 

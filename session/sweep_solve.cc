@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analysis/nodal_solver.h"
+#include "common/ansi.h"
 #include "common/console.h"
 #include "common/shared_texts.h"
 #include "common/value_display.h"
@@ -29,7 +30,8 @@ class ScreenProgress : public SolveProgress {
 };
 
 void write_analysis_error(Console& con) {
-  con.say(" \x1b[31mError in Analysis...may be due to non-contiguous Nodes resulting from Open");
+  con.say(" " ANSI_RED
+          "Error in Analysis...may be due to non-contiguous Nodes resulting from Open");
   con.say("  Branches interrupting contiguity...please check circuit");
 }
 
@@ -42,7 +44,7 @@ void write_failure(const SessionRecord& s, Console& con, const SweepResult& resu
       con.say(texts::NO_FREQUENCIES);
       return;
     case SweepOutcome::SourceFaults:
-      con.say(" \x1b[31mVoltage sources in a loop or shorted...circuit NOT solved" +
+      con.say(" " ANSI_RED "Voltage sources in a loop or shorted...circuit NOT solved" +
               std::string(s.config.messageSuffix.view()));
       return;
     case SweepOutcome::Singular:
@@ -69,7 +71,7 @@ bool solve_sweep(SessionRecord& s, Console& con) {
     write_failure(s, con, result);
     return false;
   }
-  s.change.circuitPending = 0;
-  s.change.sweepPending = 0;
+  s.change.circuitPending = PendingState::Current;
+  s.change.sweepPending = PendingState::Current;
   return true;
 }

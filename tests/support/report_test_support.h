@@ -1,7 +1,9 @@
-// What the report tests share: the numbers of one array of the page's data, and the RC
-// low-pass's response in closed form.
+// What the report tests share: the numbers of one array of the page's data, their comparison
+// with a CSV column, and the RC low-pass's response in closed form.
 #ifndef CIRQ_TESTS_SUPPORT_REPORT_TEST_SUPPORT_H
 #define CIRQ_TESTS_SUPPORT_REPORT_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -28,6 +30,20 @@ inline std::vector<double> data_array(const std::string& page, const std::string
     pos = page[end] == ',' ? end + 1 : end;
   }
   return values;
+}
+
+// The page's values against a CSV column of the same run: both written in the shortest form
+// that reads back the same, so equal, or both empty.
+inline void expect_same(const std::vector<double>& page, const std::vector<double>& csv,
+                        const std::string& what) {
+  ASSERT_EQ(page.size(), csv.size()) << what;
+  for (std::size_t k = 0; k < csv.size(); ++k) {
+    if (std::isnan(csv[k])) {
+      EXPECT_TRUE(std::isnan(page[k])) << what << " at point " << k;
+    } else {
+      EXPECT_EQ(page[k], csv[k]) << what << " at point " << k;
+    }
+  }
 }
 
 // A first-order low-pass of corner fc: level (dB), phase (degrees) and group delay (s) at f.

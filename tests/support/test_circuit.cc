@@ -91,7 +91,7 @@ void prepare_for_solve(SessionRecord& s) {
     s.working.plus[j] = exchange(c.branch(j).plus_node);
     s.working.minus[j] = exchange(c.branch(j).minus_node);
   }
-  s.change.circuitPending = -99;
+  s.change.circuitPending = PendingState::Pending;
 }
 
 std::string rc_low_pass_file() {

@@ -51,7 +51,9 @@ void values_from_text(const std::string& content, const CircuitRecord& c, Branch
 
 std::string load_cqi(const std::string& path, AcCircuit& a) {
   a.records = tool_session();
-  if (std::string problem = load_circuit(path, *a.records); !problem.empty()) return problem;
+  if (std::string problem = load_circuit(path, *a.records); !problem.empty()) {
+    return path + ": " + problem;
+  }
   std::string content;
   read_input_file(path, content, FILE_READ_LIMIT);
   const CircuitRecord& c = a.records->circuit;
@@ -73,6 +75,21 @@ std::string number_text(double x) {
   return t.str();
 }
 
+// The branch of an element; an R, L or C folded into a pair lies as its nodes say, each end
+// the branch's end it is joined to (a series fold takes the node between the two away).
+AcElement element_of(const NetlistImport& in, const ImportedElement& e) {
+  AcElement element{e.branches.front(), e.turned_round};
+  const Branch& b = in.circuit.branch(element.branch);
+  const int base = split_type_code(b.type_code).base;
+  if (base < SeriesRL || base > ParallelRL || e.branches.size() != 1) return element;
+  const int plus = in.node_number(e.plus);
+  element.turned = plus >= 0 ? plus != b.plus_node : in.node_number(e.minus) != b.minus_node;
+  if (base == ParallelRC || base == ParallelRL) {
+    element.part = e.kind == 'R' ? PairPart::Resistance : PairPart::Reactance;
+  }
+  return element;
+}
+
 // The netlist's circuit with these .param values into a (whose other members start empty).
 std::string import_into(const NetlistSource& source, const std::map<std::string, double>& overrides,
                         AcCircuit& a) {
@@ -80,8 +97,11 @@ std::string import_into(const NetlistSource& source, const std::map<std::string,
   options.keep_nodes.assign(source.keep.begin(), source.keep.end());
   options.parameters = overrides;
   const NetlistImport in = import_netlist(source.text, source.path, options);
+  const std::string& path = source.path;
+  // As cirqtool import names it: the included file where the refusal lies in one.
   if (const auto& e = in.refusal) {
-    return (e->line > 0 ? "line " + std::to_string(e->line) + ": " : "") + e->reason;
+    return (e->file.empty() ? path : e->file) + (e->line > 0 ? ":" + std::to_string(e->line) : "") +
+           ": " + e->reason;
   }
   a.notes = in.notes;
   a.notes.insert(a.notes.end(), in.warnings.begin(), in.warnings.end());
@@ -94,7 +114,7 @@ std::string import_into(const NetlistSource& source, const std::map<std::string,
     a.values.value2[j] = in.branches[static_cast<std::size_t>(j - 1)].value2;
   }
   for (const ImportedElement& e : in.elements) {
-    if (!e.branches.empty()) a.elements[upper(e.name)] = {e.branches.front(), e.turned_round};
+    if (!e.branches.empty()) a.elements[upper(e.name)] = element_of(in, e);
   }
   for (const ParameterScope::Definition& p : in.parameters) {
     if (p.value) a.parameters[upper(p.name)] = *p.value;
@@ -117,9 +137,12 @@ std::string import_into(const NetlistSource& source, const std::map<std::string,
   return "";
 }
 
-std::string load_netlist(const std::string& path, const std::set<std::string>& keep, AcCircuit& a) {
+std::string load_netlist(const std::string& path, const std::set<std::string>& keep,
+                         AcCircuit& a) {
   auto source = std::make_shared<NetlistSource>();
-  if (std::string problem = read_input_file(path, source->text); !problem.empty()) return problem;
+  if (std::string problem = read_input_file(path, source->text); !problem.empty()) {
+    return path + ": " + problem;
+  }
   source->path = path;
   source->keep = keep;
   a.source = source;
@@ -159,7 +182,7 @@ std::string load_ac_circuit(const std::string& path, const std::set<std::string>
                             AcCircuit& out) {
   if (kind_of_file(path) == CirqFileKind::Circuit) return load_cqi(path, out);
   if (kind_of_file(path) == CirqFileKind::Solution) {
-    return "a solution file (.CQA) holds no circuit to solve";
+    return path + ": a solution file (.CQA) holds no circuit to solve";
   }
   return load_netlist(path, keep, out);
 }

@@ -13,9 +13,14 @@
 #include "circuit/branch_values.h"
 #include "tool/cirq_files.h"
 
+// Which part of a parallel R-L or R-C pair, folded to fit, an element is: its current is the
+// pair's voltage times its own admittance. Whole for every other element.
+enum class PairPart { Whole, Resistance, Reactance };
+
 struct AcElement {
   int branch = 0;       // 1..branch_count
   bool turned = false;  // the element's first node is the branch's minus node
+  PairPart part = PairPart::Whole;
 };
 
 // A netlist as read, kept so that a study can read it again with changed .param values.
@@ -39,7 +44,8 @@ struct AcCircuit {
 };
 
 // Reads a .CQI (by its extension) or a SPICE netlist; keep: nodes a netlist's import must not
-// fold away where it has to fold to fit. An empty text on success, else the problem.
+// fold away where it has to fold to fit. An empty text on success, else the problem after the
+// file it lies in (and its line, where it has one).
 std::string load_ac_circuit(const std::string& path, const std::set<std::string>& keep,
                             AcCircuit& out);
 

@@ -1,6 +1,7 @@
 // The ac command: its options, the solve and where the results go.
 #include "tool/ac/ac_command.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 
@@ -9,6 +10,7 @@
 #include "tool/ac/ac_outputs.h"
 #include "tool/ac/ac_report.h"
 #include "tool/ac/ac_studies.h"
+#include "tool/ac/ac_study_report.h"
 #include "tool/ac/ac_sweep.h"
 #include "tool/cirq_files.h"
 #include "tool/output_file.h"
@@ -82,16 +84,17 @@ AcRunFacts run_facts(const AcOptions& o, const std::string& sweep) {
   return {o.input, sweep, o.sweep.empty(), o.measures, o.reference, present_time(), version};
 }
 
+// A tolerance study's page, or the run's own.
+ReportData study_page(ReportData page, const std::optional<ToleranceStudy>& tolerance,
+                      const StudyRequest& study) {
+  return tolerance ? tolerance_report(std::move(page), *tolerance, study) : page;
+}
+
 int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::ostream& err) {
   const std::string kind =
       o.output.empty() ? ".csv" : (o.output == "-" ? ".csv" : extension(o.output));
   if (kind != ".csv" && kind != ".json" && kind != ".svg" && kind != ".html") {
     throw UsageError("-o writes .csv, .svg, .json or .html, not " + o.output);
-  }
-  // The page draws one run: a study's steps, bands and histograms are not on it yet.
-  if (kind == ".html" && (study.stepped() || study.toleranced())) {
-    throw UsageError("a report page shows one run, not a study's: -o .csv or .svg with --step "
-                     "or --tolerance");
   }
   if (!o.output.empty() && kind_of_file(o.output) != CirqFileKind::Unknown) {
     throw UsageError("will not write over CIRQ's own file " + o.output);
@@ -104,7 +107,7 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
   AcCircuit circuit;
   if (const std::string problem = load_ac_circuit(o.input, names_to_keep(o), circuit);
       !problem.empty()) {
-    err << "cirqtool: " << o.input << ": " << problem << "\n";
+    err << "cirqtool: " << problem << "\n";
     return EXIT_PROBLEM;
   }
   if (circuit.records->circuit.max_node < 1) {
@@ -166,9 +169,17 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
   const AcStudyCircuit studied{circuit, probes, requests, f, reference};
   // Each stepped run gives its own notes; the circuit as read is none of them.
   if (study.stepped()) {
-    if (kind == ".json") throw UsageError("--step writes its runs as CSV or SVG, not " + o.output);
+    if (kind == ".json") {
+      throw UsageError("--step writes its runs as CSV or SVG, or on a report page (.html), not " +
+                       o.output);
+    }
+    std::optional<ReportData> page;
+    if (kind == ".html") {
+      page = step_report(ac_report(circuit, probes, f, values, rows, run_facts(o, sweep_text)),
+                         StepGrid(study.steps));
+    }
     return run_ac_steps(study, studied, target, kind == ".svg", "AC response: " + file_stem(o.input), out,
-                        err);
+                        err, page ? &*page : nullptr);
   }
   for (const std::string& n : notes) err << "cirqtool: note: " << n << "\n";
   std::optional<ToleranceStudy> tolerance;
@@ -177,19 +188,25 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
   }
   bool written = true;
   if (!target.empty()) {
-    int open = 0;
+    int open = 0;  // the CSV writer's own count of them
+    const long undetermined =
+        std::count_if(values.begin(), values.end(), [](const ProbeValue& v) { return !v.ok; });
     const std::string content =
         kind == ".json"   ? ac_json(probes, f, values, rows)
-        : kind == ".html" ? report_page(ac_report(circuit, probes, f, values, rows,
-                                                  run_facts(o, sweep_text)))
+        : kind == ".html" ? report_page(study_page(ac_report(circuit, probes, f, values, rows,
+                                                             run_facts(o, sweep_text)),
+                                                   tolerance, study))
         : kind == ".svg"
             ? (tolerance ? tolerance_svg(*tolerance, studied, values, "AC response: " + file_stem(o.input))
                          : ac_svg(probes, f, values, "AC response: " + file_stem(o.input)))
                          : ac_csv(probes, f, values, open);
-    if (open > 0) {
-      err << "cirqtool: note: " << open
-          << " values the solve cannot determine (a node left floating, a failed solve) are left "
-             "empty\n";
+    if (undetermined > 0) {
+      err << "cirqtool: note: " << undetermined
+          << " values the solve cannot determine (a node left floating, a failed solve) are "
+          << (kind == ".json"  ? "null"
+              : kind == ".csv" ? "left empty"
+                               : "left out of the plot")
+          << "\n";
     }
     written = write_tool_output(target, content, out, err);
   }

@@ -5,15 +5,21 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <filesystem>
 #include <map>
 #include <numbers>
+#include <regex>
+#include <set>
 #include <sstream>
 
+#include "circuit/working_values.h"
 #include "files/circuit_file.h"
 #include "tests/session_fixture.h"
 #include "tests/support/csv_table.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_circuit.h"
 #include "tests/support/tool_test_support.h"
+#include "tool/ac/ac_engine.h"
 #include "tool/number_text.h"
 
 namespace {
@@ -163,34 +169,194 @@ TEST(AcCommand, CurrentsRatiosAndImpedancesAgreeWithNgspice) {
     EXPECT_TRUE(near(probe_value(ours, k, "zin(V1)", true), Cx(zin_v1[k][1], zin_v1[k][2]))) << f;
     EXPECT_TRUE(near(probe_value(ours, k, "zin(I1)", true), Cx(zin_i1[k][1], zin_i1[k][2]))) << f;
   }
+  // The controlled sources of the second netlist: i(E1) as ngspice gives it, i(G1) from n+
+  // through G1 to n-, its gain times the voltage it senses.
+  const std::string eg = NETLISTS[1].body;
+  write_file(dir.path("eg.cir"), eg + ".end\n");
+  const Table sources =
+      run_ac({"ac", dir.path("eg.cir"), "--sweep", sweep, "--probe", "i(E1)", "--probe", "i(G1)"});
+  const auto eg_values = ngspice(dir, eg, sweep, {"i(e1)", "v(4)"});
+  ASSERT_EQ(eg_values.size(), 5u);
+  for (std::size_t k = 0; k < 5; ++k) {
+    const Cx i_e1(eg_values[k][1], eg_values[k][2]);
+    const Cx v4(eg_values[k][3], eg_values[k][4]);
+    EXPECT_LE(std::abs(probe_value(sources, k, "i(E1)") - i_e1), 1e-9 * std::abs(i_e1));
+    EXPECT_LE(std::abs(probe_value(sources, k, "i(G1)") - 1e-3 * v4), 1e-9 * std::abs(1e-3 * v4));
+  }
 }
 
-// The example circuits: CIRQ's node of solution as sav stores it (32-bit level and phase), to
-// 1e-6 relative; the phase modulo a turn. cirqtool takes the values as the file's text gives
-// them, CIRQ rounds them (and 2 pi) to 32 bits: where the response is that sensitive to its
-// values (XFMR's coupling of 0.999, the twin-T's null, the tank's resonance) the two differ by
-// more, up to 3e-5, and the 64-bit result is the text's.
-TEST(AcCommand, CircuitFileGivesWhatCirqSaves) {
-  for (const char* name : {"LOWPASS", "SALLENKY", "XOVER", "CE_STAGE", "INVAMP", "QWSTUB"}) {
+// A netlist that fits CIRQ only with two series folds (through m1 and m2, each element lying
+// either way round in its pair) and two parallel ones (LP and CQ the other way round from their
+// resistors): each element's own current, from ngspice's node voltages and its own admittance.
+TEST(AcCommand, CurrentsOfFoldedElementsAreTheirOwn) {
+  if (!program_available("ngspice")) GTEST_SKIP() << "ngspice is not installed";
+  TempFolder dir;
+  std::ostringstream body;
+  body << "fold\nV1 in 0 ac 1\nRA m1 in 100\nCA m1 a 1u\nRB a m2 220\nLB b m2 10m\n"
+          "RP b 0 1k\nLP 0 b 5m\nRQ b c 470\nCQ c b 100n\nRC c 0 1k\n";
+  // 52 numbered nodes of resistors only: 58 nodes and 202 branches, beyond CIRQ's 56 and 200.
+  for (int k = 1; k <= 52; ++k) {
+    body << "RF" << k << " " << (k == 1 ? std::string("c") : std::to_string(k - 1)) << " " << k
+         << " 10\nRG" << k << " " << k << " 0 1k\nRH" << k << " " << k << " 0 2k\n";
+    if (k <= 38) body << "RI" << k << " " << k << " 0 3k\n";
+  }
+  write_file(dir.path("fold.cir"), body.str() + ".end\n");
+  const ToolRun import = run_tool({"import", dir.path("fold.cir"), "-o", "-"});
+  for (const char* fold :
+       {"RA and CA through node m1 folded into SC RA",
+        "RB and LB through node m2 folded into SL RB", "RP and LP in parallel folded into PL RP",
+        "RQ and CQ in parallel folded into PC RQ"}) {
+    EXPECT_NE(import.err.find(fold), std::string::npos) << import.err;
+  }
+  const std::string sweep = "lin 3 100 10k";
+  const std::vector<std::string> elements = {"RA", "CA", "RB", "LB", "RP", "LP", "RQ", "CQ"};
+  std::vector<std::string> args = {"ac", dir.path("fold.cir"), "--sweep", sweep};
+  for (const std::string& e : elements) args.insert(args.end(), {"--probe", "i(" + e + ")"});
+  const Table ours = run_ac(args);
+  const auto v =
+      ngspice(dir, body.str(), sweep, {"v(in)", "v(m1)", "v(a)", "v(m2)", "v(b)", "v(c)"});
+  ASSERT_EQ(v.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const Cx jw(0.0, 2 * PI * v[k][0]);
+    std::map<std::string, Cx> node = {{"0", 0.0}};
+    const char* names[] = {"in", "m1", "a", "m2", "b", "c"};
+    for (std::size_t n = 0; n < 6; ++n) node[names[n]] = Cx(v[k][1 + 2 * n], v[k][2 + 2 * n]);
+    // From the element's first node to its second: the voltage across times its admittance.
+    const std::map<std::string, Cx> want = {{"RA", (node["m1"] - node["in"]) / 100.0},
+                                            {"CA", (node["m1"] - node["a"]) * jw * 1e-6},
+                                            {"RB", (node["a"] - node["m2"]) / 220.0},
+                                            {"LB", (node["b"] - node["m2"]) / (jw * 10e-3)},
+                                            {"RP", node["b"] / 1e3},
+                                            {"LP", -node["b"] / (jw * 5e-3)},
+                                            {"RQ", (node["b"] - node["c"]) / 470.0},
+                                            {"CQ", (node["c"] - node["b"]) * jw * 100e-9}};
+    for (const std::string& e : elements) {
+      const Cx got = probe_value(ours, k, "i(" + e + ")");
+      EXPECT_LE(std::abs(got - want.at(e)), 1e-9 * std::abs(want.at(e)))
+          << e << " at " << v[k][0] << " Hz: " << got << " " << want.at(e);
+    }
+  }
+}
+
+// A row of CIRQ's prf table: the frequency, the level, dB and phase as shown, and half a unit
+// of each one's last digit.
+struct ShownRow {
+  double volts, db, phase;
+  double volts_half, db_half, phase_half;
+};
+
+// The shown number in its unit (an SI letter before it) and half a unit of its last digit.
+void shown_number(const std::string& digits, const std::string& prefix, double& value,
+                  double& half) {
+  const std::map<std::string, double> scale = {{"", 1.0},   {"m", 1e-3},  {"u", 1e-6},
+                                               {"n", 1e-9}, {"p", 1e-12}, {"k", 1e3}};
+  const std::size_t point = digits.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+  value = std::stod(digits) * scale.at(prefix);
+  half = 0.5 * std::pow(10.0, -decimals) * scale.at(prefix);
+}
+
+// prf of the example, as the build's cirq shows it after rea and fre.
+std::vector<ShownRow> prf_rows(const std::string& name, const std::string& limits) {
+  TempFolder dir;
+  write_file(dir.path(name + ".CQI"),
+             read_file(std::string(CIRQ_SOURCE_DIR) + "/examples/" + name + ".CQI"));
+  const ProgramRun r = run_program(std::filesystem::path(CIRQ_RUN_DIR) / "cirq", {}, dir.dir,
+                                   "rea " + name + "\nfre " + limits + "\nprf\nexi\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  static const std::regex row(R"(^ +[0-9.]+ +k?Hz +([0-9.]+) +([munpk]?)V +(-?[0-9.]+) db +)"
+                              R"((-?[0-9.]+) deg)");
+  std::vector<ShownRow> rows;
+  std::istringstream lines(std::regex_replace(r.out, std::regex("\x1b\\[[0-9;]*[A-Za-z]"), ""));
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_search(line, m, row)) continue;
+    ShownRow shown;
+    shown_number(m[1], m[2], shown.volts, shown.volts_half);
+    shown_number(m[3], "", shown.db, shown.db_half);
+    shown_number(m[4], "", shown.phase, shown.phase_half);
+    rows.push_back(shown);
+  }
+  return rows;
+}
+
+// The example solved by the engine from the record's 32-bit values and CIRQ's 32-bit 2 pi, as
+// the interactive solve takes them, at the node of solution.
+std::vector<ProbeValue> solved_as_rounded(const std::string& file, const std::vector<double>& f) {
+  AcCircuit c;
+  EXPECT_EQ(load_ac_circuit(file, {}, c), "");
+  const CircuitRecord& r = c.records->circuit;
+  for (int j = 1; j <= r.branch_count; ++j) {
+    c.values.value1[j] = r.branch(j).value1;
+    c.values.value2[j] = r.branch(j).value2;
+    if (r.branch(j).value1 != 0.0f || r.branch(j).value2 != 0.0f) {
+      prepare_working_values(r, j, c.records->config, c.records->working);
+    }
+  }
+  std::vector<Probe> probes(1);
+  EXPECT_EQ(parse_probe(c.default_probe, c, probes[0]), "");
+  AcEngine engine(c, probes);
+  std::vector<ProbeValue> values;
+  engine.solve(f, values);
+  return values;
+}
+
+// The example circuits at CIRQ's node of solution: the level and phase (modulo a turn) that sav
+// stores, to 1e-6 relative, and that prf shows, to its last digit (half a unit, widened by
+// 1e-6 relative where a value lies on the edge of a digit). CIRQ rounds the values and 2 pi to
+// 32 bits, cirqtool takes the values as the file's text gives them and 2 pi in 64 bits: where
+// the response is that sensitive (XFMR's coupling of 0.999, the twin-T's null, the tank's
+// resonance) the two differ by up to 3e-5 in level (8 % at the null's bottom) and 1e-3 degrees.
+// Solved from the 32-bit values with the 32-bit 2 pi, every example agrees with both: the
+// rounding is the whole difference.
+TEST(AcCommand, CircuitFileGivesWhatCirqShowsAndSaves) {
+  const std::string limits = "10,100k,-41";
+  const std::set<std::string> sensitive = {"XFMR", "TWIN_T", "LCTANK"};
+  for (const char* name : {"LOWPASS", "SALLENKY", "TWIN_T", "XOVER", "LCTANK", "CE_STAGE", "INVAMP",
+                           "QWSTUB", "XFMR"}) {
     const std::string file = std::string(CIRQ_SOURCE_DIR) + "/examples/" + name + ".CQI";
     auto s = fresh_session();
-    ASSERT_TRUE(solve_as_cirq(read_file(file), "10,100k,-41", *s)) << name;
+    ASSERT_TRUE(solve_as_cirq(read_file(file), limits, *s)) << name;
     const SolutionImage saved = saved_solution(*s);
+    const std::vector<ShownRow> shown = prf_rows(name, limits);
+    ASSERT_EQ(static_cast<int>(shown.size()), saved.sweepCount) << name;
+    std::vector<double> f;
     std::string list = "list ";
     for (int k = 1; k <= saved.sweepCount; ++k) {
+      f.push_back(saved.frequency[k]);
       list += (k > 1 ? "," : "") + shortest_text(saved.frequency[k]);
     }
+    const std::vector<ProbeValue> rounded = solved_as_rounded(file, f);
     const Table t = run_ac({"ac", file, "--sweep", list});
-    ASSERT_EQ(static_cast<int>(t.rows.size()), saved.sweepCount) << name;
+    ASSERT_EQ(t.rows.size(), f.size()) << name;
     const std::string probe = t.names[1].substr(4, t.names[1].size() - 5);  // mag(P)
-    for (int k = 1; k <= saved.sweepCount; ++k) {
-      const std::size_t row = static_cast<std::size_t>(k - 1);
-      const double mag = saved.magnitude[k];
-      EXPECT_NEAR(t.at(row, "mag(" + probe + ")"), std::fabs(mag), 1e-6 * std::fabs(mag))
-          << name << k;
-      const double phase = saved.phase[k] * 180.0 / PI;
-      const double turns = std::remainder(t.at(row, "phase_deg(" + probe + ")") - phase, 360.0);
-      EXPECT_NEAR(turns, 0.0, 1e-6 * std::max(1.0, std::fabs(phase))) << name << k;
+    for (std::size_t row = 0; row < f.size(); ++row) {
+      const double rounded_phase = std::arg(rounded[row].value) * 180.0 / PI;
+      struct Result {
+        const char* how;
+        double mag, db, phase;
+      };
+      std::vector<Result> results = {{"rounded", std::abs(rounded[row].value),
+                                      20.0 * std::log10(std::abs(rounded[row].value)),
+                                      rounded_phase}};
+      if (sensitive.count(name) == 0) {
+        results.push_back({"cirqtool ac", t.at(row, "mag(" + probe + ")"),
+                           t.at(row, "db(" + probe + ")"), t.at(row, "phase_deg(" + probe + ")")});
+      }
+      const double saved_mag = std::fabs(saved.magnitude[row + 1]);
+      const double saved_phase = saved.phase[row + 1] * 180.0 / PI;
+      const ShownRow& prf = shown[row];
+      for (const Result& r : results) {
+        const auto turns = [&](double a, double b) {
+          return std::fabs(std::remainder(a - b, 360.0));
+        };
+        const std::string at = std::string(name) + " " + r.how + " at " + std::to_string(f[row]);
+        EXPECT_NEAR(r.mag, saved_mag, 1e-6 * saved_mag) << at;
+        EXPECT_LE(turns(r.phase, saved_phase), 1e-6 * std::max(1.0, std::fabs(saved_phase))) << at;
+        EXPECT_NEAR(r.mag, prf.volts, prf.volts_half + 1e-6 * prf.volts) << at;
+        EXPECT_NEAR(r.db, prf.db, prf.db_half + 1e-6 * std::fabs(prf.db)) << at;
+        EXPECT_LE(turns(r.phase, prf.phase), prf.phase_half + 1e-6 * std::fabs(prf.phase)) << at;
+      }
     }
   }
 }
@@ -277,6 +443,116 @@ TEST(AcCommand, RefusesWhatDoesNotExist) {
   }
 }
 
+// A refusal in an included file names that file and its line, as cirqtool import does.
+TEST(AcCommand, RefusalInAnIncludedFileNamesIt) {
+  TempFolder dir;
+  write_file(dir.path("top.cir"), "top\nV1 1 0 ac 1\n.include sub.inc\nR2 2 0 1k\n.end\n");
+  write_file(dir.path("sub.inc"), "* sub\nR1 1 2 1k\nB1 2 0 v=1\n");
+  const ToolRun ac = run_tool({"ac", dir.path("top.cir"), "--sweep", "list 1k"});
+  const ToolRun import = run_tool({"import", dir.path("top.cir"), "-o", "-"});
+  EXPECT_EQ(ac.status, import.status);
+  const std::string refusal = dir.path("sub.inc") + ":3: behavioural sources (B) are not supported";
+  EXPECT_EQ(ac.err, "cirqtool: " + refusal + "\n");
+  EXPECT_EQ(import.err, refusal + "; nothing written\n");
+}
+
+// The worked examples of README.md, cirqtool.1 and cirqtool ac --help: each shows these netlists'
+// cards, and each value and row it shows is what the program prints for the command shown.
+TEST(AcCommand, WorkedExamplesShowWhatItPrints) {
+  TempFolder dir;
+  const std::map<std::string, std::string> netlists = {
+      {"bp.cir",
+       "band-pass and low-pass from one source\nV1 in 0 ac 1\nL1 in a 10m\nC1 a out 1u\n"
+       "R1 out 0 50\nR2 in lp 1k\nC2 lp 0 159.15494309189535n\n.end\n"},
+      {"loop.cir",
+       "three-pole loop, 5 / (1 + jf/1k)^3\nV1 in 0 ac 5\nR1 in 1 1k\nC1 1 0 159.15494309189535n\n"
+       "E1 2 0 1 0 1\nR2 2 3 1k\nC2 3 0 159.15494309189535n\nE2 4 0 3 0 1\nR3 4 5 1k\n"
+       "C3 5 0 159.15494309189535n\n.end\n"}};
+  const ToolRun help = run_tool({"ac", "--help"});
+  std::string manual = read_file(std::string(CIRQ_SOURCE_DIR) + "/tool/cirqtool.1");
+  for (std::size_t at = 0; (at = manual.find("\\-", at)) != std::string::npos;) manual.erase(at, 1);
+  const std::map<std::string, std::string> documents = {
+      {"README.md", read_file(std::string(CIRQ_SOURCE_DIR) + "/README.md")},
+      {"cirqtool.1", manual},
+      {"--help", help.out}};
+  for (const auto& [name, text] : netlists) {
+    write_file(dir.path(name), text);
+    std::istringstream cards(text);
+    std::string card;
+    std::getline(cards, card);  // the title
+    while (std::getline(cards, card) && card != ".end") {
+      for (const auto& [document, shown] : documents) {
+        EXPECT_NE(shown.find(card), std::string::npos) << document << ": " << card;
+      }
+    }
+  }
+  const std::string invamp = std::string(CIRQ_SOURCE_DIR) + "/examples/INVAMP.CQI";
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> shown;  // values or whole rows, each as printed
+  } examples[] = {
+      {{dir.path("bp.cir"), "--sweep", "list 1k", "--probe", "v(out)", "--probe", "v(in,out)",
+        "--probe", "v(lp)/v(in)", "--probe", "i(L1)", "--probe", "z(out)", "--probe", "zin(V1)"},
+       {",0.4607142986619479,", ",0.8875484972712362,", ",0.7071067811865477,",
+        ",0.009214285973238957,", ",44.37742486356181,", ",101.10487259254377,"}},
+      {{invamp, "--sweep", "list 1k", "--probe", "i(U1.RO)"}, {",9.998295153454603,"}},
+      {{dir.path("bp.cir"),
+        "--sweep",
+        "dec 10 100 100k",
+        "--probe",
+        "v(out)",
+        "--measure",
+        "gain@1k",
+        "--measure",
+        "delay@1k",
+        "--measure",
+        "peak",
+        "--measure",
+        "min",
+        "--measure",
+        "f3db",
+        "--measure",
+        "bw",
+        "--measure",
+        "q",
+        "--measure",
+        "f3db:v(lp)"},
+       {"measure,probe,value,unit\r\n", "gain@1k,v(OUT),-6.731366176755919,dB\r\n",
+        "phase@1k,v(OUT),62.5667905006037,deg\r\n", "delay@1k,v(OUT),0.00014998252226883777,s\r\n",
+        "peak,v(OUT),0,dB\r\n", "fpeak,v(OUT),1591.549431036352,Hz\r\n",
+        "min,v(OUT),-41.982271991050254,dB\r\n", "fmin,v(OUT),1e+05,Hz\r\n",
+        "f3db_low,v(OUT),1242.644242217933,Hz\r\n", "f3db_high,v(OUT),2038.418965845327,Hz\r\n",
+        "bw,v(OUT),795.774723627394,Hz\r\n", "q,v(OUT),1.9999999796193124,\r\n",
+        "f3db_high,v(LP),1000.0000099849017,Hz\r\n"}},
+      {{dir.path("loop.cir"), "--sweep", "dec 4 10 100k", "--probe", "v(5)", "--measure", "ugf",
+        "--measure", "pm", "--measure", "gm"},
+       {"ugf,v(5),1387.0896647483214,Hz\r\n", "pm,v(5),17.367338302339334,deg\r\n",
+        "gm,v(5),4.082399654692671,dB\r\n"}},
+  };
+  for (const auto& e : examples) {
+    std::vector<std::string> args = e.args;
+    args.insert(args.begin(), "ac");
+    const ToolRun r = run_tool(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const std::string& printed : e.shown) {
+      EXPECT_NE(r.out.find(printed), std::string::npos) << printed << " in\n" << r.out;
+      // A value is shown as a word, a row on a line of its own.
+      const bool row = printed.back() == '\n';
+      const std::string shown = printed.substr(row ? 0 : 1, printed.size() - 2);
+      for (const auto& [document, text] : documents) {
+        bool found = false;
+        for (std::size_t at = 0; !found && (at = text.find(shown, at)) != std::string::npos; ++at) {
+          const char before = at == 0 ? '\n' : text[at - 1];
+          const char after = at + shown.size() < text.size() ? text[at + shown.size()] : '\n';
+          found = (before == ' ' || before == '\n') &&
+                  (row ? after == '\n' : after < '0' || after > '9');
+        }
+        EXPECT_TRUE(found) << document << ": " << shown;
+      }
+    }
+  }
+}
+
 // A node left floating (a DC source alone touches it) has no value: empty fields, a note; the
 // others are solved.
 TEST(AcCommand, FloatingNodeGivesEmptyFields) {
@@ -291,7 +567,17 @@ TEST(AcCommand, FloatingNodeGivesEmptyFields) {
        {"mag(v(2))", "db(v(2))", "phase_deg(v(2))", "re(v(2))", "im(v(2))", "delay_s(v(2))"}) {
     EXPECT_TRUE(std::isnan(t.at(0, column))) << column;
   }
+  EXPECT_NE(r.err.find("note: 1 values the solve cannot determine"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("left empty"), std::string::npos) << r.err;
+  // Every output says so, each in its own terms.
+  for (const auto& [out, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"o.json", "are null"}, {"o.svg", "left out of the plot"}, {"o.html", "left out"}}) {
+    const ToolRun o = run_tool({"ac", dir.path("f.cir"), "--sweep", "list 1k,2k", "--probe", "v(3)",
+                                "--probe", "v(2)", "-o", dir.path(out)});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("note: 2 values the solve cannot determine"), std::string::npos) << out;
+    EXPECT_NE(o.err.find(shown), std::string::npos) << o.err;
+  }
 }
 
 // The JSON's numbers read back (python's reader) as the same 64-bit values the CSV gives, the

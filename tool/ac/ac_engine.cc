@@ -75,8 +75,16 @@ ProbeValue AcEngine::current(int l, double f, const Probe& p) const {
       break;
     case ContributionKind::Admittance: {
       const Unknown v = between(l, w.plus[j], w.minus[j]);
-      const Cx y = eq.branch_value(l, j);
-      i = {v.ok, y * v.x, eq.branch_value_derivative(j, f) * v.x + y * v.dx};
+      Cx y = eq.branch_value(l, j);
+      Cx dy = eq.branch_value_derivative(j, f);
+      // A parallel pair's resistance is its first working value, the rest is its L or C.
+      if (p.part == PairPart::Resistance) {
+        y = w.workingValue1[j];
+        dy = 0.0;
+      } else if (p.part == PairPart::Reactance) {
+        y -= w.workingValue1[j];
+      }
+      i = {v.ok, y * v.x, dy * v.x + y * v.dx};
       break;
     }
     case ContributionKind::Current:

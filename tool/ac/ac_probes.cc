@@ -56,6 +56,7 @@ std::string find_element(const std::string& name, const AcCircuit& c, Probe& p) 
   if (found == c.elements.end()) return "no element " + name + " in the circuit";
   p.branch = found->second.branch;
   p.turned = found->second.turned;
+  p.part = found->second.part;
   const SplitCode sc = split_type_code(c.records->circuit.branch(p.branch).type_code);
   if (dot == std::string::npos) {
     if (sc.kind != 0) return name + " is a macromodel: name a member (" + MEMBER_LABELS + ")";

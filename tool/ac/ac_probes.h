@@ -21,6 +21,7 @@ struct Probe {
   int a = 0, b = 0, c = 0, d = 0;
   int branch = 0;       // Current, SourceImpedance
   bool turned = false;  // the element's first node is the branch's minus node
+  PairPart part = PairPart::Whole;  // Current: the part of a folded parallel pair
   bool impedance() const {
     return kind == ProbeKind::Impedance || kind == ProbeKind::SourceImpedance;
   }

@@ -53,6 +53,23 @@ std::string joined(const std::vector<std::string>& texts) {
 
 }  // namespace
 
+ReportCurves ac_report_curves(const std::vector<Probe>& probes, const std::vector<double>& f,
+                              const std::vector<ProbeValue>& values, const std::string& label) {
+  ReportCurves run{label, {}};
+  for (std::size_t p = 0; p < probes.size(); ++p) {
+    run.values.push_back(probe_values(probes[p], values.data() + p * f.size(), f.size()));
+  }
+  return run;
+}
+
+void add_report_measures(const std::vector<MeasureRow>& rows, const std::string& step,
+                         ReportData& d) {
+  for (const MeasureRow& r : rows) {
+    d.measures.push_back({r.measure, r.probe, r.value.value_or(NO_REPORT_VALUE), r.unit,
+                          r.frequency.value_or(NO_REPORT_VALUE), step});
+  }
+}
+
 std::string ac_listing(const AcCircuit& circuit) {
   const CircuitRecord& c = circuit.records->circuit;
   std::string out = std::string(LISTING_HEADING) + "\n" + std::string(LISTING_RULE) + "\n";
@@ -85,16 +102,9 @@ ReportData ac_report(const AcCircuit& circuit, const std::vector<Probe>& probes,
   d.title = "AC response: " + file_stem(facts.input);
   d.frequencies = f;
   d.logarithmic = logarithmic_sweep(f);
-  d.runs.emplace_back();
-  for (std::size_t p = 0; p < probes.size(); ++p) {
-    d.probes.push_back({probes[p].text, kind_of(probes[p])});
-    const ProbeValue* v = values.data() + p * f.size();
-    d.runs.front().values.push_back(probe_values(probes[p], v, f.size()));
-  }
-  for (const MeasureRow& r : rows) {
-    d.measures.push_back({r.measure, r.probe, r.value.value_or(NO_REPORT_VALUE), r.unit,
-                          r.frequency.value_or(NO_REPORT_VALUE), ""});
-  }
+  for (const Probe& p : probes) d.probes.push_back({p.text, kind_of(p)});
+  d.runs.push_back(ac_report_curves(probes, f, values, ""));
+  add_report_measures(rows, "", d);
   d.listing = ac_listing(circuit);
   d.sweep = facts.sweep + ", " + std::to_string(f.size()) + (f.size() == 1 ? " point" : " points") +
             (facts.sweep_from_card ? " (the netlist's .ac card)" : "");

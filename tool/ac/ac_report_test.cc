@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <numbers>
 
 #include "tests/support/csv_table.h"
@@ -30,19 +29,6 @@ double marker_frequency(const std::string& page, const std::string& measure,
   if (at == std::string::npos || value == std::string::npos) return NAN;
   const std::string field = page.substr(value + key.size(), 20);
   return field.rfind("null", 0) == 0 ? NAN : std::stod(field);
-}
-
-void expect_same(const std::vector<double>& page, const std::vector<double>& csv,
-                 const std::string& what) {
-  ASSERT_EQ(page.size(), csv.size()) << what;
-  for (std::size_t k = 0; k < csv.size(); ++k) {
-    // Both written in the shortest form that reads back the same: equal, or both empty.
-    if (std::isnan(csv[k])) {
-      EXPECT_TRUE(std::isnan(page[k])) << what << " at point " << k;
-    } else {
-      EXPECT_EQ(page[k], csv[k]) << what << " at point " << k;
-    }
-  }
 }
 
 TEST(AcReport, PageHoldsTheRunsCsvValuesOfEveryProbeKind) {
@@ -164,22 +150,6 @@ TEST(AcReport, ListsTheCircuitAsCirqDoesWithTheSweepAndSettings) {
   EXPECT_NE(bandpass.find("<dt>Sweep</dt><dd>dec 5 100 10000, 11 points (the netlist's .ac "
                           "card)</dd>"),
             std::string::npos);
-}
-
-// A page draws one run: a study's runs are refused as a page, and nothing is written.
-TEST(AcReport, AStudyIsNoPageYet) {
-  TempFolder dir;
-  write_file(dir.path("rc.cir"), "rc\nV1 1 0 ac 1\nR1 1 2 1k\nC1 2 0 1u\n.end\n");
-  for (const auto& study : {std::vector<std::string>{"--step", "R1=1k,2k"},
-                            std::vector<std::string>{"--tolerance", "R1=1%"}}) {
-    std::vector<std::string> args = {"ac", dir.path("rc.cir"), "--sweep", "dec 5 10 10k",
-                                     "--measure", "f3db", "-o", dir.path("rc.html")};
-    args.insert(args.end(), study.begin(), study.end());
-    const ToolRun r = run_tool(args);
-    EXPECT_EQ(r.status, 2) << study[0];
-    EXPECT_NE(r.err.find("a report page shows one run"), std::string::npos) << r.err;
-    EXPECT_FALSE(std::filesystem::exists(dir.path("rc.html"))) << study[0];
-  }
 }
 
 }  // namespace

@@ -6,7 +6,14 @@
 
 double level_db(std::complex<double> v) { return 20.0 * std::log10(std::abs(v)); }
 
-double group_delay(const ProbeValue& v) { return -(v.derivative / v.value).imag(); }
+// -Im(V' / V), as Im(V' conj V) / |V|^2 without the library's guarded division, which costs
+// several times as much; |V|^2 underflows only below about 1e-154, where the delay is not
+// finite and its field is left empty.
+double group_delay(const ProbeValue& v) {
+  const std::complex<double> d = v.derivative;
+  const std::complex<double> x = v.value;
+  return -(d.imag() * x.real() - d.real() * x.imag()) / (x.real() * x.real() + x.imag() * x.imag());
+}
 
 double phase_near(std::complex<double> v, double near) {
   const double p = std::arg(v) * 180.0 / std::numbers::pi;

@@ -13,9 +13,11 @@
 #include "tool/ac/ac_outputs.h"
 #include "tool/ac/ac_probes.h"
 #include "tool/ac/ac_response.h"
+#include "tool/ac/ac_study_report.h"
 #include "tool/cirq_files.h"
 #include "tool/number_text.h"
 #include "tool/output_file.h"
+#include "tool/report/report_page.h"
 #include "tool/studies/study_csv.h"
 
 namespace {
@@ -337,12 +339,13 @@ std::string tolerance_svg(const ToleranceStudy& study, const AcStudyCircuit& in,
 }
 
 int run_ac_steps(const StudyRequest& request, const AcStudyCircuit& in, const std::string& target,
-                 bool svg, const std::string& title, std::ostream& out, std::ostream& err) {
+                 bool svg, const std::string& title, std::ostream& out, std::ostream& err,
+                 ReportData* page) {
   const StepGrid grid(request.steps);
   std::vector<std::string> names;
   for (const StepSpec& s : grid.steps()) names.push_back(s.name);
   const std::vector<VariableElement> places = places_of(names, in, "--step");
-  // Each run's sweep is written whole, its group delays too.
+  // A step's sweep and page hold the group delay, which the derivative gives.
   const auto w = worker_for(in, true);
   const std::string header = step_header_fields(grid);
   std::string sweep, measures;
@@ -351,7 +354,9 @@ int run_ac_steps(const StudyRequest& request, const AcStudyCircuit& in, const st
     solve_with(*w, in, places, grid.values(run));
     const std::string prefix = step_row_fields(grid, run);
     int open = 0;
-    if (!target.empty() && svg) {
+    if (!target.empty() && page) {
+      add_report_step(*page, grid.label(run), in.probes, in.f, w->values, w->rows);
+    } else if (!target.empty() && svg) {
       for (PlotCurve& c : ac_curves(in.probes, in.f, w->values, " " + grid.label(run))) {
         curves.push_back(std::move(c));
       }
@@ -362,7 +367,11 @@ int run_ac_steps(const StudyRequest& request, const AcStudyCircuit& in, const st
       measures += prefixed(measure_table(w->rows), header, prefix, run == 1);
     for (const std::string& n : w->notes) err << "cirqtool: note: run " << run << ": " << n << "\n";
   }
-  if (svg) sweep = svg_curves_plot(curves, logarithmic_sweep(in.f), title);
+  if (page) {
+    sweep = report_page(*page);
+  } else if (svg) {
+    sweep = svg_curves_plot(curves, logarithmic_sweep(in.f), title);
+  }
   const bool written = target.empty() || write_tool_output(target, sweep, out, err);
   out << measures;
   return written ? EXIT_DONE : EXIT_PROBLEM;

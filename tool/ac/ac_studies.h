@@ -11,6 +11,7 @@
 
 #include "tool/ac/ac_engine.h"
 #include "tool/ac/ac_measures.h"
+#include "tool/report/report_data.h"
 #include "tool/studies/study_request.h"
 #include "tool/studies/tolerance_study.h"
 
@@ -53,9 +54,12 @@ std::string tolerance_svg(const ToleranceStudy& study, const AcStudyCircuit& in,
 
 // The stepped runs: the sweep to target ("-": standard output; empty: none) as CSV in long form
 // (a run column and the stepped names before cirqtool ac's own columns), or with svg as a plot
-// of a curve for each probe and run, named with the run's values; with measures, their table in
-// the same long form on standard output. Throws UsageError for a name it refuses.
+// of a curve for each probe and run, named with the run's values, or with page (the nominal
+// run's report page, its steps still to come) as that page with every step on it; with
+// measures, their table in the same long form on standard output. Throws UsageError for a name
+// it refuses.
 int run_ac_steps(const StudyRequest& request, const AcStudyCircuit& in, const std::string& target,
-                 bool svg, const std::string& title, std::ostream& out, std::ostream& err);
+                 bool svg, const std::string& title, std::ostream& out, std::ostream& err,
+                 ReportData* page = nullptr);
 
 #endif  // CIRQ_TOOL_AC_AC_STUDIES_H

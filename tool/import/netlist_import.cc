@@ -212,7 +212,7 @@ NetlistImport import_netlist(std::string_view text, const std::string& path,
   out.ac = flat.ac;
   out.parameters = flat.scopes.front().definitions();
   for (const NetlistElement& e : reading.elements)
-    out.elements.push_back({e.name, e.kind, e.place, {}, false, false});
+    out.elements.push_back({e.name, e.kind, e.place, e.plus, e.minus, {}, false, false});
   for (ImportedElement& e : out.elements)
     e.turned_round = e.kind == 'I' || e.kind == 'G' || e.kind == 'F';
 

@@ -37,6 +37,7 @@ struct ImportedElement {
   std::string name;  // full: R1, X1.R3
   char kind = ' ';
   SourcePlace place;
+  std::string plus, minus;      // its first and second node as the netlist names them (full)
   std::vector<int> branches;    // its CIRQ branch numbers (a fold shares one; K takes four)
   bool turned_round = false;    // I, G, F: CIRQ's branch has SPICE's nodes the other way round
   bool sense_reversed = false;  // E, G: the sensed branch lies the other way: the gain negated

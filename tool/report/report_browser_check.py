@@ -2,12 +2,16 @@
 
 Usage: report_browser_check.py ARTEFACTS PLOT.html PLOT.csv STUDY.html STEPS.html EDGES.html
                                LARGE.html AC.html AC.csv AC_MEASURES.csv LARGE_AC.html
+                               AC_STEPS.html AC_STEPS.csv AC_STEPS_MEASURES.csv
+                               AC_TOLERANCE.html AC_ENVELOPE.csv AC_STATISTICS.csv
 
 PLOT is cirqtool plot's page of a saved solution and PLOT.csv cirqtool csv of the same file;
 STUDY holds two voltage probes, an impedance, measures, a band and a histogram; STEPS one probe
 in two steps; EDGES figures at the edges of their rounding; LARGE 5 probes of 10,000 points.
 AC is cirqtool ac's page of a run with measures, AC.csv the sweep and AC_MEASURES.csv the
 measures of the same run; LARGE_AC the page of a cirqtool ac run of 5 probes at 10,000 points.
+AC_STEPS is the page of cirqtool ac --step with the same run's CSV and measures; AC_TOLERANCE
+the page of a tolerance study of v(2) with its --envelope and standard output's statistics.
 Prints one line per figure measured; exit status 0 when every check holds, 1 with the failures
 listed, 77 (with the reason) when it cannot run.
 """
@@ -389,6 +393,12 @@ def check_edges_page(driver, page):
         check(readout(driver) == want, 'edges: readout %r, wanted %r' % (readout(driver), want))
 
 
+MARKERS = '''return Array.from(document.querySelectorAll('.marker')).map(m => {
+    const r = m.getBoundingClientRect();
+    return {measure: m.dataset.measure, frequency: Number(m.dataset.frequency),
+            panel: m.parentElement.id, x: r.left + r.width / 2, hidden: m.hidden}; });'''
+
+
 def check_ac_page(driver, page, table, measures, artefacts):
     """cirqtool ac's page: the readout at computed points is the same run's CSV row, for a
     voltage, a ratio, a current and an impedance; each corner's marker at its frequency."""
@@ -418,11 +428,7 @@ def check_ac_page(driver, page, table, measures, artefacts):
         got = readout(driver)
         check(got == want, 'ac: readout at point %d is %r, the CSV gives %r' % (k, got, want))
     # Each corner's marker where the measure says, within a pixel, on the level panel.
-    markers = driver.execute_script('''
-        return Array.from(document.querySelectorAll('.marker')).map(m => {
-        const r = m.getBoundingClientRect();
-        return {measure: m.dataset.measure, frequency: Number(m.dataset.frequency),
-                panel: m.parentElement.id, x: r.left + r.width / 2, hidden: m.hidden}; });''')
+    markers = driver.execute_script(MARKERS)
     corners = [m for m in measured if m['measure'].startswith('f3db_')]
     check(len(corners) == 3, 'ac: corners measured %r' % corners)
     for m in corners:
@@ -438,6 +444,126 @@ def check_ac_page(driver, page, table, measures, artefacts):
               % (m['measure'], found[0]['x'], found[0]['panel'], x))
     move_to(driver, 'level', x_offset(a, freqs[nearest]))
     driver.save_screenshot(os.path.join(artefacts, 'report_ac.png'))
+
+
+def check_ac_steps_page(driver, page, table, measures, artefacts):
+    """cirqtool ac --step's page: a legend entry per step, the readout of every step at a
+    computed point is that step's row of the same run's CSV, each step's corner marked at its
+    frequency within a pixel, and a step toggled off leaves no pixel of its colour."""
+    open_page(driver, page)
+    rows = list(csv.DictReader(open(table, newline='')))
+    measured = list(csv.DictReader(open(measures, newline='')))
+    data = page_data(driver)
+    freqs = data['frequencies_Hz']
+    runs = sorted({int(r['run']) for r in rows})
+    labels = ['R1=' + next(r['R1'] for r in rows if int(r['run']) == run) for run in runs]
+    entries = driver.find_elements(By.CSS_SELECTOR, '#legend [data-step]')
+    check([b.get_attribute('data-step') for b in entries] == labels,
+          'ac steps: legend steps %r, the CSV runs %r'
+          % ([b.get_attribute('data-step') for b in entries], labels))
+    a = axis(driver)
+    for k in [0, len(freqs) // 3, len(freqs) - 1]:
+        move_to(driver, 'level', min(a['width'] - 0.5, x_offset(a, freqs[k])))
+        want = [si(freqs[k], 'Hz')]
+        for run, label in zip(runs, labels):
+            row = [r for r in rows if int(r['run']) == run][k]
+            want.append('v(2) (%s): %s' % (label, voltage_text(
+                number(row['db(v(2))']), number(row['phase_deg(v(2))']),
+                number(row['delay_s(v(2))']))))
+        got = readout(driver)
+        check(got == want, 'ac steps: readout at point %d is %r, the CSV gives %r' % (k, got, want))
+    markers = driver.execute_script(MARKERS)
+    for m in measured:
+        f = float(m['value'])
+        found = [x for x in markers if x['measure'] == m['measure'] and x['frequency'] == f]
+        if not check(len(found) == 1, 'ac steps: no marker of run %s at %r' % (m['run'], f)):
+            continue
+        x = a['left'] + x_offset(a, f)
+        check(not found[0]['hidden'] and abs(found[0]['x'] - x) <= 1.0,
+              'ac steps: marker of run %s at x %.2f, its frequency at %.2f'
+              % (m['run'], found[0]['x'], x))
+    move_to(driver, 'level', x_offset(a, float(measured[0]['value'])))
+    driver.save_screenshot(os.path.join(artefacts, 'report_ac_steps.png'))
+    # The second step's curve goes with its legend entry, and comes back with it.
+    before = driver.execute_script(COLOUR_COUNT, 'level', '--c1')
+    entries[1].click()
+    after = driver.execute_script(COLOUR_COUNT, 'level', '--c1')
+    check(entries[1].get_attribute('aria-pressed') == 'false' and before > 50 and after == 0,
+          'ac steps: %s toggled: pressed %s, %d then %d pixels of its colour'
+          % (labels[1], entries[1].get_attribute('aria-pressed'), before, after))
+    entries[1].send_keys(Keys.SPACE)
+    again = driver.execute_script(COLOUR_COUNT, 'level', '--c1')
+    check(again == before, 'ac steps: %s back on draws %d pixels, not %d' % (labels[1], again, before))
+
+
+# The rows of one pixel column of a panel's canvas tinted by the first probe's colour, its band
+# or curve: the first and last row at each strength of tint (the light min..max band, the
+# darker percentile band within it), in CSS pixels from the panel's top.
+TINT = '''const [panel, x] = arguments; const area = document.getElementById(panel);
+const canvas = area.parentElement.querySelector('canvas');
+const k = canvas.width / canvas.clientWidth;
+const column = Math.round((area.offsetLeft + x) * k);
+const d = canvas.getContext('2d').getImageData(column, 0, 1, canvas.height).data;
+const top = area.offsetTop * k;
+const found = {light: [], dark: []};
+for (let row = 0; row < canvas.height; ++row) {
+  const [r, g, b, alpha] = d.slice(row * 4, row * 4 + 4);
+  if (!(b > r + 60 && b > g + 60)) continue;
+  const y = (row + 0.5 - top) / k;
+  if (alpha > 16) found.light.push(y);
+  if (alpha > 64) found.dark.push(y);
+}
+const span = v => v.length ? [v[0], v[v.length - 1]] : null;
+return {light: span(found.light), dark: span(found.dark)};'''
+
+
+def check_ac_tolerance_page(driver, page, envelope, statistics, artefacts):
+    """cirqtool ac --tolerance's page: the band shaded from min to max and from the 0.135 to
+    the 99.865 percentile where the envelope CSV puts them, within a pixel; the measure's
+    histogram drawn; its statistics listed as standard output's table gives them."""
+    open_page(driver, page)
+    spread = [r for r in csv.DictReader(open(envelope, newline='')) if r['probe'] == 'v(2)']
+    data = page_data(driver)
+    freqs = data['frequencies_Hz']
+    check(len(spread) == len(freqs), 'ac tolerance: %d envelope rows for %d points'
+          % (len(spread), len(freqs)))
+    a = axis(driver)
+    for k in [len(freqs) * 3 // 5, len(freqs) * 4 // 5, len(freqs) - 2]:
+        row = spread[k]
+        tint = driver.execute_script(TINT, 'level', x_offset(a, freqs[k]))
+        for strength, low, high in [('light', 'min_db', 'max_db'),
+                                    ('dark', 'p0.135_db', 'p99.865_db')]:
+            want = [y_offset(a, float(row[high])), y_offset(a, float(row[low]))]
+            got = tint[strength]
+            check(got is not None and abs(got[0] - want[0]) <= 1.0 and abs(got[1] - want[1]) <= 1.0,
+                  'ac tolerance: %s band at %g Hz spans rows %r, the envelope %r'
+                  % (strength, freqs[k], got, want))
+    drawn = driver.execute_script('''
+        const c = document.querySelector('.histogram[data-measure="f3db_high"] canvas');
+        if (!c) return -1; const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let n = 0; for (let i = 3; i < d.length; i += 4) if (d[i] > 0) n++; return n;''')
+    check(drawn > 1000, 'ac tolerance: histogram of f3db_high drew %d pixels' % drawn)
+    table = list(csv.DictReader(open(statistics, newline='')))
+    shown = driver.execute_script('''
+        return Array.from(document.querySelectorAll('#statistics tbody tr')).map(r => {
+          const cells = {}; for (const c of r.querySelectorAll('td[data-column]'))
+            cells[c.dataset.column] = c.textContent;
+          return {measure: r.dataset.measure, probe: r.dataset.probe, cells: cells}; });''')
+    check(len(shown) == len(table), 'ac tolerance: %d statistics rows for %d in the CSV'
+          % (len(shown), len(table)))
+    for row, got in zip(table, shown):
+        want = {key: si(number(row[key]), 'Hz', 6) for key in
+                ['nominal', 'mean', 'std', 'min', 'max', 'p0.135', 'p50', 'p99.865', 'wc_low',
+                 'wc_high']}
+        want['yield'] = fixed(100 * float(row['yield']), 1, ' %')
+        check(got['measure'] == row['measure'] and got['probe'] == row['probe'] and
+              got['cells'] == want, 'ac tolerance: statistics row %r, the CSV gives %r'
+              % (got, want))
+    move_to(driver, 'level', x_offset(a, freqs[len(freqs) * 3 // 5]))
+    driver.save_screenshot(os.path.join(artefacts, 'report_ac_tolerance.png'))
+    driver.execute_script("document.getElementById('measures-group').scrollIntoView();")
+    driver.save_screenshot(os.path.join(artefacts, 'report_ac_tolerance_histogram.png'))
+    driver.execute_script('window.scrollTo(0, 0);')
 
 
 LATENCY = '''const [x, y, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
@@ -504,10 +630,11 @@ def check_large_page(driver, page, name='large page'):
 
 
 def main():
-    if len(sys.argv) != 12:
+    if len(sys.argv) != 18:
         print(__doc__)
         return 2
-    artefacts, plot, table, study, steps, edges, large, ac, ac_table, ac_measures, large_ac = \
+    artefacts, plot, table, study, steps, edges, large, ac, ac_table, ac_measures, large_ac, \
+        ac_steps, ac_steps_table, ac_steps_measures, ac_tolerance, envelope, statistics = \
         sys.argv[1:]
     for program in ['/usr/bin/chromium', '/usr/bin/chromedriver']:
         if not os.access(program, os.X_OK):
@@ -524,6 +651,8 @@ def main():
             check_large_page(driver, large)
             check_ac_page(driver, ac, ac_table, ac_measures, artefacts)
             check_large_page(driver, large_ac, 'large ac page')
+            check_ac_steps_page(driver, ac_steps, ac_steps_table, ac_steps_measures, artefacts)
+            check_ac_tolerance_page(driver, ac_tolerance, envelope, statistics, artefacts)
         finally:
             driver.quit()
     for f in failures:

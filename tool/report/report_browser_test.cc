@@ -1,7 +1,7 @@
 // Report pages in a real browser: headless Chromium, driven through chromedriver by
 // report_browser_check.py, reads out, toggles, zooms, marks, shades and prints them as a reader
-// would, and times large pages (one made here, one of a cirqtool ac run). Screenshots stay in
-// the build folder's test_artefacts/.
+// would, and times large pages (one made here, one of a cirqtool ac run); and cirqtool ac's pages
+// of a stepped and a tolerance study. Screenshots stay in the build folder's test_artefacts/.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -183,6 +183,28 @@ TEST(ReportBrowser, ReaderSeesTheRunsValuesAndAFastPage) {
   ASSERT_EQ(ladder.status, 0) << ladder.err;
   ASSERT_EQ(data_array(read_file(folder.path("ladder.html")), "frequencies_Hz").size(), 10000u);
 
+  // cirqtool ac's pages of a study of an RC low-pass (corner 1 kHz): three steps of R1, and a
+  // tolerance study with its envelope and statistics.
+  write_file(folder.path("rc.cir"),
+             "rc low-pass\nV1 1 0 ac 1\nR1 1 2 1k\nC1 2 0 159.15494309189535n\n.end\n");
+  const std::vector<std::string> rc = {"ac", folder.path("rc.cir"), "--sweep", "dec 20 10 100k",
+                                       "--probe", "v(2)", "--measure", "f3db"};
+  for (const char* out : {"steps.csv", "ac_steps.html"}) {
+    std::vector<std::string> args = rc;
+    args.insert(args.end(), {"--step", "R1=500,1k,2k", "-o", folder.path(out)});
+    const ToolRun run = run_tool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    write_file(folder.path("steps_measures.csv"), run.out);
+  }
+  std::vector<std::string> tolerance = rc;
+  tolerance.insert(tolerance.end(),
+                   {"--tolerance", "R*=20%,C*=20%", "--runs", "500", "--seed", "3", "--worst-case",
+                    "--limits", "f3db_high=800..1.2k", "--envelope", folder.path("envelope.csv"),
+                    "-o", folder.path("ac_tolerance.html")});
+  const ToolRun toleranced = run_tool(tolerance);
+  ASSERT_EQ(toleranced.status, 0) << toleranced.err;
+  write_file(folder.path("statistics.csv"), toleranced.out);
+
   const std::string artefacts = std::string(CIRQ_BINARY_DIR) + "/test_artefacts";
   const std::string log =
       run_command("timeout 120 /usr/bin/python3 -B " + std::string(CIRQ_SOURCE_DIR) +
@@ -191,7 +213,10 @@ TEST(ReportBrowser, ReaderSeesTheRunsValuesAndAFastPage) {
                       folder.path("study.html") + " " + folder.path("steps.html") + " " +
                       folder.path("edges.html") + " " + folder.path("large.html") + " " +
                       folder.path("bp.html") + " " + folder.path("bp.csv") + " " +
-                      folder.path("bp_measures.csv") + " " + folder.path("ladder.html"),
+                      folder.path("bp_measures.csv") + " " + folder.path("ladder.html") + " " +
+                      folder.path("ac_steps.html") + " " + folder.path("steps.csv") + " " +
+                      folder.path("steps_measures.csv") + " " + folder.path("ac_tolerance.html") +
+                      " " + folder.path("envelope.csv") + " " + folder.path("statistics.csv"),
                   status);
   if (status == 77) GTEST_SKIP() << log;
   EXPECT_EQ(status, 0) << log;

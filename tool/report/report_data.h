@@ -64,7 +64,9 @@ struct ReportBand {
 };
 
 // A measure's spread over the runs: counts of runs in equal bins from low to high, the nominal
-// value and, where a limit was given, the accepted range (NaN: no limit on that side).
+// value, where a limit was given the accepted range (NaN: no limit on that side) and, where a
+// worst case was solved, its two corners (NaN: none). The plot's axis spans the bins and every
+// value marked.
 struct ReportHistogram {
   std::string measure;
   std::string probe;
@@ -75,6 +77,28 @@ struct ReportHistogram {
   double nominal = NO_REPORT_VALUE;
   double limit_low = NO_REPORT_VALUE;
   double limit_high = NO_REPORT_VALUE;
+  double corner_low = NO_REPORT_VALUE;
+  double corner_high = NO_REPORT_VALUE;
+};
+
+// A tolerance study's figures of one measure row, as its statistics table gives them: low and
+// high the 0.135 and 99.865 % percentiles, median the 50 %, yield a share from 0 to 1, the
+// corners those of the worst case. NaN: no value (no limit, no worst case, no run with one).
+struct ReportStatistics {
+  std::string measure;
+  std::string probe;
+  std::string unit;
+  double nominal = NO_REPORT_VALUE;
+  double mean = NO_REPORT_VALUE;
+  double std_deviation = NO_REPORT_VALUE;
+  double min = NO_REPORT_VALUE;
+  double max = NO_REPORT_VALUE;
+  double low = NO_REPORT_VALUE;
+  double median = NO_REPORT_VALUE;
+  double high = NO_REPORT_VALUE;
+  double yield = NO_REPORT_VALUE;
+  double corner_low = NO_REPORT_VALUE;
+  double corner_high = NO_REPORT_VALUE;
 };
 
 struct ReportData {
@@ -86,6 +110,7 @@ struct ReportData {
   std::vector<ReportMeasure> measures;
   std::vector<ReportBand> bands;
   std::vector<ReportHistogram> histograms;
+  std::vector<ReportStatistics> statistics;
   std::string listing;  // the circuit as CIRQ lists it, lines ended by LF; empty: none held
   std::string sweep;    // "dec 20 10 1meg", "10 Hz to 100 kHz, 41 points logarithmic"
   // The run's settings as name and value, in the order shown ("seed", "1"; "runs", "1000";

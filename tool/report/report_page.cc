@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <ostream>
 #include <sstream>
 
@@ -86,6 +87,26 @@ class JsonWriter {
 
   void raw(std::string_view s) { out_ << s; }
 
+  // "name":"text" for each, separated by commas.
+  void texts(std::initializer_list<std::pair<const char*, std::string_view>> list) {
+    bool first = true;
+    for (const auto& [name, value] : list) {
+      if (!first) raw(",");
+      first = false;
+      key(name);
+      text(value);
+    }
+  }
+
+  // ,"name":value for each figure, in order.
+  void figures(std::initializer_list<std::pair<const char*, double>> list) {
+    for (const auto& [name, value] : list) {
+      raw(",");
+      key(name);
+      number(value);
+    }
+  }
+
  private:
   std::ostream& out_;
 };
@@ -104,17 +125,8 @@ const char* kind_name(ReportProbeKind kind) {
   return "voltage";
 }
 
-void write_data(const ReportData& d, std::ostream& out) {
-  JsonWriter j(out);
-  j.raw("{");
-  j.key("frequencies_Hz");
-  j.numbers(d.frequencies);
-  j.raw(",\n");
-  j.key("scale");
-  j.text(d.logarithmic ? "log" : "lin");
-  j.raw(",\n");
-  j.key("probes");
-  j.raw("[");
+// Each probe's name and kind.
+void write_probe_list(JsonWriter& j, const ReportData& d) {
   for (std::size_t p = 0; p < d.probes.size(); ++p) {
     j.raw(p == 0 ? "{" : ",{");
     j.key("name");
@@ -124,9 +136,10 @@ void write_data(const ReportData& d, std::ostream& out) {
     j.text(kind_name(d.probes[p].kind));
     j.raw("}");
   }
-  j.raw("],\n");
-  j.key("runs");
-  j.raw("[");
+}
+
+// Each run's values, probe by probe.
+void write_runs(JsonWriter& j, const ReportData& d) {
   for (std::size_t r = 0; r < d.runs.size(); ++r) {
     j.raw(r == 0 ? "{" : ",\n{");
     j.key("label");
@@ -154,9 +167,10 @@ void write_data(const ReportData& d, std::ostream& out) {
     }
     j.raw("]}");
   }
-  j.raw("],\n");
-  j.key("measures");
-  j.raw("[");
+}
+
+// The measures with the frequency each is marked at.
+void write_measures(JsonWriter& j, const ReportData& d) {
   for (std::size_t m = 0; m < d.measures.size(); ++m) {
     const ReportMeasure& e = d.measures[m];
     j.raw(m == 0 ? "\n{" : ",\n{");
@@ -179,9 +193,10 @@ void write_data(const ReportData& d, std::ostream& out) {
     j.text(e.step);
     j.raw("}");
   }
-  j.raw("],\n");
-  j.key("bands");
-  j.raw("[");
+}
+
+// The tolerance bands of level and phase.
+void write_bands(JsonWriter& j, const ReportData& d) {
   for (std::size_t b = 0; b < d.bands.size(); ++b) {
     const ReportBand& e = d.bands[b];
     j.raw(b == 0 ? "\n{" : ",\n{");
@@ -198,30 +213,22 @@ void write_data(const ReportData& d, std::ostream& out) {
     }
     j.raw("}");
   }
-  j.raw("],\n");
-  j.key("histograms");
-  j.raw("[");
+}
+
+// A histogram per measure, with its nominal, limits and corners.
+void write_histograms(JsonWriter& j, const ReportData& d) {
   for (std::size_t h = 0; h < d.histograms.size(); ++h) {
     const ReportHistogram& e = d.histograms[h];
     j.raw(h == 0 ? "\n{" : ",\n{");
-    j.key("measure");
-    j.text(e.measure);
-    j.raw(",");
-    j.key("probe");
-    j.text(e.probe);
-    j.raw(",");
-    j.key("unit");
-    j.text(e.unit);
-    const std::pair<const char*, double> figures[] = {{"low", e.low},
-                                                      {"high", e.high},
-                                                      {"nominal", e.nominal},
-                                                      {"limit_low", e.limit_low},
-                                                      {"limit_high", e.limit_high}};
-    for (const auto& [name, value] : figures) {
-      j.raw(",");
-      j.key(name);
-      j.number(value);
-    }
+    j.texts({{"measure", e.measure}, {"probe", e.probe}, {"unit", e.unit}});
+    j.figures({{"low", e.low},
+               {"high", e.high},
+               {"nominal", e.nominal},
+               {"limit_low", e.limit_low},
+               {"limit_high", e.limit_high}});
+    // A worst case's corners only where it was solved.
+    if (std::isfinite(e.corner_low)) j.figures({{"corner_low", e.corner_low}});
+    if (std::isfinite(e.corner_high)) j.figures({{"corner_high", e.corner_high}});
     j.raw(",");
     j.key("counts");
     j.raw("[");
@@ -231,7 +238,49 @@ void write_data(const ReportData& d, std::ostream& out) {
     }
     j.raw("]}");
   }
-  j.raw("]}");
+}
+
+// The statistics table of a tolerance study.
+void write_statistics(JsonWriter& j, const ReportData& d) {
+  for (std::size_t m = 0; m < d.statistics.size(); ++m) {
+    const ReportStatistics& e = d.statistics[m];
+    j.raw(m == 0 ? "\n{" : ",\n{");
+    j.texts({{"measure", e.measure}, {"probe", e.probe}, {"unit", e.unit}});
+    j.figures({{"nominal", e.nominal},
+               {"mean", e.mean},
+               {"std", e.std_deviation},
+               {"min", e.min},
+               {"max", e.max},
+               {"p0.135", e.low},
+               {"p50", e.median},
+               {"p99.865", e.high},
+               {"yield", e.yield},
+               {"wc_low", e.corner_low},
+               {"wc_high", e.corner_high}});
+    j.raw("}");
+  }
+}
+
+void write_data(const ReportData& d, std::ostream& out) {
+  JsonWriter j(out);
+  j.raw("{");
+  j.key("frequencies_Hz");
+  j.numbers(d.frequencies);
+  j.raw(",\n");
+  j.key("scale");
+  j.text(d.logarithmic ? "log" : "lin");
+  const std::pair<const char*, void (*)(JsonWriter&, const ReportData&)> sections[] = {
+      {"probes", write_probe_list},     {"runs", write_runs},
+      {"measures", write_measures},     {"bands", write_bands},
+      {"histograms", write_histograms}, {"statistics", write_statistics}};
+  for (const auto& [name, write] : sections) {
+    j.raw(",\n");
+    j.key(name);
+    j.raw("[");
+    write(j, d);
+    j.raw("]");
+  }
+  j.raw("}");
 }
 
 // "2027-01-01 17:20:00 by cirqtool 1.0.0", or whichever of the two is given.
@@ -280,6 +329,7 @@ void write_report(const ReportData& data, std::ostream& out) {
          "or press + to zoom, \u2212 to zoom out, double click or Escape for the whole sweep.</p>\n"
          "<section class=\"group tables\" id=\"measures-group\" aria-labelledby=\"measures-title\" hidden>\n"
          "<h2 id=\"measures-title\">Measures</h2>\n<table id=\"measures\"></table>\n"
+         "<table id=\"statistics\" hidden></table>\n"
          "<div id=\"histograms\"></div>\n</section>\n";
   write_settings(data, out);
   out << "</main>\n<script type=\"application/json\" id=\"data\">";

@@ -689,7 +689,10 @@
   }
 
   function build_measures() {
-    if (data.measures.length === 0 && data.histograms.length === 0) return;
+    const statistics = data.statistics || [];
+    if (data.measures.length === 0 && data.histograms.length === 0 && statistics.length === 0) {
+      return;
+    }
     document.getElementById('measures-group').hidden = false;
     const table = document.getElementById('measures');
     if (data.measures.length === 0) {
@@ -713,6 +716,7 @@
         row.cells[cells.length - 2].title = full;
       }
     }
+    build_statistics(statistics);
     const holder = document.getElementById('histograms');
     for (const h of data.histograms) {
       const box = make('figure', 'histogram', holder);
@@ -722,16 +726,63 @@
       caption.textContent = h.measure + ' ' + h.probe + ' over ' + runs + ' runs';
       const canvas = make('canvas', '', box);
       canvas.setAttribute('role', 'img');
-      const range = ', from ' + value_text(h, h.low) + ' to ' + value_text(h, h.high);
+      const [from, to] = histogram_range(h);
+      const range = ', from ' + value_text(h, from) + ' to ' + value_text(h, to);
       canvas.setAttribute('aria-label', caption.textContent + range + ', nominal ' +
                           value_text(h, h.nominal));
       h.canvas = canvas;
+      const lines = [[[h.nominal], 'nominal dashed'], [[h.limit_low, h.limit_high], 'limits solid'],
+                     [[h.corner_low, h.corner_high], 'worst-case corners dotted']];
+      const told = lines.filter(([v]) => v.some(has_value)).map(([, text]) => text);
+      if (told.length > 0) make('p', 'lines', box).textContent = 'Lines: ' + told.join(', ');
+    }
+  }
+
+  // A tolerance study's figures per measure row, each read out as the measures table does.
+  function build_statistics(rows) {
+    if (rows.length === 0) return;
+    const table = document.getElementById('statistics');
+    table.hidden = false;
+    make('caption', '', table).textContent = 'Statistics over the random runs';
+    const columns = [['nominal', 'Nominal'], ['mean', 'Mean'], ['std', 'Std'], ['min', 'Min'],
+                     ['max', 'Max'], ['p0.135', '0.135 %'], ['p50', '50 %'],
+                     ['p99.865', '99.865 %']];
+    const yields = rows.some(r => has_value(r.yield));
+    const corners = rows.some(r => has_value(r.wc_low) || has_value(r.wc_high));
+    if (corners) columns.push(['wc_low', 'Worst low'], ['wc_high', 'Worst high']);
+    const head = make('tr', '', make('thead', '', table));
+    const names = ['Measure', 'Probe'].concat(columns.map(c => c[1]), yields ? ['Yield'] : []);
+    for (const name of names) make('th', '', head).textContent = name;
+    const body = make('tbody', '', table);
+    for (const r of rows) {
+      const row = make('tr', '', body);
+      row.dataset.measure = r.measure;
+      row.dataset.probe = r.probe;
+      make('td', '', row).textContent = r.measure;
+      make('td', '', row).textContent = r.probe;
+      for (const [key] of columns) {
+        const cell = make('td', 'number', row);
+        cell.textContent = measure_text({value: r[key], unit: r.unit});
+        cell.title = has_value(r[key]) ? String(r[key]) : '';
+        cell.dataset.column = key;
+      }
+      if (yields) {
+        const cell = make('td', 'number', row);
+        cell.textContent = has_value(r.yield) ? (100 * r.yield).toFixed(1) + ' %' : NONE;
+        cell.dataset.column = 'yield';
+      }
     }
   }
 
   function value_text(h, v) {
     if (h.unit === 'Hz' || h.unit === 's') return si(v, h.unit, 4);
     return tick_text(v, h.unit ? ' ' + h.unit : '', false);
+  }
+
+  function histogram_range(h) {
+    const marks = [h.low, h.high, h.nominal, h.limit_low, h.limit_high, h.corner_low,
+                   h.corner_high].filter(has_value);
+    return [Math.min(...marks), Math.max(...marks)];
   }
 
   function draw_histogram(h) {
@@ -747,24 +798,29 @@
     ctx.clearRect(0, 0, width, height);
     const w = width - left - right, hh = height - top - bottom;
     const most = Math.max(1, ...h.counts);
-    const span = h.high - h.low || 1;
-    const X = v => left + (v - h.low) / span * w;
+    // The axis spans the bins and every value marked, so that a limit or a corner beyond the
+    // runs still shows.
+    const [from, to] = histogram_range(h);
+    const span = to - from || 1;
+    const X = v => left + (v - from) / span * w;
     ctx.fillStyle = colour(0);
+    const bin = (h.high - h.low) / h.counts.length;
     h.counts.forEach((c, k) => {
       const bar = c / most * hh;
-      const bin = w / h.counts.length;
-      ctx.fillRect(left + k * bin + 0.5, top + hh - bar, Math.max(1, bin - 1), bar);
+      const x0 = X(h.low + k * bin), x1 = X(h.low + (k + 1) * bin);
+      ctx.fillRect(x0 + 0.5, top + hh - bar, Math.max(1, x1 - x0 - 1), bar);
     });
     ctx.strokeStyle = css('--axis');
     ctx.strokeRect(left + 0.5, top + 0.5, w, hh);
     ctx.font = '11px ' + getComputedStyle(canvas).fontFamily;
     ctx.textBaseline = 'top';
-    const lines = [[h.nominal, css('--text'), 'nominal'], [h.limit_low, colour(1), 'limit'],
-                   [h.limit_high, colour(1), 'limit']];
-    for (const [v, c] of lines) {
-      if (!has_value(v) || v < h.low || v > h.high) continue;
+    const lines = [[h.nominal, css('--text'), [4, 3]], [h.limit_low, colour(1), []],
+                   [h.limit_high, colour(1), []], [h.corner_low, colour(2), [2, 2]],
+                   [h.corner_high, colour(2), [2, 2]]];
+    for (const [v, c, dash] of lines) {
+      if (!has_value(v)) continue;
       ctx.strokeStyle = c;
-      ctx.setLineDash(c === css('--text') ? [4, 3] : []);
+      ctx.setLineDash(dash);
       ctx.beginPath();
       ctx.moveTo(X(v), top);
       ctx.lineTo(X(v), top + hh);
@@ -773,9 +829,9 @@
     ctx.setLineDash([]);
     ctx.fillStyle = css('--text');
     ctx.textAlign = 'left';
-    ctx.fillText(value_text(h, h.low), left, top + hh + 5);
+    ctx.fillText(value_text(h, from), left, top + hh + 5);
     ctx.textAlign = 'right';
-    ctx.fillText(value_text(h, h.high), left + w, top + hh + 5);
+    ctx.fillText(value_text(h, to), left + w, top + hh + 5);
     ctx.textAlign = 'center';
     if (has_value(h.nominal)) {
       ctx.fillText('nominal ' + value_text(h, h.nominal), left + w / 2, top + hh + 19);

@@ -19,38 +19,6 @@ constexpr double PANEL_GAP = 80.0;
 constexpr double TOP = 50.0;
 constexpr int MOST_BARS = 40;
 
-struct Bar {
-  double low, high;
-  std::int64_t count;
-};
-
-// The histogram's bins joined by a power of two, on its grid, into at most MOST_BARS bars that
-// span the bins holding values.
-std::vector<Bar> bars_of(const SpreadHistogram& h) {
-  const auto& bins = h.bins();
-  int first = SpreadHistogram::BINS, last = -1;
-  for (int i = 0; i < SpreadHistogram::BINS; ++i) {
-    if (bins[i] == 0) continue;
-    first = std::min(first, i);
-    last = i;
-  }
-  std::vector<Bar> bars;
-  if (last < 0) return bars;
-  int shift = 0;
-  const auto group = [&](int i) { return (h.first_bin() + i) >> shift; };
-  while (group(last) - group(first) + 1 > MOST_BARS) ++shift;
-  for (int i = first; i <= last; ++i) {
-    const std::int64_t g = group(i);
-    if (bars.empty() ||
-        bars.back().low != std::ldexp(static_cast<double>(g), h.bin_exponent() + shift)) {
-      bars.push_back({std::ldexp(static_cast<double>(g), h.bin_exponent() + shift),
-                      std::ldexp(static_cast<double>(g + 1), h.bin_exponent() + shift), 0});
-    }
-    bars.back().count += bins[i];
-  }
-  return bars;
-}
-
 // Labels with an SI prefix for hertz and seconds; bare figures otherwise (dB, degrees, none).
 std::string label_unit(const std::string& unit) { return unit == "Hz" || unit == "s" ? unit : ""; }
 
@@ -73,7 +41,7 @@ class HistogramWriter {
     const double bottom = top + PANEL_HEIGHT;
     text += "<text class=\"title\" x=\"" + coordinate(LEFT) + "\" y=\"" + coordinate(top - 12.0) +
             "\">" + xml_text(panel_title(row, s, runs)) + "</text>\n";
-    const std::vector<Bar> bars = bars_of(s.spread);
+    const std::vector<HistogramBar> bars = histogram_bars(s.spread, MOST_BARS);
     // The axis spans the bars and every marked value, so that a limit or corner outside the
     // runs still shows.
     double low = std::isfinite(s.nominal) ? s.nominal : 0.0;
@@ -97,7 +65,7 @@ class HistogramWriter {
     }
     const PlotAxis x = value_axis(low, high, LEFT, WIDTH - RIGHT, row.unit == "deg");
     std::int64_t most = 1;
-    for (const Bar& b : bars) most = std::max(most, b.count);
+    for (const HistogramBar& b : bars) most = std::max(most, b.count);
     const PlotAxis y = value_axis(0.0, static_cast<double>(most), bottom, top, false);
     text += "<g class=\"histogram\" data-measure=\"" + xml_text(row.measure) + "\" data-probe=\"" +
             xml_text(row.probe) + "\" data-x-low=\"" + shortest_text(x.low) + "\" data-x-high=\"" +
@@ -126,7 +94,7 @@ class HistogramWriter {
               coordinate(top + PANEL_HEIGHT / 2) +
               "\" text-anchor=\"middle\">no value in any run</text>\n";
     }
-    for (const Bar& b : bars) {
+    for (const HistogramBar& b : bars) {
       const double x1 = x.place(b.low), x2 = x.place(b.high),
                    yc = y.place(static_cast<double>(b.count));
       text += "<rect class=\"bar\" data-count=\"" + std::to_string(b.count) + "\" data-low=\"" +
@@ -156,6 +124,31 @@ class HistogramWriter {
 };
 
 }  // namespace
+
+std::vector<HistogramBar> histogram_bars(const SpreadHistogram& h, int most) {
+  const auto& bins = h.bins();
+  int first = SpreadHistogram::BINS, last = -1;
+  for (int i = 0; i < SpreadHistogram::BINS; ++i) {
+    if (bins[i] == 0) continue;
+    first = std::min(first, i);
+    last = i;
+  }
+  std::vector<HistogramBar> bars;
+  if (last < 0) return bars;
+  int shift = 0;
+  const auto group = [&](int i) { return (h.first_bin() + i) >> shift; };
+  while (group(last) - group(first) + 1 > most) ++shift;
+  for (int i = first; i <= last; ++i) {
+    const std::int64_t g = group(i);
+    if (bars.empty() ||
+        bars.back().low != std::ldexp(static_cast<double>(g), h.bin_exponent() + shift)) {
+      bars.push_back({std::ldexp(static_cast<double>(g), h.bin_exponent() + shift),
+                      std::ldexp(static_cast<double>(g + 1), h.bin_exponent() + shift), 0});
+    }
+    bars.back().count += bins[i];
+  }
+  return bars;
+}
 
 std::string histogram_svg(const StudyShape& shape, const StudyStatistics& statistics,
                           const WorstCase* worst_case) {

@@ -3,10 +3,22 @@
 #ifndef CIRQ_TOOL_STUDIES_HISTOGRAM_SVG_H
 #define CIRQ_TOOL_STUDIES_HISTOGRAM_SVG_H
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tool/studies/study_statistics.h"
 #include "tool/studies/worst_case.h"
+
+// A bar of a histogram as drawn: the runs whose values lie from low to high.
+struct HistogramBar {
+  double low, high;
+  std::int64_t count;
+};
+
+// The histogram's bins joined by a power of two, on its grid, into at most most bars of equal
+// width that span the bins holding values, empty bars between them included; none when empty.
+std::vector<HistogramBar> histogram_bars(const SpreadHistogram& h, int most);
 
 // One <g class="histogram"> per measure row, its data-measure and data-probe attributes naming
 // it and data-x-low, data-x-high, data-x-from, data-x-to giving its value axis. Inside: a
