@@ -2,6 +2,7 @@
 #include "analysis/admittance_derivative.h"
 
 #include <cmath>
+#include <utility>
 
 #include "analysis/admittance_formulas.h"
 
@@ -88,7 +89,75 @@ Cx line_derivative(const CircuitRecord& c, const WorkingData& w, int j, double f
   return J * v2 * sinh_gl * series + (cosh_gl - 1.0) * d_series;
 }
 
+// The formula's partial derivatives with respect to its two working values at f.
+std::pair<Cx, Cx> formula_partials(Formula formula, double v1, double v2, double f) {
+  const bool dc = f == 0.0;
+  switch (formula) {
+    case Formula::Constant:
+      return {1.0, J};
+    case Formula::FrequencyImag:
+      return {1.0, J * f};
+    case Formula::ReciprocalImag:
+      if (dc) break;
+      return {1.0, J / f};
+    case Formula::InductorQ:
+      if (dc) break;
+      return {1.0 / f, J / f};
+    case Formula::CapacitorQ:
+      return {f, J * f};
+    case Formula::SeriesRL: {  // 1 / (v1 - j f v2)
+      const Cx y = inverse(Cx(v1, -f * v2));
+      return {-y * y, J * f * y * y};
+    }
+    case Formula::SeriesRC: {  // j f v2 / (1 + j f v2 v1)
+      const Cx d(1.0, f * v2 * v1);
+      const Cx y = J * f * v2 * inverse(d);
+      return {-y * y, J * f * inverse(d * d)};
+    }
+    case Formula::OpAmpGain:  // the gain v1 alone; v2 sets the frequency
+      return {inverse(Cx(1.0, f * std::fabs(v2))), 0.0};
+    case Formula::LineMember:
+      break;
+  }
+  return {0.0, 0.0};
+}
+
 }  // namespace
+
+Cx item_relative_change(const nodal_lanes::Item& item, double f, int e1, int e2) {
+  const Cx y = formula_value(item.formula, item.v1, item.v2, f);
+  if (y == Cx(0.0, 0.0)) return {0.0, 0.0};
+  const auto [p1, p2] = formula_partials(item.formula, item.v1, item.v2, f);
+  return (static_cast<double>(e1) * item.v1 * p1 + static_cast<double>(e2) * item.v2 * p2) / y;
+}
+
+bool part_exponents(const Branch& b, bool second, int& e1, int& e2) {
+  const SplitCode sc = split_type_code(b.type_code);
+  if (sc.kind == 2) return false;
+  e1 = e2 = 1;
+  switch (sc.base) {
+    case Resistor:
+    case Inductor:
+    case InductorWithQ:
+      e1 = e2 = -1;
+      break;
+    case SeriesRL:
+    case SeriesRC:
+      (second ? e1 : e2) = 0;
+      break;
+    case ParallelRC:
+      e1 = second ? 0 : -1;
+      e2 = second ? 1 : 0;
+      break;
+    case ParallelRL:
+      e1 = second ? 0 : -1;
+      e2 = second ? -1 : 0;
+      break;
+    default:  // a capacitor, a source's magnitude, a gain: in proportion
+      break;
+  }
+  return true;
+}
 
 Cx item_derivative(const nodal_lanes::Item& item, double f, const CircuitRecord& c,
                    const WorkingData& w) {

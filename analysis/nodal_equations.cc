@@ -337,6 +337,7 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w,
   n_ = 0;
   held_ = false;
   excitations_.clear();
+  parts_.clear();
   varying_found_ = false;
   if (!valid_) return;
 
@@ -393,7 +394,7 @@ void NodalEquations::solve(const std::array<double, SOLVE_LANES>& f, int count,
     solve_baseline(f, count, out);
   }
   if (want_unknowns_) {
-    blocks_ = 2 + static_cast<int>(excitations_.size());
+    blocks_ = 2 + static_cast<int>(excitations_.size() + parts_.size());
     results_.resize(static_cast<std::size_t>(SOLVE_LANES) * blocks_ * (n_ + 1));
     for (int l = 0; l < count; ++l) {
       if (!needs_pivot_[l] && out[l].ok) lane_unknowns(l, f[l]);
@@ -421,6 +422,57 @@ int NodalEquations::add_excitation() {
   want_unknowns_ = true;
   excitations_.emplace_back();
   return static_cast<int>(excitations_.size()) - 1;
+}
+
+int NodalEquations::add_part(int j, bool second, double value) {
+  want_unknowns_ = true;
+  Part q{j, 1, 1, false, value};
+  if (j >= 1 && j <= c_->branch_count && kind_[j] != ContributionKind::None && value != 0.0) {
+    q.possible = part_exponents(c_->branch(j), second, q.e1, q.e2);
+  }
+  parts_.push_back(q);
+  return static_cast<int>(parts_.size()) - 1;
+}
+
+bool NodalEquations::part_right_side(int l, double f, const Part& q, const Cx* x,
+                                     std::vector<Cx>& b) {
+  if (!q.possible) return false;
+  const int n = n_;
+  const auto lane_value = [&](int i) {
+    const Lanes& v = pool_[l / 8][VALUES + i];
+    return Cx(v.v[l % 8], v.v[8 + l % 8]);
+  };
+  // The part's own item, and every current gain it controls, change in the same proportion.
+  const int own = item_of_[q.branch];
+  const Cx relative = item_relative_change(items_[own], f, q.e1, q.e2) / q.value;
+  item_changes_.assign(static_cast<std::size_t>(item_count_), Cx(0.0, 0.0));
+  item_changes_[static_cast<std::size_t>(own)] = lane_value(own) * relative;
+  for (int i = 0; i < item_count_; ++i) {
+    const Item& item = items_[i];
+    if (i != own && item.current_gain && controller_[item.branch] == q.branch) {
+      item_changes_[static_cast<std::size_t>(i)] = lane_value(i) * relative;
+    }
+  }
+  b.assign(static_cast<std::size_t>(n) + 1, Cx(0.0, 0.0));
+  const EliminationPattern& pt = pattern_;
+  for (int i = 1; i <= n; ++i) {
+    for (int k = pt.row_start[i]; k < pt.row_start[i + 1]; ++k) {
+      const int column = pt.slot_column[k];
+      Cx dy(0.0, 0.0);
+      for (int t = pt.term_start[k]; t < pt.term_start[k + 1]; ++t) {
+        const int code = pt.terms[t];
+        const Cx d = item_changes_[static_cast<std::size_t>(code % MAX_ITEMS)];
+        dy += code >= MAX_ITEMS ? -d : d;
+      }
+      if (dy.real() == 0.0 && dy.imag() == 0.0) continue;
+      if (column <= n) {
+        b[static_cast<std::size_t>(i)] -= dy * x[column];
+      } else {
+        b[static_cast<std::size_t>(i)] += dy;  // the sources' column
+      }
+    }
+  }
+  return true;
 }
 
 void NodalEquations::excite(int excitation, int u, Cx value) {
@@ -572,5 +624,13 @@ void NodalEquations::further_results(int l, double f, const Cx* x, Substitute su
     b.assign(static_cast<std::size_t>(n) + 1, Cx(0.0, 0.0));
     for (const auto& [place, value] : excitations_[e]) b[static_cast<std::size_t>(place)] += value;
     substitute(b.data(), block(l, 2 + static_cast<int>(e)));
+  }
+  for (std::size_t q = 0; q < parts_.size(); ++q) {
+    Cx* into = block(l, 2 + static_cast<int>(excitations_.size() + q));
+    if (part_right_side(l, f, parts_[q], x, b)) {
+      substitute(b.data(), into);
+    } else {
+      std::fill(into, into + n + 1, Cx(std::nan(""), 0.0));
+    }
   }
 }

@@ -111,12 +111,20 @@ class NodalEquations {
   // are added one by one, starting with a fresh one. Cleared by prepare.
   int add_excitation();
   void excite(int excitation, int u, Cx value);
+  // A part whose value the next solves differentiate every unknown by, one more substitution
+  // each: dx/dp = Y^-1 (ds/dp - (dY/dp) x), p being branch j's value (second: a pair's second
+  // value, its L or C), now value. Cleared by prepare. A line's member, or a branch that does
+  // not take part, gives NaN.
+  int add_part(int j, bool second, double value);
   // After a solve, for lane l whose solution is ok: unknown u (1..unknown_count()), its
-  // derivative, and unknown u for excitation e. NaN where the equations leave it open (a node
-  // with nothing to hold it).
+  // derivative, unknown u for excitation e, and its derivative by part q's value. NaN where the
+  // equations leave it open (a node with nothing to hold it).
   Cx unknown(int l, int u) const { return result(l, 0, u); }
   Cx derivative(int l, int u) const { return result(l, 1, u); }
   Cx response(int l, int e, int u) const { return result(l, 2 + e, u); }
+  Cx part_derivative(int l, int q, int u) const {
+    return result(l, 2 + static_cast<int>(excitations_.size()) + q, u);
+  }
 
  private:
   using Formula = nodal_lanes::Formula;
@@ -191,6 +199,15 @@ class NodalEquations {
   // The derivative and the excitations of lane l, from its unknowns x (by place).
   template <typename Substitute>
   void further_results(int l, double f, const Cx* x, Substitute substitute);
+  struct Part {
+    int branch;
+    int e1, e2;     // how its working values depend on it (item_relative_change)
+    bool possible;  // false: a line's member, or a branch that does not take part
+    double value;
+  };
+  // ds/dp - (dY/dp) x of part q in lane l into b (by place), from item_changes_ set for it;
+  // false where the part cannot be differentiated.
+  bool part_right_side(int l, double f, const Part& q, const Cx* x, std::vector<Cx>& b);
   Cx result(int l, int block, int u) const;
   Cx* block(int l, int b) {
     return results_.data() + (static_cast<std::size_t>(l) * blocks_ + b) * (n_ + 1);
@@ -208,6 +225,8 @@ class NodalEquations {
   bool want_unknowns_ = false;
   bool want_derivative_ = false;
   std::vector<std::vector<std::pair<int, Cx>>> excitations_;  // (equation by place, value)
+  std::vector<Part> parts_;
+  std::vector<Cx> item_changes_;  // dy/dp of every item for one part, zero elsewhere
   int blocks_ = 0;
   std::vector<Cx> results_;
   std::vector<Cx> scratch_;      // a right-hand side

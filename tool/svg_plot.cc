@@ -86,6 +86,7 @@ struct Series {
   const char* colour;
   const char* dashes;  // the stroke's dash pattern, empty for a solid line
   bool impedance = false;
+  std::vector<ResponsePoint> band_low, band_high;  // a shaded band around it, or none
 };
 
 std::string stroke(const Series& s) {
@@ -147,6 +148,9 @@ class SvgWriter {
               coordinate(top + PANEL_HEIGHT / 2) + "\" text-anchor=\"middle\">" + xml_text(p.nothing) + "</text>\n";
     }
     for (std::size_t i = 0; i < series_.size(); ++i) {
+      if (series_[i].impedance == p.impedances) band(p, y, i);
+    }
+    for (std::size_t i = 0; i < series_.size(); ++i) {
       if (series_[i].impedance == p.impedances) curve(p, y, i);
     }
     text += "</g>\n";
@@ -158,12 +162,49 @@ class SvgWriter {
   void each_point(const Panel& p, F f) const {
     for (const Series& s : series_) {
       if (s.impedance != p.impedances) continue;
-      for (std::size_t k = 0; k < s.points.size(); ++k) {
-        const ResponsePoint& pt = s.points[k];
-        if (x_.logarithmic && !(pt.frequency > 0.0f)) continue;
-        if (const auto v = p.value(pt)) f(pt.frequency, *v);
+      for (const auto* points : {&s.points, &s.band_low, &s.band_high}) {
+        for (const ResponsePoint& pt : *points) {
+          if (x_.logarithmic && !(pt.frequency > 0.0f)) continue;
+          if (const auto v = p.value(pt)) f(pt.frequency, *v);
+        }
       }
     }
+  }
+
+  // The series' band: a closed outline along its low edge and back along its high edge, for
+  // each stretch of frequencies where both edges have a value.
+  void band(const Panel& p, const PlotAxis& y, std::size_t i) {
+    const Series& s = series_[i];
+    const std::size_t count = std::min(s.band_low.size(), s.band_high.size());
+    std::vector<std::string> low, high;  // the stretch's coordinates
+    const auto end_stretch = [&] {
+      if (low.size() > 1) {
+        std::string d = "M " + low.front();
+        for (std::size_t k = 1; k < low.size(); ++k) d += " L " + low[k];
+        for (std::size_t k = high.size(); k-- > 0;) d += " L " + high[k];
+        text += "<path class=\"band\" data-series=\"" + std::to_string(i) + "\" fill=\"" + s.colour +
+                "\" d=\"" + d + " Z\"/>\n";
+      }
+      low.clear();
+      high.clear();
+    };
+    for (std::size_t k = 0; k < count; ++k) {
+      const ResponsePoint& a = s.band_low[k];
+      const ResponsePoint& b = s.band_high[k];
+      std::optional<double> u, v;
+      if (!x_.logarithmic || a.frequency > 0.0f) {
+        u = p.value(a);
+        v = p.value(b);
+      }
+      if (!u || !v) {
+        end_stretch();
+        continue;
+      }
+      const std::string x = coordinate(x_.place(a.frequency));
+      low.push_back(x + "," + coordinate(y.place(*u)));
+      high.push_back(x + "," + coordinate(y.place(*v)));
+    }
+    end_stretch();
   }
 
   void curve(const Panel& p, const PlotAxis& y, std::size_t i) {
@@ -210,7 +251,7 @@ class SvgWriter {
 // Colour and dashes repeat together only after 24 curves.
 Series styled(std::vector<ResponsePoint> points, std::size_t i, bool impedance) {
   const char* dashes = DASHES[i == 0 ? 0 : 1 + (i - 1) % (std::size(DASHES) - 1)];
-  return {std::move(points), COLOURS[i % std::size(COLOURS)], dashes, impedance};
+  return {std::move(points), COLOURS[i % std::size(COLOURS)], dashes, impedance, {}, {}};
 }
 
 Panel level_panel() {
@@ -271,6 +312,7 @@ std::string draw(const std::vector<Series>& series, const std::vector<std::strin
       "<style>text{font-family:sans-serif;font-size:12px;fill:#222}.title{font-size:16px;font-weight:bold}"
       ".grid{stroke:#c8c8c8;stroke-width:1}.minor{stroke:#ececec;stroke-width:1}"
       ".frame{fill:none;stroke:#444;stroke-width:1}.note{font-size:14px;fill:#666}.curve{fill:none;stroke-width:2;stroke-linejoin:round;stroke-linecap:round}"
+      ".band{stroke:none;fill-opacity:0.25}"
       "</style>\n";
   w.text += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   w.text += "<text class=\"title\" x=\"" + coordinate(WIDTH / 2) + "\" y=\"24\" text-anchor=\"middle\">" +
@@ -330,6 +372,8 @@ std::string svg_curves_plot(const std::vector<PlotCurve>& curves, bool logarithm
   bool impedances = false;
   for (std::size_t i = 0; i < curves.size(); ++i) {
     series.push_back(styled(curves[i].points, i, curves[i].impedance));
+    series.back().band_low = curves[i].band_low;
+    series.back().band_high = curves[i].band_high;
     legends.push_back(curves[i].name);
     (curves[i].impedance ? impedances : voltages) = true;
   }

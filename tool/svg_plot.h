@@ -44,6 +44,10 @@ struct PlotCurve {
   std::string name;
   std::vector<ResponsePoint> points;
   bool impedance = false;
+  // Where given (as many points as the curve), a band around it shaded in its colour from
+  // band_low to band_high at each frequency: a <path class="band"> for each stretch of points
+  // that have both values, drawn under every curve.
+  std::vector<ResponsePoint> band_low, band_high;
 };
 
 // The same picture for such curves: the level and phase panels of the others, then the

@@ -90,15 +90,14 @@ AcElement element_of(const NetlistImport& in, const ImportedElement& e) {
   return element;
 }
 
-std::string load_netlist(const std::string& path, const std::set<std::string>& keep,
-                         AcCircuit& a) {
-  std::string text;
-  if (std::string problem = read_input_file(path, text); !problem.empty()) {
-    return path + ": " + problem;
-  }
+// The netlist's circuit with these .param values into a (whose other members start empty).
+std::string import_into(const NetlistSource& source, const std::map<std::string, double>& overrides,
+                        AcCircuit& a) {
   ImportOptions options;
-  options.keep_nodes.assign(keep.begin(), keep.end());
-  const NetlistImport in = import_netlist(text, path, options);
+  options.keep_nodes.assign(source.keep.begin(), source.keep.end());
+  options.parameters = overrides;
+  const NetlistImport in = import_netlist(source.text, source.path, options);
+  const std::string& path = source.path;
   // As cirqtool import names it: the included file where the refusal lies in one.
   if (const auto& e = in.refusal) {
     return (e->file.empty() ? path : e->file) + (e->line > 0 ? ":" + std::to_string(e->line) : "") +
@@ -116,6 +115,9 @@ std::string load_netlist(const std::string& path, const std::set<std::string>& k
   }
   for (const ImportedElement& e : in.elements) {
     if (!e.branches.empty()) a.elements[upper(e.name)] = element_of(in, e);
+  }
+  for (const ParameterScope::Definition& p : in.parameters) {
+    if (p.value) a.parameters[upper(p.name)] = *p.value;
   }
   ChangeState change;
   CommandLineFields command;
@@ -135,6 +137,18 @@ std::string load_netlist(const std::string& path, const std::set<std::string>& k
   return "";
 }
 
+std::string load_netlist(const std::string& path, const std::set<std::string>& keep,
+                         AcCircuit& a) {
+  auto source = std::make_shared<NetlistSource>();
+  if (std::string problem = read_input_file(path, source->text); !problem.empty()) {
+    return path + ": " + problem;
+  }
+  source->path = path;
+  source->keep = keep;
+  a.source = source;
+  return import_into(*source, {}, a);
+}
+
 }  // namespace
 
 void prepare_values(AcCircuit& a) {
@@ -144,6 +158,16 @@ void prepare_values(AcCircuit& a) {
     if (b.value1 == 0.0f && b.value2 == 0.0f) continue;
     prepare_working_values(c, a.values, j, a.records->working);
   }
+}
+
+std::string reload_ac_netlist(const std::map<std::string, double>& overrides, AcCircuit& out) {
+  AcCircuit again;
+  again.source = out.source;
+  if (std::string problem = import_into(*out.source, overrides, again); !problem.empty()) {
+    return problem;
+  }
+  out = std::move(again);
+  return "";
 }
 
 int working_node(const CircuitRecord& c, int k) {

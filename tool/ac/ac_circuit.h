@@ -23,6 +23,13 @@ struct AcElement {
   PairPart part = PairPart::Whole;
 };
 
+// A netlist as read, kept so that a study can read it again with changed .param values.
+struct NetlistSource {
+  std::string text;
+  std::string path;
+  std::set<std::string> keep;
+};
+
 struct AcCircuit {
   std::unique_ptr<ToolRecords> records;  // the circuit record and the working data
   BranchValues values;
@@ -32,6 +39,8 @@ struct AcCircuit {
   std::vector<std::string> notes;             // the import's notes and warnings
   std::string default_probe;                  // "v(NODE)"
   bool netlist = false;
+  std::shared_ptr<const NetlistSource> source;  // a netlist's text; none for a .CQI
+  std::map<std::string, double> parameters;     // the netlist's own .param values, upper-cased
 };
 
 // Reads a .CQI (by its extension) or a SPICE netlist; keep: nodes a netlist's import must not
@@ -39,6 +48,11 @@ struct AcCircuit {
 // file it lies in (and its line, where it has one).
 std::string load_ac_circuit(const std::string& path, const std::set<std::string>& keep,
                             AcCircuit& out);
+
+// The circuit read again from its netlist with these .param values (names lower case) in place
+// of the netlist's own: every value that uses them moves. An empty text on success, else the
+// problem (out unchanged then).
+std::string reload_ac_netlist(const std::map<std::string, double>& overrides, AcCircuit& out);
 
 // The working values again from circuit.values, after a caller changed them (a study's next
 // set of values); AcEngine::prepare() then takes them up.

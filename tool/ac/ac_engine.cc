@@ -22,6 +22,7 @@ void AcEngine::prepare() {
   NodalEquations& eq = *equations_;
   eq.prepare(s.circuit, s.working, &circuit_.values);
   eq.want_unknowns(derivatives_);
+  for (const Part& q : parts_) eq.add_part(q.branch, q.second, q.value);
   excitation_.assign(probes_.size(), -1);
   for (std::size_t p = 0; p < probes_.size(); ++p) {
     const Probe& probe = probes_[p];
@@ -145,14 +146,41 @@ ProbeValue AcEngine::value(int l, double f, int probe) const {
   return {};
 }
 
+AcEngine::Cx AcEngine::part_across(int l, int q, int a, int b) const {
+  const CircuitRecord& c = circuit_.records->circuit;
+  if (a > c.max_node || b > c.max_node) return {std::nan(""), 0.0};
+  const auto at = [&](int k) {
+    return k == 0 ? Cx(0.0, 0.0) : equations_->part_derivative(l, q, working_node(c, k));
+  };
+  return at(a) - at(b);
+}
+
+AcEngine::Cx AcEngine::part_derivative(int l, int q, int probe, const ProbeValue& v) const {
+  const Probe& p = probes_[static_cast<std::size_t>(probe)];
+  switch (p.kind) {
+    case ProbeKind::Voltage:
+      return part_across(l, q, p.a, p.b);
+    case ProbeKind::Ratio: {
+      const Cx d = across(l, p.c, p.d).x;
+      return (part_across(l, q, p.a, p.b) - v.value * part_across(l, q, p.c, p.d)) / d;
+    }
+    default:
+      return {std::nan(""), 0.0};
+  }
+}
+
 void AcEngine::solve(const std::vector<double>& f, std::vector<ProbeValue>& values) {
   values.assign(probes_.size() * f.size(), ProbeValue{});
+  part_derivatives_.assign(parts_.size() * probes_.size() * f.size(), Cx(std::nan(""), 0.0));
   solve_part(f, 0, f.size(), values);
 }
 
 void AcEngine::solve_part(const std::vector<double>& f, std::size_t begin, std::size_t end,
                           std::vector<ProbeValue>& values) {
   const std::size_t count = f.size();
+  // With parts, their derivatives at every frequency (those not solved here NaN).
+  if (part_derivatives_.size() != parts_.size() * probes_.size() * count)
+    part_derivatives_.assign(parts_.size() * probes_.size() * count, Cx(std::nan(""), 0.0));
   std::array<double, SOLVE_LANES> lanes{};
   std::array<PointSolution, SOLVE_LANES> out{};
   for (std::size_t first = begin; first < end; first += SOLVE_LANES) {
@@ -163,9 +191,13 @@ void AcEngine::solve_part(const std::vector<double>& f, std::size_t begin, std::
     equations_->solve(lanes, used, out);
     for (int l = 0; l < used; ++l) {
       if (!out[l].ok) continue;
+      const std::size_t k = first + static_cast<std::size_t>(l);
       for (std::size_t p = 0; p < probes_.size(); ++p) {
-        values[p * count + first + static_cast<std::size_t>(l)] =
-            value(l, lanes[l], static_cast<int>(p));
+        values[p * count + k] = value(l, lanes[l], static_cast<int>(p));
+        for (std::size_t q = 0; q < parts_.size(); ++q) {
+          part_derivatives_[(q * probes_.size() + p) * count + k] =
+              part_derivative(l, static_cast<int>(q), static_cast<int>(p), values[p * count + k]);
+        }
       }
     }
   }

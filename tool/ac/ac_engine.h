@@ -28,6 +28,19 @@ class AcEngine {
   // unknown costs about a fifth. Taken up by prepare().
   void set_derivatives(bool wanted) { derivatives_ = wanted; }
   bool derivatives() const { return derivatives_; }
+  // Parts whose values the solves differentiate the voltage and ratio probes by, one more
+  // substitution each (other probes get NaN): a branch's value (second: a pair's L or C), now
+  // value. Taken up by prepare().
+  struct Part {
+    int branch = 0;
+    bool second = false;
+    double value = 0.0;
+  };
+  void set_parts(std::vector<Part> parts) { parts_ = std::move(parts); }
+  // After a solve with parts: the derivative of probe p at f[k] by part q's value, at
+  // [(q * probes + p) * f.size() + k]; NaN where there is none.
+  const std::vector<std::complex<double>>& part_derivatives() const { return part_derivatives_; }
+  bool has_parts() const { return !parts_.empty(); }
   // values[p * f.size() + k]: probe p at frequency f[k] (Hz).
   void solve(const std::vector<double>& f, std::vector<ProbeValue>& values);
   // The frequencies f[begin .. end) into values (sized for every probe at every frequency),
@@ -49,12 +62,16 @@ class AcEngine {
   Unknown across(int l, int a, int b) const;   // the circuit's nodes
   ProbeValue current(int l, double f, const Probe& p) const;
   ProbeValue value(int l, double f, int probe) const;
+  Cx part_across(int l, int q, int a, int b) const;  // the circuit's nodes
+  Cx part_derivative(int l, int q, int probe, const ProbeValue& v) const;
 
   const AcCircuit& circuit_;
   const std::vector<Probe>& probes_;
   std::unique_ptr<NodalEquations> equations_;
   std::vector<int> excitation_;  // of each impedance probe
   bool derivatives_ = true;
+  std::vector<Part> parts_;
+  std::vector<Cx> part_derivatives_;
 };
 
 #endif  // CIRQ_TOOL_AC_AC_ENGINE_H

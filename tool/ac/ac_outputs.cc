@@ -207,7 +207,9 @@ std::vector<PlotCurve> ac_curves(const std::vector<Probe>& probes, const std::ve
   for (std::size_t p = 0; p < probes.size(); ++p) {
     const ProbeValue* v = values.data() + p * count;
     const std::vector<double> phases = unwrapped_phases(v, count);
-    PlotCurve c{probes[p].text + suffix, {}, probes[p].impedance()};
+    PlotCurve c;
+    c.name = probes[p].text + suffix;
+    c.impedance = probes[p].impedance();
     for (std::size_t k = 0; k < count; ++k) {
       ResponsePoint r;
       r.frequency = static_cast<float>(f[k]);

@@ -24,6 +24,8 @@ std::size_t piece_size(std::size_t count, int threads, std::size_t minimum, std:
 
 void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vector<Probe>& probes,
                       const std::vector<double>& f, std::vector<ProbeValue>& values, int threads) {
+  // The derivatives by parts are the engine's own: such a sweep stays on the calling thread.
+  if (engine.has_parts()) return engine.solve(f, values);
   const std::size_t count = f.size();
   // Whole groups of lanes from the first frequency, as the single solve groups them.
   const std::size_t groups = (count + SOLVE_LANES - 1) / SOLVE_LANES;

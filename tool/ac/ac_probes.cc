@@ -46,11 +46,14 @@ std::string voltage(const std::string& t, const AcCircuit& c, int& a, int& b) {
   return node_of(content.substr(comma + 1), c, b);
 }
 
-// NAME or NAME.LABEL: the branch.
-std::string element_of(const std::string& name, const AcCircuit& c, Probe& p) {
-  const std::size_t dot = name.find('.');
+}  // namespace
+
+std::string find_element(const std::string& name, const AcCircuit& c, Probe& p) {
+  // A netlist's names hold points of their own (X1.R3): the whole name first, else a member
+  // after the last point (Q1.RPI, X1.Q1.RPI).
+  const std::size_t dot = c.elements.count(name) > 0 ? std::string::npos : name.rfind('.');
   const auto found = c.elements.find(name.substr(0, dot));
-  if (found == c.elements.end()) return "no element " + name.substr(0, dot) + " in the circuit";
+  if (found == c.elements.end()) return "no element " + name + " in the circuit";
   p.branch = found->second.branch;
   p.turned = found->second.turned;
   p.part = found->second.part;
@@ -70,8 +73,6 @@ std::string element_of(const std::string& name, const AcCircuit& c, Probe& p) {
   return "no member " + label + " of " + name.substr(0, dot);
 }
 
-}  // namespace
-
 std::string parse_probe(const std::string& typed, const AcCircuit& c, Probe& p) {
   std::string t;
   for (const char ch : typed) {
@@ -85,7 +86,7 @@ std::string parse_probe(const std::string& typed, const AcCircuit& c, Probe& p) 
   if (inside(t, "ZIN", content)) {
     p.kind = ProbeKind::SourceImpedance;
     p.text = "zin(" + content + ")";
-    if (std::string e = element_of(content, c, p); !e.empty()) return e;
+    if (std::string e = find_element(content, c, p); !e.empty()) return e;
     const int base = split_type_code(c.records->circuit.branch(p.branch).type_code).base;
     if (base != AcCurrentSource && base != DcCurrentSource && base != AcVoltageSource &&
         base != DcVoltageSource) {
@@ -101,7 +102,7 @@ std::string parse_probe(const std::string& typed, const AcCircuit& c, Probe& p) 
   if (inside(t, "I", content)) {
     p.kind = ProbeKind::Current;
     p.text = "i(" + content + ")";
-    return element_of(content, c, p);
+    return find_element(content, c, p);
   }
   const std::size_t slash = t.find(")/");
   if (slash != std::string::npos) {

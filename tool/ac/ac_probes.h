@@ -31,6 +31,10 @@ struct Probe {
 // not known).
 std::string parse_probe(const std::string& typed, const AcCircuit& circuit, Probe& probe);
 
+// The branch of an element (R1, X1.R3) or of a macromodel's member (Q1.RPI, X1.Q1.RPI), name
+// upper-cased, into probe.branch and probe.turned; an empty text, else why there is none.
+std::string find_element(const std::string& name, const AcCircuit& circuit, Probe& probe);
+
 // The names macromodel members take after the element's name and a point, by kind, for help.
 extern const char* const MEMBER_LABELS;
 

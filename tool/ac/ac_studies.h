@@ -24,17 +24,20 @@ struct AcStudyCircuit {
   std::optional<double> reference_db;
 };
 
-// An element a study can vary: its main value and where it is kept.
+// An element a study can vary: its main value and where it is kept; or a netlist's .param.
 struct VariableElement {
   std::string name;
   int branch = 0;
   bool second = false;  // the branch's second value (the L or C of a pair folded from two)
   double value = 0.0;
+  bool parameter = false;    // a .param of the netlist: the circuit is read again with its value
+  bool conductance = false;  // a transistor's RO: its resistance first, and 1 / it second
 };
 
 // The elements a study can vary: every element of a branch of its own (its first value), and
 // the two elements of a pair folded to fit (the R its first value, the L or C its second); not
-// a macromodel's members, nor elements merged into one branch otherwise.
+// elements merged into one branch otherwise. A macromodel's members (NAME.LABEL) and a
+// netlist's .param values are found by name where a study names them.
 std::vector<VariableElement> variable_elements(const AcCircuit& circuit);
 
 // The tolerance study on the circuit, nominal measure rows given; its outputs' files written
@@ -44,8 +47,8 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
                       const std::vector<MeasureRow>& nominal_rows,
                       std::optional<ToleranceStudy>& study, std::ostream& err);
 
-// The plot of a tolerance study: each probe's nominal curve, and its smallest and largest
-// level and phase over the runs as two more curves ("v(2) min", "v(2) max") either side.
+// The plot of a tolerance study: each probe's nominal curve in a band shaded in its colour
+// from the smallest to the largest level (and phase) over the runs.
 std::string tolerance_svg(const ToleranceStudy& study, const AcStudyCircuit& in,
                           const std::vector<ProbeValue>& nominal, const std::string& title);
 

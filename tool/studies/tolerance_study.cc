@@ -21,7 +21,8 @@ std::string run_tolerance_study(const StudyRequest& request,
                                 const std::vector<NamedValue>& elements, const StudyShape& shape,
                                 const SolveRun& solve,
                                 const std::function<void(std::string_view)>& keep_runs,
-                                std::optional<ToleranceStudy>& result) {
+                                std::optional<ToleranceStudy>& result,
+                                const SensitivityTable& sensitivities) {
   result.reset();
   std::vector<StudyPart> parts;
   std::string problem = resolve_tolerances(request.tolerances, elements, parts);
@@ -36,7 +37,11 @@ std::string run_tolerance_study(const StudyRequest& request,
     sink = [&](const StudyRun& r) { keep_runs(kept_run_rows(r, shape)); };
   }
   run_monte_carlo(plan, shape, solve, study.statistics, sink);
-  if (request.worst_case) study.worst_case = solve_worst_case(parts, shape, solve, request.threads);
+  if (request.worst_case) {
+    study.worst_case =
+        solve_worst_case(parts, shape, solve, request.threads,
+                         sensitivities ? sensitivities(parts) : std::vector<double>{});
+  }
   result.emplace(std::move(study));
   return "";
 }

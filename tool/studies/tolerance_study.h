@@ -29,10 +29,14 @@ struct ToleranceStudy {
 // result.parts, in that order. With --keep-runs, keep_runs takes the header and then each
 // run's rows, in run order. An empty text on success, else the reason (a pattern that matches
 // no element, a limit that names no measure row), and nothing is run.
+// sensitivities, where given, gives the worst case the derivatives of the quantities by the
+// parts' values (as solve_worst_case takes them).
+using SensitivityTable = std::function<std::vector<double>(const std::vector<StudyPart>& parts)>;
 std::string run_tolerance_study(const StudyRequest& request,
                                 const std::vector<NamedValue>& elements, const StudyShape& shape,
                                 const SolveRun& solve,
                                 const std::function<void(std::string_view)>& keep_runs,
-                                std::optional<ToleranceStudy>& result);
+                                std::optional<ToleranceStudy>& result,
+                                const SensitivityTable& sensitivities = nullptr);
 
 #endif  // CIRQ_TOOL_STUDIES_TOLERANCE_STUDY_H

@@ -1,6 +1,7 @@
 // Finding and solving the corners of the worst case.
 #include "tool/studies/worst_case.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -46,23 +47,40 @@ WorstCase solve_worst_case(const std::vector<StudyPart>& parts, const StudyShape
   std::vector<double> nominal(parts.size());
   for (std::size_t i = 0; i < parts.size(); ++i) nominal[i] = parts[i].nominal;
 
-  // Without the derivatives, the difference between the part's two ends stands for them.
+  // Where the analysis gave no derivative (none at all, or NaN for some quantity), the
+  // difference between the part's two ends stands for it.
   std::vector<double> slope = sensitivities;
-  if (slope.empty()) {
-    slope.assign(parts.size() * quantities, 0.0);
+  if (slope.empty()) slope.assign(parts.size() * quantities, std::nan(""));
+  std::vector<std::size_t> estimated;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    for (std::size_t q = 0; q < quantities; ++q) {
+      if (std::isnan(slope[i * quantities + q])) {
+        estimated.push_back(i);
+        break;
+      }
+    }
+  }
+  if (!estimated.empty()) {
     std::vector<std::vector<double>> ends;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
+    for (const std::size_t i : estimated) {
       for (const double side : {1.0, -1.0}) {
         ends.push_back(nominal);
         ends.back()[i] += side * parts[i].tolerance;
       }
     }
+    std::vector<double> difference(estimated.size() * quantities, 0.0);
     solve_each(ends, shape, solve, threads, [&](std::size_t job, const StudyOutput& out) {
       const double side = job % 2 == 0 ? 1.0 : -1.0;
       for (std::size_t q = 0; q < quantities; ++q) {
-        slope[job / 2 * quantities + q] += side * quantity(out, q);
+        difference[job / 2 * quantities + q] += side * quantity(out, q);
       }
     });
+    for (std::size_t e = 0; e < estimated.size(); ++e) {
+      for (std::size_t q = 0; q < quantities; ++q) {
+        double& s = slope[estimated[e] * quantities + q];
+        if (std::isnan(s)) s = difference[e * quantities + q];
+      }
+    }
     wc.solves += static_cast<std::int64_t>(ends.size());
   }
 

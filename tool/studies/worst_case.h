@@ -23,9 +23,10 @@ std::size_t worst_case_quantities(const StudyShape& shape);
 
 // sensitivities: where the analysis has them (the derivative of each quantity with respect to
 // each part's value), parts.size() * worst_case_quantities(shape) entries, [part * quantities +
-// quantity]; empty to have them estimated here by solving each part alone at both ends of its
-// tolerance. A part whose sensitivity to a quantity is zero (or not a number) stays at its
-// nominal value in that quantity's corners. Each distinct corner is solved once, on threads.
+// quantity]; empty, or NaN for the quantities it has none for, to have them estimated here by
+// solving each part that lacks one alone at both ends of its tolerance. A part whose sensitivity to
+// a quantity is zero (or not a number) stays at its nominal value in that quantity's corners. Each
+// distinct corner is solved once, on threads.
 WorstCase solve_worst_case(const std::vector<StudyPart>& parts, const StudyShape& shape,
                            const SolveRun& solve, int threads,
                            const std::vector<double>& sensitivities = {});

@@ -57,6 +57,13 @@ TEST(WorstCase, SensitivitiesFromTheAnalysisSpareTheEndSolves) {
   EXPECT_EQ(wc.solves, 2);
   EXPECT_DOUBLE_EQ(wc.level_low_db[2], divider_db(1050.0, 1800.0));
   EXPECT_DOUBLE_EQ(wc.measure_high[0], divider_db(950.0, 2200.0));
+
+  // A quantity the analysis has no derivative for (NaN) costs the ends of that part alone.
+  sensitivities[4 + 3] = std::nan("");
+  const WorstCase mixed = solve_worst_case(parts, shape, divider_solve(), 2, sensitivities);
+  EXPECT_EQ(mixed.solves, 2 + 2);
+  EXPECT_DOUBLE_EQ(mixed.measure_low[0], divider_db(1050.0, 1800.0));
+  EXPECT_DOUBLE_EQ(mixed.measure_high[0], divider_db(950.0, 2200.0));
 }
 
 TEST(WorstCase, EachQuantityGetsItsOwnCorners) {
