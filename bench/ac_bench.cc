@@ -1,7 +1,7 @@
 // cirqtool ac's speed on the 56-node ladder and hub: every node probed at 1000 points (lin 1000
-// 10 10meg) on one thread, two and every CPU: the solve, the JSON's text, and the whole command
-// in-process, written with -o OUT.json as the comparison with ngspice (bench/ac_compare.py) runs
-// it.
+// 10 10meg) on one thread, two and every CPU: the solve, the JSON's text in its pieces, and the
+// whole command in-process, written with -o OUT.json as the comparison with ngspice
+// (bench/ac_compare.py) runs it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -60,9 +60,11 @@ void BM_AcJsonText(benchmark::State& state) {
   AcEngine engine(p.circuit, p.probes);
   std::vector<ProbeValue> values;
   solve_on_threads(engine, p.circuit, p.probes, p.f, values, usable_cpu_count());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(ac_json(p.probes, p.f, values, {}, threads_of(state)).size());
-  }
+  // The pieces as the command takes them, counted instead of written.
+  std::size_t bytes = 0;
+  const auto take = [&](std::string_view piece) { bytes += piece.size(); };
+  for (auto _ : state) write_ac_json(p.probes, p.f, values, {}, threads_of(state), take);
+  benchmark::DoNotOptimize(bytes);
   state.SetItemsProcessed(state.iterations() * 3 * 56 * 1000);  // numbers written
   state.counters["threads"] = threads_of(state);
 }
