@@ -105,6 +105,7 @@ std::string import_into(const NetlistSource& source, const std::map<std::string,
   }
   a.notes = in.notes;
   a.notes.insert(a.notes.end(), in.warnings.begin(), in.warnings.end());
+  a.warnings = in.warnings;
   a.netlist = true;
   a.records = tool_session();
   ToolRecords& r = *a.records;

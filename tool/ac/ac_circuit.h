@@ -37,6 +37,7 @@ struct AcCircuit {
   std::map<std::string, AcElement> elements;  // upper-cased name -> branch
   std::string sweep;                          // the netlist's .ac card after ".ac", or ""
   std::vector<std::string> notes;             // the import's notes and warnings
+  std::vector<std::string> warnings;          // of those, the import's warnings (folds, 4k7 values)
   std::string default_probe;                  // "v(NODE)"
   bool netlist = false;
   std::shared_ptr<const NetlistSource> source;  // a netlist's text; none for a .CQI

@@ -14,8 +14,8 @@
 #include "tool/ac/ac_study_report.h"
 #include "tool/ac/ac_sweep.h"
 #include "tool/cirq_files.h"
-#include "tool/output_file.h"
 #include "tool/import/spice_number.h"
+#include "tool/output_file.h"
 #include "tool/present_time.h"
 #include "tool/report/report_page.h"
 #include "tool/tool_help.h"
@@ -91,35 +91,35 @@ ReportData study_page(ReportData page, const std::optional<ToleranceStudy>& tole
   return tolerance ? tolerance_report(std::move(page), *tolerance, study) : page;
 }
 
-int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::ostream& err) {
-  const std::string kind =
-      o.output.empty() ? ".csv" : (o.output == "-" ? ".csv" : extension(o.output));
+// The output's kind by the extension of -o: ".csv" (also standard output), ".json", ".svg" or
+// ".html".
+std::string output_kind(const AcOptions& o) {
+  const std::string kind = o.output.empty() || o.output == "-" ? ".csv" : extension(o.output);
   if (kind != ".csv" && kind != ".json" && kind != ".svg" && kind != ".html") {
     throw UsageError("-o writes .csv, .svg, .json or .html, not " + o.output);
   }
   if (!o.output.empty() && kind_of_file(o.output) != CirqFileKind::Unknown) {
     throw UsageError("will not write over CIRQ's own file " + o.output);
   }
-  std::optional<double> reference;
-  if (!o.reference.empty()) {
-    reference = spice_number(o.reference);
-    if (!reference) throw UsageError("--ref wants a level in dB, not " + o.reference);
-  }
-  AcCircuit circuit;
-  if (const std::string problem = load_ac_circuit(o.input, names_to_keep(o), circuit);
-      !problem.empty()) {
-    err << "cirqtool: " << problem << "\n";
-    return EXIT_PROBLEM;
-  }
-  if (circuit.records->circuit.max_node < 1) {
-    err << "cirqtool: " << o.input << ": the circuit has no node to solve for\n";
-    return 1;
-  }
-  const std::string sweep_text = o.sweep.empty() ? circuit.sweep : o.sweep;
+  return kind;
+}
+
+std::optional<double> reference_level(const AcOptions& o) {
+  if (o.reference.empty()) return std::nullopt;
+  const std::optional<double> reference = spice_number(o.reference);
+  if (!reference) throw UsageError("--ref wants a level in dB, not " + o.reference);
+  return reference;
+}
+
+std::vector<double> sweep_frequencies(const std::string& sweep_text, const AcOptions& o) {
   if (sweep_text.empty()) throw UsageError(o.input + " has no .ac card: give --sweep");
   std::vector<double> f;
   if (const std::string e = parse_ac_sweep(sweep_text, f); !e.empty())
     throw UsageError("--sweep: " + e);
+  return f;
+}
+
+std::vector<Probe> typed_probes(const AcOptions& o, const AcCircuit& circuit) {
   std::vector<Probe> probes;
   std::vector<std::string> typed = o.probes;
   if (typed.empty()) typed.push_back(circuit.default_probe);
@@ -129,6 +129,13 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
       throw UsageError("--probe " + t + ": " + e);
     probes.push_back(p);
   }
+  return probes;
+}
+
+// The measures asked for; a measure's own probe (f3db:v(4)) joins the probes where it is not
+// one of them.
+std::vector<MeasureRequest> typed_measures(const AcOptions& o, const AcCircuit& circuit,
+                                           std::vector<Probe>& probes) {
   std::vector<MeasureRequest> requests;
   for (const std::string& m : o.measures) {
     if (m == "all") {
@@ -155,6 +162,76 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
     }
     requests.push_back(r);
   }
+  return requests;
+}
+
+void note_undetermined(const std::vector<ProbeValue>& values, const std::string& kind,
+                       std::ostream& err) {
+  const long undetermined =
+      std::count_if(values.begin(), values.end(), [](const ProbeValue& v) { return !v.ok; });
+  if (undetermined == 0) return;
+  err << "cirqtool: note: " << undetermined
+      << " values the solve cannot determine (a node left floating, a failed solve) are "
+      << (kind == ".json"  ? "null"
+          : kind == ".csv" ? "left empty"
+                           : "left out of the plot")
+      << "\n";
+}
+
+// The sweep written into target as its kind asks: the CSV and JSON as their pieces come from
+// the threads, a plot or page whole.
+bool write_sweep(const AcOptions& o, const StudyRequest& study, const std::string& kind,
+                 const std::string& target, const AcStudyCircuit& studied,
+                 const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
+                 const std::optional<ToleranceStudy>& tolerance, const std::string& sweep_text,
+                 std::ostream& out, std::ostream& err) {
+  const AcCircuit& circuit = studied.circuit;
+  const std::vector<Probe>& probes = studied.probes;
+  const std::vector<double>& f = studied.f;
+  note_undetermined(values, kind, err);
+  if (kind == ".json" || kind == ".csv") {
+    ToolOutput output(target, out, err);
+    const auto take = [&](std::string_view piece) { output.write(piece); };
+    if (kind == ".json") {
+      write_ac_json(probes, f, values, rows, study.threads, take);
+    } else {
+      int open = 0;  // the CSV writer's own count of them
+      write_ac_csv(probes, f, values, open, study.threads, take);
+    }
+    return output.finish();
+  }
+  const std::string title = "AC response: " + file_stem(o.input);
+  const std::string content =
+      kind == ".html" ? report_page(study_page(
+                            ac_report(circuit, probes, f, values, rows, run_facts(o, sweep_text)),
+                            tolerance, study))
+      : tolerance     ? tolerance_svg(*tolerance, studied, values, title)
+                      : ac_svg(probes, f, values, title);
+  return write_tool_output(target, content, out, err);
+}
+
+int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::ostream& err) {
+  const std::string kind = output_kind(o);
+  const std::optional<double> reference = reference_level(o);
+  AcCircuit circuit;
+  if (const std::string problem = load_ac_circuit(o.input, names_to_keep(o), circuit);
+      !problem.empty()) {
+    err << "cirqtool: " << problem << "\n";
+    return EXIT_PROBLEM;
+  }
+  // The import's warnings (folds, 4k7 values, shortened names); not its word on a kept name
+  // that is no node: ac keeps every name a probe gives, elements too.
+  for (const std::string& w : circuit.warnings) {
+    if (w.rfind("--keep ", 0) != 0) err << "cirqtool: " << o.input << ": warning: " << w << "\n";
+  }
+  if (circuit.records->circuit.max_node < 1) {
+    err << "cirqtool: " << o.input << ": the circuit has no node to solve for\n";
+    return 1;
+  }
+  const std::string sweep_text = o.sweep.empty() ? circuit.sweep : o.sweep;
+  const std::vector<double> f = sweep_frequencies(sweep_text, o);
+  std::vector<Probe> probes = typed_probes(o, circuit);
+  const std::vector<MeasureRequest> requests = typed_measures(o, circuit, probes);
   AcEngine engine(circuit, probes);
   std::vector<ProbeValue> values;
   solve_on_threads(engine, circuit, probes, f, values, study.threads);
@@ -179,48 +256,15 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
       page = step_report(ac_report(circuit, probes, f, values, rows, run_facts(o, sweep_text)),
                          StepGrid(study.steps));
     }
-    return run_ac_steps(study, studied, target, kind == ".svg", "AC response: " + file_stem(o.input), out,
-                        err, page ? &*page : nullptr);
+    return run_ac_steps(study, studied, target, kind == ".svg",
+                        "AC response: " + file_stem(o.input), out, err, page ? &*page : nullptr);
   }
   for (const std::string& n : notes) err << "cirqtool: note: " << n << "\n";
   std::optional<ToleranceStudy> tolerance;
-  if (study.toleranced() && !run_ac_tolerance(study, studied, rows, tolerance, err)) {
+  if (study.toleranced() && !run_ac_tolerance(study, studied, rows, tolerance, err))
     return EXIT_PROBLEM;
-  }
-  bool written = true;
-  if (!target.empty()) {
-    int open = 0;  // the CSV writer's own count of them
-    const long undetermined =
-        std::count_if(values.begin(), values.end(), [](const ProbeValue& v) { return !v.ok; });
-    if (undetermined > 0) {
-      err << "cirqtool: note: " << undetermined
-          << " values the solve cannot determine (a node left floating, a failed solve) are "
-          << (kind == ".json"  ? "null"
-              : kind == ".csv" ? "left empty"
-                               : "left out of the plot")
-          << "\n";
-    }
-    if (kind == ".json" || kind == ".csv") {
-      // The sweep's text written as its pieces come from the threads.
-      ToolOutput output(target, out, err);
-      const auto take = [&](std::string_view piece) { output.write(piece); };
-      if (kind == ".json") {
-        write_ac_json(probes, f, values, rows, study.threads, take);
-      } else {
-        write_ac_csv(probes, f, values, open, study.threads, take);
-      }
-      written = output.finish();
-    } else {
-      const std::string content =
-          kind == ".html" ? report_page(study_page(ac_report(circuit, probes, f, values, rows,
-                                                             run_facts(o, sweep_text)),
-                                                   tolerance, study))
-          : tolerance
-              ? tolerance_svg(*tolerance, studied, values, "AC response: " + file_stem(o.input))
-              : ac_svg(probes, f, values, "AC response: " + file_stem(o.input));
-      written = write_tool_output(target, content, out, err);
-    }
-  }
+  const bool written = target.empty() || write_sweep(o, study, kind, target, studied, values, rows,
+                                                     tolerance, sweep_text, out, err);
   if (!requests.empty()) out << (tolerance ? tolerance->statistics_csv() : measure_table(rows));
   return written ? EXIT_DONE : EXIT_PROBLEM;
 }
@@ -228,8 +272,11 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
 }  // namespace
 
 std::vector<OptionForm> ac_option_forms() {
-  std::vector<OptionForm> forms = {
-      {"--sweep", true}, {"--probe", true, true}, {"--measure", true, true}, {"--ref", true}, {"-o", true}};
+  std::vector<OptionForm> forms = {{"--sweep", true},
+                                   {"--probe", true, true},
+                                   {"--measure", true, true},
+                                   {"--ref", true},
+                                   {"-o", true}};
   for (const OptionForm& f : study_option_forms()) forms.push_back(f);
   return forms;
 }

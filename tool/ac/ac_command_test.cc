@@ -443,6 +443,27 @@ TEST(AcCommand, RefusesWhatDoesNotExist) {
   }
 }
 
+// A netlist folded to fit says so, fold by fold, as cirqtool import does; a probed node is
+// never folded away.
+TEST(AcCommand, FoldsMadeToFitAreWarnings) {
+  TempFolder dir;
+  std::string netlist = "ladder of series R-C pairs\nV1 a1 0 ac 1\n";
+  for (int i = 1; i <= 40; ++i) {
+    const std::string k = std::to_string(i), next = std::to_string(i + 1);
+    netlist += "R" + k + " a" + k + " m" + k + " 1k\nC" + k + " m" + k + " a" + next + " 1u\nRS" +
+               k + " a" + next + " 0 10k\n";
+  }
+  write_file(dir.path("fold.cir"), netlist + ".end\n");
+  const ToolRun r =
+      run_tool({"ac", dir.path("fold.cir"), "--sweep", "list 1k", "--probe", "v(m7)"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("fold.cir: warning: R1 and C1 through node m1 folded into SC R1\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("through node m7 "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("--keep"), std::string::npos) << r.err;
+}
+
 // A refusal in an included file names that file and its line, as cirqtool import does.
 TEST(AcCommand, RefusalInAnIncludedFileNamesIt) {
   TempFolder dir;
