@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-std::string xml_text(std::string_view text) {
+std::string xml_text(std::string_view text, bool keep_line_ends) {
   std::string out;
   for (const char ch : text) {
     switch (ch) {
@@ -20,7 +20,7 @@ std::string xml_text(std::string_view text) {
         out += "&quot;";
         break;
       default:
-        out += static_cast<unsigned char>(ch) < 0x20 ? ' ' : ch;
+        out += static_cast<unsigned char>(ch) < 0x20 && !(keep_line_ends && ch == '\n') ? ' ' : ch;
         break;
     }
   }

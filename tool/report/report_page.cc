@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tool/report/report_assets.h"
+#include "tool/svg_text.h"
 
 namespace {
 
@@ -15,30 +16,8 @@ namespace {
 constexpr const char* CONTENT_POLICY =
     "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; img-src data:";
 
-std::string html_text(std::string_view text) {
-  std::string out;
-  for (const char ch : text) {
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      // A name from a file may hold any byte: control characters but the line end are blanks.
-      default:
-        out += static_cast<unsigned char>(ch) < 0x20 && ch != '\n' ? ' ' : ch;
-        break;
-    }
-  }
-  return out;
-}
+// A name from a file may hold any byte: control characters but the line end are blanks.
+std::string html_text(std::string_view text) { return xml_text(text, true); }
 
 class JsonWriter {
  public:
