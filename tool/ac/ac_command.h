@@ -1,4 +1,4 @@
-// cirqtool ac INPUT [--sweep SPEC] [--probe P]... [--measure M]... [--ref DB] [-o OUT]: every
+// cirqtool ac INPUT [--sweep SWEEP] [--probe P]... [--measure M]... [--ref DB] [-o OUT]: every
 // node, ratio, current and impedance of a circuit or netlist from one solve per frequency, and
 // measurements found by re-solving.
 #ifndef CIRQ_TOOL_AC_AC_COMMAND_H

@@ -9,7 +9,7 @@ const char* const AC_HELP =
     "probe, in 64-bit reals, and finds each measure by solving again where a root search asks.\n"
     "Numbers are read as SPICE reads them (M is milli, meg mega).\n"
     "\n"
-    "  --sweep SPEC   dec N F1 F2 | oct N F1 F2 | lin N F1 F2 | list F1,F2,...  (up to 100000\n"
+    "  --sweep SWEEP  dec N F1 F2 | oct N F1 F2 | lin N F1 F2 | list F1,F2,...  (up to 100000\n"
     "                 points; default: the netlist's .ac card; a .CQI needs it)\n"
     "  --probe P      repeatable; default: the first output card's node, else the node of\n"
     "                 solution\n"

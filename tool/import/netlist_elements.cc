@@ -271,7 +271,7 @@ class CardReader {
                          " (CIRQ does not model temperature)");
   }
 
-  // Skips a transient specification: NAME(...) or NAME followed by numbers.
+  // Skips a transient source function: NAME(...) or NAME followed by numbers.
   std::size_t skip_transient(std::size_t k) {
     std::string shown = card_.fields[k];
     for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -199,8 +199,8 @@
   const readout = document.getElementById('readout');
   const panels = [];
 
-  function panel_series(spec) {
-    return series.filter(s => s.impedance === spec.impedance && Array.isArray(s.values[spec.key]));
+  function panel_series(form) {
+    return series.filter(s => s.impedance === form.impedance && Array.isArray(s.values[form.key]));
   }
 
   function make(tag, className, parent) {
@@ -212,26 +212,26 @@
 
   function build_panels() {
     const groups = {};
-    for (const spec of PANELS) {
-      const own = panel_series(spec);
+    for (const form of PANELS) {
+      const own = panel_series(form);
       if (own.length === 0) continue;
-      const groupName = spec.impedance ? 'impedance' : 'response';
+      const groupName = form.impedance ? 'impedance' : 'response';
       if (!groups[groupName]) {
         const g = make('section', 'group panels', plots);
-        g.setAttribute('aria-label', spec.impedance ? 'Impedance' : 'Frequency response');
+        g.setAttribute('aria-label', form.impedance ? 'Impedance' : 'Frequency response');
         groups[groupName] = g;
       }
       const box = make('figure', 'panel', groups[groupName]);
       const caption = make('figcaption', '', box);
-      caption.textContent = spec.title;
+      caption.textContent = form.title;
       const frame = make('div', 'frame', box);
       const canvas = make('canvas', '', frame);
       canvas.setAttribute('aria-hidden', 'true');
       const area = make('div', 'area', frame);
-      area.id = spec.id;
+      area.id = form.id;
       area.tabIndex = 0;
       area.setAttribute('role', 'slider');
-      area.setAttribute('aria-label', spec.title + ' against frequency: cursor');
+      area.setAttribute('aria-label', form.title + ' against frequency: cursor');
       area.setAttribute('aria-valuemin', '0');
       area.setAttribute('aria-valuemax', String(count - 1));
       area.dataset.scale = logScale ? 'log' : 'lin';
@@ -239,7 +239,7 @@
       line.hidden = true;
       const selection = make('div', 'selection', area);
       selection.hidden = true;
-      const panel = {spec, series: own, frame, canvas, area, line, selection, dots: [], markers: [],
+      const panel = {form, series: own, frame, canvas, area, line, selection, dots: [], markers: [],
                      y: null, width: 1, height: 1};
       for (const s of own) {
         const dot = make('div', 'dot', area);
@@ -294,43 +294,43 @@
   // ---- Drawing -------------------------------------------------------------------------------
 
   function value_range(panel, lo, hi) {
-    const spec = panel.spec;
+    const form = panel.form;
     let min = Infinity, max = -Infinity;
     const take = v => {
-      if (!has_value(v) || (spec.logY && v <= 0)) return;
+      if (!has_value(v) || (form.logY && v <= 0)) return;
       if (v < min) min = v;
       if (v > max) max = v;
     };
     for (const s of panel.series) {
       if (!shown(s)) continue;
-      const values = s.values[spec.key];
+      const values = s.values[form.key];
       for (let i = lo; i <= hi; ++i) if (!logScale || freqs[i] > 0) take(values[i]);
     }
     for (const band of bands_of(panel)) {
-      for (const key of spec.band) for (let i = lo; i <= hi; ++i) take(band[key][i]);
+      for (const key of form.band) for (let i = lo; i <= hi; ++i) take(band[key][i]);
     }
     return [min, max];
   }
 
   function bands_of(panel) {
-    if (!panel.spec.band || hiddenRuns.has(0)) return [];
-    const key = panel.spec.band[0];
+    if (!panel.form.band || hiddenRuns.has(0)) return [];
+    const key = panel.form.band[0];
     return data.bands.filter(b => !hiddenProbes.has(b.probe) && b[key] && b[key].length === count &&
                                   panel.series.some(s => s.probe === b.probe));
   }
 
   function y_axis(panel, lo, hi) {
-    const spec = panel.spec;
+    const form = panel.form;
     let [min, max] = value_range(panel, lo, hi);
     const empty = !(min <= max);
-    if (empty) [min, max] = spec.logY ? [1, 10] : [0, 1];
-    let log = spec.logY && max / min > 10;
+    if (empty) [min, max] = form.logY ? [1, 10] : [0, 1];
+    let log = form.logY && max / min > 10;
     if (log) {
       min = Math.pow(10, Math.floor(Math.log10(min) * 4) / 4);
       max = Math.pow(10, Math.ceil(Math.log10(max) * 4) / 4);
     } else {
       const largest = Math.max(Math.abs(min), Math.abs(max));
-      const least = Math.max(spec.least || 0, 1e-3 * largest, 1e-300);
+      const least = Math.max(form.least || 0, 1e-3 * largest, 1e-300);
       if (max - min < least) {
         const middle = (min + max) / 2;
         min = middle - least / 2;
@@ -340,7 +340,7 @@
       min -= pad;
       max += pad;
     }
-    const ticks = log ? log_ticks(min, max) : linear_ticks(min, max, 5, spec.degrees);
+    const ticks = log ? log_ticks(min, max) : linear_ticks(min, max, 5, form.degrees);
     return {min, max, log, ticks, empty};
   }
 
@@ -355,7 +355,7 @@
   }
 
   function draw_panel(panel) {
-    const {canvas, spec} = panel;
+    const {canvas, form} = panel;
     const ratio = window.devicePixelRatio || 1;
     const cssWidth = Math.max(200, panel.frame.clientWidth);
     const w = cssWidth - MARGIN.left - MARGIN.right;
@@ -404,7 +404,7 @@
       ctx.lineTo(MARGIN.left + w, yy);
       ctx.stroke();
       ctx.fillStyle = css('--text');
-      ctx.fillText(tick_text(t.value, spec.unit, spec.prefix), MARGIN.left - 6, yy);
+      ctx.fillText(tick_text(t.value, form.unit, form.prefix), MARGIN.left - 6, yy);
     }
     ctx.strokeStyle = css('--axis');
     ctx.strokeRect(MARGIN.left + 0.5, MARGIN.top + 0.5, w, h);
@@ -420,7 +420,7 @@
     ctx.clip();
     for (const band of bands_of(panel)) {
       const k = series.find(s => s.probe === band.probe).colour;
-      const [minKey, maxKey, lowKey, highKey] = spec.band;
+      const [minKey, maxKey, lowKey, highKey] = form.band;
       fill_band(ctx, panel, band[minKey], band[maxKey], colour(k), 0.14, lo, hi, X, Y);
       fill_band(ctx, panel, band[lowKey], band[highKey], colour(k), 0.26, lo, hi, X, Y);
     }
@@ -428,7 +428,7 @@
     ctx.lineJoin = 'round';
     for (const s of panel.series) {
       if (!shown(s)) continue;
-      const values = s.values[spec.key];
+      const values = s.values[form.key];
       ctx.strokeStyle = colour(s.colour);
       ctx.fillStyle = colour(s.colour);
       ctx.setLineDash(DASHES[s.dash]);
@@ -449,7 +449,7 @@
       }
       close();
       ctx.stroke();
-      if (multiRun && spec.id === 'level' && last) {
+      if (multiRun && form.id === 'level' && last) {
         ctx.setLineDash([]);
         ctx.textAlign = 'right';
         ctx.textBaseline = 'bottom';
@@ -490,7 +490,7 @@
     let id = impedance ? 'impedance' : 'level';
     if (m.unit === 's') id = 'delay';
     if (m.unit === 'deg') id = impedance ? 'impedance-phase' : 'phase';
-    return panels.find(p => p.spec.id === id) || null;
+    return panels.find(p => p.form.id === id) || null;
   }
 
   function build_markers() {
@@ -528,7 +528,7 @@
       const inView = f >= view.x0 && f <= view.x1 && shown(s) && (!logScale || f > 0);
       element.hidden = !inView;
       if (!inView) continue;
-      const v = curve_at(s.values[panel.spec.key], f);
+      const v = curve_at(s.values[panel.form.key], f);
       element.style.left = x_place(f, panel.width) + 'px';
       const y = drawable(panel, v, 0) ? y_place(panel.y, v, panel.height) : panel.height / 2;
       element.style.top = y + 'px';
@@ -578,7 +578,7 @@
     const x = x_place(freqs[cursor], panel.width);
     panel.line.style.left = x + 'px';
     for (const d of panel.dots) {
-      const v = d.series.values[panel.spec.key][cursor];
+      const v = d.series.values[panel.form.key][cursor];
       if (!shown(d.series) || !drawable(panel, v, cursor)) continue;
       d.element.hidden = false;
       d.element.style.left = x + 'px';
