@@ -421,7 +421,7 @@ TEST(CirqtoolManual, RendersWithoutWarnings) {
   if (!program_available("man")) GTEST_SKIP() << "man is not installed (Debian package man-db)";
   int status = 0;
   const std::string warnings =
-      run_command("MANWIDTH=80 man --warnings -l " + std::string(CIRQ_SOURCE_DIR) + "/tool/cirqtool.1 >/dev/null", status);
+      run_command("MANWIDTH=80 man --warnings -l " + std::string(CIRQ_SOURCE_DIR) + "/tool/cirqtool.1 2>&1 >/dev/null", status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(warnings, "");
 }
