@@ -208,32 +208,45 @@ TEST(AcCommand, CurrentsOfFoldedElementsAreTheirOwn) {
         "RQ and CQ in parallel folded into PC RQ"}) {
     EXPECT_NE(import.err.find(fold), std::string::npos) << import.err;
   }
-  const std::string sweep = "lin 3 100 10k";
   const std::vector<std::string> elements = {"RA", "CA", "RB", "LB", "RP", "LP", "RQ", "CQ"};
-  std::vector<std::string> args = {"ac", dir.path("fold.cir"), "--sweep", sweep};
-  for (const std::string& e : elements) args.insert(args.end(), {"--probe", "i(" + e + ")"});
-  const Table ours = run_ac(args);
-  const auto v =
-      ngspice(dir, body.str(), sweep, {"v(in)", "v(m1)", "v(a)", "v(m2)", "v(b)", "v(c)"});
-  ASSERT_EQ(v.size(), 3u);
-  for (std::size_t k = 0; k < 3; ++k) {
-    const Cx jw(0.0, 2 * PI * v[k][0]);
+  // Each element's current from a row of ngspice's node voltages: from its first node to its
+  // second, the voltage across times its admittance.
+  const auto currents = [](const std::vector<double>& row) {
+    const Cx jw(0.0, 2 * PI * row[0]);
     std::map<std::string, Cx> node = {{"0", 0.0}};
     const char* names[] = {"in", "m1", "a", "m2", "b", "c"};
-    for (std::size_t n = 0; n < 6; ++n) node[names[n]] = Cx(v[k][1 + 2 * n], v[k][2 + 2 * n]);
-    // From the element's first node to its second: the voltage across times its admittance.
-    const std::map<std::string, Cx> want = {{"RA", (node["m1"] - node["in"]) / 100.0},
-                                            {"CA", (node["m1"] - node["a"]) * jw * 1e-6},
-                                            {"RB", (node["a"] - node["m2"]) / 220.0},
-                                            {"LB", (node["b"] - node["m2"]) / (jw * 10e-3)},
-                                            {"RP", node["b"] / 1e3},
-                                            {"LP", -node["b"] / (jw * 5e-3)},
-                                            {"RQ", (node["b"] - node["c"]) / 470.0},
-                                            {"CQ", (node["c"] - node["b"]) * jw * 100e-9}};
+    for (std::size_t n = 0; n < 6; ++n) node[names[n]] = Cx(row[1 + 2 * n], row[2 + 2 * n]);
+    return std::map<std::string, Cx>{{"RA", (node["m1"] - node["in"]) / 100.0},
+                                     {"CA", (node["m1"] - node["a"]) * jw * 1e-6},
+                                     {"RB", (node["a"] - node["m2"]) / 220.0},
+                                     {"LB", (node["b"] - node["m2"]) / (jw * 10e-3)},
+                                     {"RP", node["b"] / 1e3},
+                                     {"LP", -node["b"] / (jw * 5e-3)},
+                                     {"RQ", (node["b"] - node["c"]) / 470.0},
+                                     {"CQ", (node["c"] - node["b"]) * jw * 100e-9}};
+  };
+  const std::vector<std::string> nodes = {"v(in)", "v(m1)", "v(a)", "v(m2)", "v(b)", "v(c)"};
+  // At three frequencies; at 1 kHz and 1e-4 to either side, for the group delay's difference.
+  for (const std::string sweep : {"lin 3 100 10k", "lin 3 999.9 1000.1"}) {
+    std::vector<std::string> args = {"ac", dir.path("fold.cir"), "--sweep", sweep};
+    for (const std::string& e : elements) args.insert(args.end(), {"--probe", "i(" + e + ")"});
+    const Table ours = run_ac(args);
+    const auto v = ngspice(dir, body.str(), sweep, nodes);
+    ASSERT_EQ(v.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::map<std::string, Cx> want = currents(v[k]);
+      for (const std::string& e : elements) {
+        const Cx got = probe_value(ours, k, "i(" + e + ")");
+        EXPECT_LE(std::abs(got - want.at(e)), 1e-9 * std::abs(want.at(e)))
+            << e << " at " << v[k][0] << " Hz: " << got << " " << want.at(e);
+      }
+    }
+    if (sweep.find("999.9") == std::string::npos) continue;
+    const auto below = currents(v[0]), above = currents(v[2]);
     for (const std::string& e : elements) {
-      const Cx got = probe_value(ours, k, "i(" + e + ")");
-      EXPECT_LE(std::abs(got - want.at(e)), 1e-9 * std::abs(want.at(e)))
-          << e << " at " << v[k][0] << " Hz: " << got << " " << want.at(e);
+      const double turn = std::arg(above.at(e) / below.at(e));
+      const double delay = -turn / (2 * PI * (v[2][0] - v[0][0]));
+      EXPECT_NEAR(ours.at(1, "delay_s(i(" + e + "))"), delay, 1e-6 * std::fabs(delay)) << e;
     }
   }
 }
