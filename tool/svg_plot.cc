@@ -251,7 +251,7 @@ class SvgWriter {
 // Colour and dashes repeat together only after 24 curves.
 Series styled(std::vector<ResponsePoint> points, std::size_t i, bool impedance) {
   const char* dashes = DASHES[i == 0 ? 0 : 1 + (i - 1) % (std::size(DASHES) - 1)];
-  return {std::move(points), COLOURS[i % std::size(COLOURS)], dashes, impedance};
+  return {std::move(points), COLOURS[i % std::size(COLOURS)], dashes, impedance, {}, {}};
 }
 
 Panel level_panel() {
