@@ -338,6 +338,7 @@ void NodalEquations::prepare(const CircuitRecord& c, const WorkingData& w,
   held_ = false;
   excitations_.clear();
   parts_.clear();
+  item_slots_.clear();
   varying_found_ = false;
   if (!valid_) return;
 
@@ -431,6 +432,19 @@ int NodalEquations::add_part(int j, bool second, double value) {
     q.possible = part_exponents(c_->branch(j), second, q.e1, q.e2);
   }
   parts_.push_back(q);
+  if (item_slots_.empty()) {
+    item_slots_.resize(static_cast<std::size_t>(item_count_));
+    const EliminationPattern& pt = pattern_;
+    for (int i = 1; i <= n_; ++i) {
+      for (int k = pt.row_start[i]; k < pt.row_start[i + 1]; ++k) {
+        for (int t = pt.term_start[k]; t < pt.term_start[k + 1]; ++t) {
+          const int code = pt.terms[t];
+          item_slots_[static_cast<std::size_t>(code % MAX_ITEMS)].push_back(
+              {i, pt.slot_column[k], code >= MAX_ITEMS});
+        }
+      }
+    }
+  }
   return static_cast<int>(parts_.size()) - 1;
 }
 
@@ -445,32 +459,23 @@ bool NodalEquations::part_right_side(int l, double f, const Part& q, const Cx* x
   // The part's own item, and every current gain it controls, change in the same proportion.
   const int own = item_of_[q.branch];
   const Cx relative = item_relative_change(items_[own], f, q.e1, q.e2) / q.value;
-  item_changes_.assign(static_cast<std::size_t>(item_count_), Cx(0.0, 0.0));
-  item_changes_[static_cast<std::size_t>(own)] = lane_value(own) * relative;
+  b.assign(static_cast<std::size_t>(n) + 1, Cx(0.0, 0.0));
+  const auto add = [&](int i) {
+    const Cx d = lane_value(i) * relative;
+    if (d.real() == 0.0 && d.imag() == 0.0) return;
+    for (const ItemSlot& at : item_slots_[static_cast<std::size_t>(i)]) {
+      const Cx dy = at.negative ? -d : d;
+      if (at.column <= n) {
+        b[static_cast<std::size_t>(at.row)] -= dy * x[at.column];
+      } else {
+        b[static_cast<std::size_t>(at.row)] += dy;  // the sources' column
+      }
+    }
+  };
+  add(own);
   for (int i = 0; i < item_count_; ++i) {
     const Item& item = items_[i];
-    if (i != own && item.current_gain && controller_[item.branch] == q.branch) {
-      item_changes_[static_cast<std::size_t>(i)] = lane_value(i) * relative;
-    }
-  }
-  b.assign(static_cast<std::size_t>(n) + 1, Cx(0.0, 0.0));
-  const EliminationPattern& pt = pattern_;
-  for (int i = 1; i <= n; ++i) {
-    for (int k = pt.row_start[i]; k < pt.row_start[i + 1]; ++k) {
-      const int column = pt.slot_column[k];
-      Cx dy(0.0, 0.0);
-      for (int t = pt.term_start[k]; t < pt.term_start[k + 1]; ++t) {
-        const int code = pt.terms[t];
-        const Cx d = item_changes_[static_cast<std::size_t>(code % MAX_ITEMS)];
-        dy += code >= MAX_ITEMS ? -d : d;
-      }
-      if (dy.real() == 0.0 && dy.imag() == 0.0) continue;
-      if (column <= n) {
-        b[static_cast<std::size_t>(i)] -= dy * x[column];
-      } else {
-        b[static_cast<std::size_t>(i)] += dy;  // the sources' column
-      }
-    }
+    if (i != own && item.current_gain && controller_[item.branch] == q.branch) add(i);
   }
   return true;
 }

@@ -205,8 +205,8 @@ class NodalEquations {
     bool possible;  // false: a line's member, or a branch that does not take part
     double value;
   };
-  // ds/dp - (dY/dp) x of part q in lane l into b (by place), from item_changes_ set for it;
-  // false where the part cannot be differentiated.
+  // ds/dp - (dY/dp) x of part q in lane l into b (by place); false where the part cannot be
+  // differentiated.
   bool part_right_side(int l, double f, const Part& q, const Cx* x, std::vector<Cx>& b);
   Cx result(int l, int block, int u) const;
   Cx* block(int l, int b) {
@@ -226,7 +226,11 @@ class NodalEquations {
   bool want_derivative_ = false;
   std::vector<std::vector<std::pair<int, Cx>>> excitations_;  // (equation by place, value)
   std::vector<Part> parts_;
-  std::vector<Cx> item_changes_;  // dy/dp of every item for one part, zero elsewhere
+  struct ItemSlot {  // where an item's value is added into the matrix
+    int row, column;
+    bool negative;
+  };
+  std::vector<std::vector<ItemSlot>> item_slots_;  // by item, made with the first part
   int blocks_ = 0;
   std::vector<Cx> results_;
   std::vector<Cx> scratch_;      // a right-hand side

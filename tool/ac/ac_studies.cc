@@ -265,7 +265,8 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
     }
   };
   // The worst case's signs: each level's derivative by each part's value from the nominal
-  // solve, one more substitution per part; the measures' (and a parameter's) from the ends.
+  // solve, one more substitution per part; the other measures' (and a parameter's, and those of
+  // currents and impedances) from the ends.
   const SensitivityTable sensitivities = [&](const std::vector<StudyPart>& varied) {
     const std::size_t quantities = worst_case_quantities(shape);
     std::vector<double> table(varied.size() * quantities, NAN);
@@ -290,6 +291,26 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
           table[i * quantities + k * probes + p] =
               20.0 / std::numbers::ln10 * (dv / v.value).real();
         }
+      }
+    }
+    // The measures that are a level or phase at their frequency, where a peak's or null's own
+    // shift changes nothing to first order: solved there once more.
+    for (std::size_t m = 0; m < nominal_rows.size(); ++m) {
+      const MeasureRow& row = nominal_rows[m];
+      const bool phase = row.measure.rfind("phase@", 0) == 0;
+      const bool level =
+          row.measure.rfind("gain@", 0) == 0 || row.measure == "peak" || row.measure == "min";
+      const auto probe = std::find_if(in.probes.begin(), in.probes.end(),
+                                      [&](const Probe& p) { return p.text == row.probe; });
+      if (!(phase || level) || !row.frequency || probe == in.probes.end()) continue;
+      const auto p = static_cast<std::size_t>(probe - in.probes.begin());
+      std::vector<ProbeValue> at;
+      w->engine->solve({*row.frequency}, at);
+      if (!at[p].ok || std::abs(at[p].value) == 0.0) continue;
+      for (std::size_t i = 0; i < varied.size(); ++i) {
+        const std::complex<double> r = w->engine->part_derivatives()[i * probes + p] / at[p].value;
+        table[i * quantities + probes * count + m] =
+            phase ? 180.0 / std::numbers::pi * r.imag() : 20.0 / std::numbers::ln10 * r.real();
       }
     }
     return table;

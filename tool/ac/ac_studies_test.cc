@@ -310,6 +310,29 @@ TEST(AcStudies, WorstCaseOfADividerIsItsHandSolvedCorners) {
     EXPECT_GE(std::stod(f[at[1]]), low - 1e-12) << hz;
     EXPECT_LE(std::stod(f[at[2]]), high + 1e-12) << hz;
   }
+
+  // Level and phase at 10 kHz: their signs from the derivatives too, so that only the corners
+  // are solved (two for the levels, two for the phase: R1, R2 and C1 all high, all low).
+  const ToolRun at10k =
+      run_tool({"ac", dir.path("div.cir"), "--tolerance", "R*=5%,C1=10%", "--worst-case", "--runs",
+                "200", "--measure", "gain@10k", "-o", dir.path("page.html")});
+  ASSERT_EQ(at10k.status, 0) << at10k.err;
+  const std::vector<std::string> rows = lines_of(at10k.out);
+  ASSERT_EQ(rows.size(), 3u);
+  const auto corners = [&](const std::string& row) {
+    std::vector<std::string> f;
+    std::istringstream columns(row);
+    for (std::string field; std::getline(columns, field, ',');) f.push_back(field);
+    return std::pair{std::stod(f.at(11)), std::stod(f.at(12))};
+  };
+  const auto phase = [](double r1, double r2, double c) {
+    return -std::atan(2.0 * PI * 1e4 * r1 * c / (1.0 + r1 / r2)) * 180.0 / PI;
+  };
+  EXPECT_NEAR(corners(rows[1]).first, level(1e4, 1050.0, 2850.0, 11e-9), 1e-9);
+  EXPECT_NEAR(corners(rows[1]).second, level(1e4, 950.0, 3150.0, 9e-9), 1e-9);
+  EXPECT_NEAR(corners(rows[2]).first, phase(1050.0, 3150.0, 11e-9), 1e-9);
+  EXPECT_NEAR(corners(rows[2]).second, phase(950.0, 2850.0, 9e-9), 1e-9);
+  EXPECT_NE(read_file(dir.path("page.html")).find(">4 solves of the corners"), std::string::npos);
 }
 
 TEST(AcStudies, EnvelopeWithoutMeasures) {
