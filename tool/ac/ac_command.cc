@@ -162,6 +162,11 @@ std::vector<MeasureRequest> typed_measures(const AcOptions& o, const AcCircuit& 
     }
     requests.push_back(r);
   }
+  // all gives none of an impedance: the sweep would stand where the measures were asked for.
+  if (!o.measures.empty() && requests.empty()) {
+    throw UsageError("--measure all takes no measure of an impedance probe: name one, as peak:" +
+                     probes.front().text);
+  }
   return requests;
 }
 

@@ -456,6 +456,18 @@ TEST(AcCommand, RefusesWhatDoesNotExist) {
   }
 }
 
+// all gives no measure of an impedance probe: it is refused rather than the sweep given where
+// measures were asked for.
+TEST(AcCommand, AllOfAnImpedanceProbeIsRefused) {
+  TempFolder dir;
+  write_file(dir.path("n.cir"), "rc\nV1 in 0 ac 1\nR1 in out 1k\nC1 out 0 1u\n.end\n");
+  const ToolRun r = run_tool(
+      {"ac", dir.path("n.cir"), "--sweep", "list 1k", "--probe", "zin(V1)", "--measure", "all"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("name one, as peak:zin(V1)"), std::string::npos) << r.err;
+}
+
 // A netlist folded to fit says so, fold by fold, as cirqtool import does; a probed node is
 // never folded away.
 TEST(AcCommand, FoldsMadeToFitAreWarnings) {
@@ -745,6 +757,17 @@ TEST(AcMeasures, IntegratorUnityGainAndThreePoleMargins) {
   EXPECT_NEAR(loop.at("pm"), pm, 1e-7 * pm);
   const double gm = -20.0 * std::log10(5.0 / 8.0);
   EXPECT_NEAR(loop.at("gm"), gm, 1e-7 * std::fabs(gm));
+  // The same loop with its sign turned round, -K / (1 + j f / f1)^3: its phase starts at +180
+  // degrees and is 180 - 3 atan x at the unity-gain point, so the margin is -3 atan x (a loop
+  // that oscillates), not 360 - 3 atan x.
+  const auto inverted =
+      measures(dir,
+               "loop\nV1 in 0 ac 5\nR1 in 1 1k\nC1 1 0 159.15494309189535n\nE1 2 0 1 0 -1\n"
+               "R2 2 3 1k\nC2 3 0 159.15494309189535n\nE2 4 0 3 0 1\nR3 4 5 1k\n"
+               "C3 5 0 159.15494309189535n\n.end\n",
+               {"--sweep", "dec 4 10 100k", "--probe", "v(5)", "--measure", "pm"});
+  const double turned = -3.0 * std::atan(x) * 180.0 / PI;
+  EXPECT_NEAR(inverted.at("pm"), turned, 1e-7 * std::fabs(turned));
 }
 
 // A first-order all-pass, the low-pass node less the high-pass node of the same RC:

@@ -217,8 +217,7 @@ std::vector<MeasureRow> take_measure(const MeasureRequest& m, AcEngine& engine,
     if (base == "delay") {
       row(m.name, ok ? std::optional<double>(group_delay(v)) : std::nullopt, "s", m.frequency);
     } else {
-      row(m.name, ok ? std::optional<double>(level_db(v.value)) : std::nullopt, "dB",
-          m.frequency);
+      row(m.name, ok ? std::optional<double>(level_db(v.value)) : std::nullopt, "dB", m.frequency);
       row("phase" + at,
           ok ? std::optional<double>(unwrapped_at(c, phases, m.frequency)) : std::nullopt, "deg",
           m.frequency);
@@ -250,8 +249,12 @@ std::vector<MeasureRow> take_measure(const MeasureRequest& m, AcEngine& engine,
     row("ugf", u, "Hz", u);
   } else if (base == "pm") {
     const auto u = unity_gain(c);
-    row("pm", u ? std::optional<double>(180.0 + unwrapped_at(c, phases, *u)) : std::nullopt, "deg",
-        u);
+    // Within one turn either side of zero: a loop whose phase starts at +180 degrees (a sign
+    // turned round) has its margin as far below zero as the unwrapped figure lies above 180.
+    row("pm",
+        u ? std::optional<double>(std::remainder(180.0 + unwrapped_at(c, phases, *u), 360.0))
+          : std::nullopt,
+        "deg", u);
   } else if (base == "gm") {
     // Where the unwrapped phase crosses -180 degrees.
     const auto of = [&](double x, double near) -> std::optional<double> {
