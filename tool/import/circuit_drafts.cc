@@ -34,6 +34,12 @@ Refusal couple_windings(const std::vector<NetlistElement>& el,
       }
       if (el[found->second].value <= 0.0)
         return at(k, "a transformer's windings need positive inductances");
+      // SPICE divides such a winding's own inductance by m but not its mutual one.
+      if (el[found->second].multiplier != 1.0) {
+        return at(k, k.name + " couples " + l +
+                         ", which has m=: SPICE divides its own inductance by m " +
+                         "but not the coupling's; write the winding's inductance instead");
+      }
     }
     // A negative coupling is the secondary turned round (when laid down).
     const double m = std::fabs(k.value);

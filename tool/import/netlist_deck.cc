@@ -289,6 +289,11 @@ class Flattener {
     for (const Assignment& a : s.defaults) scope.define(a.name, a.expression, s.place);
     try {
       for (const Assignment& a : assignments_of(card.text, head.size())) {
+        // SPICE takes m= of an instance as that many instances in parallel, not a parameter.
+        if (lower(a.name) == "m") {
+          return refuse("m= on the instance " + card.fields[0] +
+                        " (so many in parallel) is not read: repeat the instance instead");
+        }
         scope.set_value(a.name, evaluate_assignment(a.expression, *context.scope));
       }
     } catch (const ExpressionError& e) {

@@ -112,12 +112,16 @@ class CardReader {
       case 'G':
         e_.sense_plus = node(3);
         e_.sense_minus = node(4);
-        if (count(6, "E n+ n- nc+ nc- GAIN")) number(5, e_.value, "the gain");
+        if (count(6, e_.kind == 'E' ? "E n+ n- nc+ nc- GAIN" : "G n+ n- nc+ nc- GAIN")) {
+          number(5, e_.value, "the gain");
+        }
         break;
       case 'F':
       case 'H':
         e_.control = context_.element(field(3));
-        if (count(5, "F n+ n- VNAME GAIN")) number(4, e_.value, "the gain");
+        if (count(5, e_.kind == 'F' ? "F n+ n- VNAME GAIN" : "H n+ n- VNAME GAIN")) {
+          number(4, e_.value, "the gain");
+        }
         break;
       default:
         fail(refusal(e_.kind));
@@ -251,6 +255,7 @@ class CardReader {
       fail("m=" + std::to_string(multiplier) + " needs a positive number of elements in parallel");
       return;
     }
+    e_.multiplier = multiplier;
     e_.value = e_.kind == 'C' ? e_.value * multiplier : e_.value / multiplier;
     if (e_.value == 0.0) fail(a_what + " of 0 cannot be imported");
   }

@@ -23,6 +23,7 @@ struct NetlistElement {
   double phase = 0.0;            // an AC source's phase in degrees
   bool ac = false;               // a source with an ac part (else its dc value)
   double port_resistance = 0.0;  // V with portnum: its z0 in series (0: none)
+  double multiplier = 1.0;       // R, L, C: m=, the elements in parallel (in value already)
   std::string used_by;           // where a subcircuit's element is used, for messages
 };
 

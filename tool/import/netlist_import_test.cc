@@ -252,10 +252,20 @@ TEST(NetlistImport, RefusedWithTheLineAndWhy) {
       {"t\nL1 1 0 1m\nL2 2 0 1m\nL3 3 0 1m\nK1 L1 L2 0.9\nK2 L2 L3 0.9\n", 6,
        "L2 is coupled twice: only pairs of windings make a CIRQ transformer"},
       {"t\nL1 1 0 1m\nK1 L1 R2 0.9\n", 3, "K1 couples R2, which is no inductor of the netlist"},
+      // SPICE divides a coupled winding's own inductance by m, not its mutual one: no CIRQ
+      // transformer.
+      {"t\nL1 1 0 1m m=2\nL2 2 0 4m\nK1 L1 L2 0.95\n", 4,
+       "K1 couples L1, which has m=: SPICE divides its own inductance by m but not the coupling's; write the "
+       "winding's inductance instead"},
+      // m= on an instance is so many instances in parallel, not a parameter of the subcircuit.
+      {"t\n.subckt rr a b\nR1 a b 1k\n.ends\nX1 1 2 rr m=2\nR2 2 0 1k\n", 5,
+       "m= on the instance X1 (so many in parallel) is not read: repeat the instance instead"},
       {"t\nR1 1 0 1\nF1 2 0 R1 2\n", 3,
        "F1 senses the current in R1, which is no voltage source of the netlist"},
       {"t\nE1 2 0 poly(1) 1 0 0 1\n", 2, "polynomial sources are not supported"},
       {"t\nE1 2 0 1 1 2\n", 2, "E1 senses a node against itself"},
+      {"t\nR1 1 0 1k\nG1 0 2 1 0 1m m=3\n", 3,
+       "too many fields: the subset takes G n+ n- nc+ nc- GAIN"},
       {"t\n+ 1k\n", 2, "a continuation line with no card before it"},
       {"t\nR1 1 0 1\nr1 2 0 1\n", 3, "a second element named R1"},
       {"t\n.func f(x) {2*x}\n", 2, "the card .func is outside the subset CIRQ can import"},
@@ -314,8 +324,9 @@ TEST(NetlistImport, PerformanceNetlistsSolveAsTheirBranchLists) {
 TEST(NetlistImport, ImportExportImportGivesTheSameCircuit) {
   // Every element, and the series and parallel pairs, through cirqtool spice and back: limits
   // two nodes and three branches short of the netlist fold R10-L10, R12-C12 and R11 || C11.
-  const std::string text = std::string(EVERY_ELEMENT).substr(0, std::string(EVERY_ELEMENT).find(".end")) +
-                           "R10 6 m 10\nL10 m 7 1m\nR11 7 0 1k\nC11 7 0 1n\nR12 7 n 5\nC12 n 0 1u\n.end\n";
+  const std::string text =
+      std::string(EVERY_ELEMENT).substr(0, std::string(EVERY_ELEMENT).find(".end")) +
+      "R10 6 m 10\nL10 m 7 1m\nR11 7 0 1k\nC11 7 0 1n\nR12 7 n 5\nC12 n 0 1u\n.end\n";
   const NetlistImport whole = imported(text);
   ImportOptions fit;
   fit.node_limit = static_cast<int>(whole.nodes.size()) - 3;
