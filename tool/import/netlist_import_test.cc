@@ -266,6 +266,11 @@ TEST(NetlistImport, RefusedWithTheLineAndWhy) {
       {"t\nE1 2 0 1 1 2\n", 2, "E1 senses a node against itself"},
       {"t\nR1 1 0 1k\nG1 0 2 1 0 1m m=3\n", 3,
        "too many fields: the subset takes G n+ n- nc+ nc- GAIN"},
+      // A comparison is not read: said where it stands, not as a bracket missing.
+      {"t\n.param p={1<2 ? 1k : 2k}\nR1 1 0 {p}\n", 3,
+       "the resistance {p}: \"{1<2 ? 1k : 2k}\" cannot be read at \"<2 ? 1k : 2k}\" (the import reads + - * / "
+       "^, brackets and functions)"},
+      {"t\nR1 1 0 {(1k}\n", 2, "the resistance {(1k}: \"(1k\" lacks a ')'"},
       {"t\n+ 1k\n", 2, "a continuation line with no card before it"},
       {"t\nR1 1 0 1\nr1 2 0 1\n", 3, "a second element named R1"},
       {"t\n.func f(x) {2*x}\n", 2, "the card .func is outside the subset CIRQ can import"},

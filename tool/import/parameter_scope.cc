@@ -186,8 +186,17 @@ class ExpressionReader {
   }
   double closed(char close) {
     const double v = sum();
-    if (!take(close))
+    if (!take(close)) {
+      skip_blanks();
+      // What stands where the bracket belongs: the end, or what the import does not read
+      // (comparisons, a ? b : c, && ||).
+      if (at_ < text_.size()) {
+        throw ExpressionError{"\"" + std::string(text_) + "\" cannot be read at \"" +
+                              std::string(text_.substr(at_)) +
+                              "\" (the import reads + - * / ^, brackets and functions)"};
+      }
       throw ExpressionError{"\"" + std::string(text_) + "\" lacks a '" + close + "'"};
+    }
     return v;
   }
   double function(const std::string& name) {
