@@ -193,20 +193,11 @@ std::vector<VariableElement> variable_elements(const AcCircuit& circuit) {
   return out;
 }
 
-bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
-                      const std::vector<MeasureRow>& nominal_rows,
-                      std::optional<ToleranceStudy>& study, std::ostream& err) {
-  StudyShape shape{in.f, {}, {}};
-  for (const Probe& p : in.probes) shape.probes.push_back(p.text);
-  for (const MeasureRow& r : nominal_rows) shape.measures.push_back({r.measure, r.probe, r.unit});
-  for (const std::string* path :
-       {&request.envelope_path, &request.histograms_path, &request.keep_runs_path}) {
-    if (!path->empty() && kind_of_file(*path) != CirqFileKind::Unknown) {
-      throw UsageError("will not write over CIRQ's own file " + *path);
-    }
-  }
-  // The elements, and the members and parameters that an entry names in full (a glob such as
-  // R* means the circuit's own elements).
+// The elements a tolerance may name, and the members and parameters that an entry names in
+// full (a glob such as R* means the circuit's own elements); every element a pattern names must
+// be one the study can vary.
+std::vector<VariableElement> toleranced_elements(const StudyRequest& request,
+                                                 const AcStudyCircuit& in) {
   std::vector<VariableElement> variable = variable_elements(in.circuit);
   for (const ToleranceEntry& t : request.tolerances) {
     const std::string name = upper(t.pattern);
@@ -220,12 +211,100 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
       variable.push_back({name, 0, false, p->second, true});
     }
   }
-  // Every element a pattern names must be one the study can vary.
   for (const auto& [name, e] : in.circuit.elements) {
     for (const ToleranceEntry& t : request.tolerances) {
       if (glob_match(t.pattern, name)) places_of({name}, in, "--tolerance");
     }
   }
+  return variable;
+}
+
+// The worst case's signs: each level's derivative by each part's value from the nominal solve,
+// one more substitution per part; the other measures' (and a parameter's, and those of currents
+// and impedances) from the ends.
+std::vector<double> level_sensitivities(const AcStudyCircuit& in,
+                                        const std::vector<VariableElement>& places,
+                                        const StudyShape& shape,
+                                        const std::vector<MeasureRow>& nominal_rows,
+                                        const std::vector<StudyPart>& varied) {
+  const std::size_t count = in.f.size();
+  const std::size_t quantities = worst_case_quantities(shape);
+  std::vector<double> table(varied.size() * quantities, NAN);
+  const auto w = worker_for(in, !in.requests.empty());
+  std::vector<AcEngine::Part> engine_parts;
+  std::vector<double> nominal;
+  for (std::size_t i = 0; i < varied.size(); ++i) {
+    engine_parts.push_back(
+        {places[i].parameter ? 0 : places[i].branch, places[i].second, varied[i].nominal});
+    nominal.push_back(varied[i].nominal);
+  }
+  w->engine->set_parts(engine_parts);
+  solve_with(*w, in, places, nominal);
+  const std::vector<std::complex<double>>& d = w->engine->part_derivatives();
+  const std::size_t probes = in.probes.size();
+  for (std::size_t i = 0; i < varied.size(); ++i) {
+    for (std::size_t p = 0; p < probes; ++p) {
+      for (std::size_t k = 0; k < count; ++k) {
+        const ProbeValue& v = w->values[p * count + k];
+        const std::complex<double> dv = d[(i * probes + p) * count + k];
+        if (!v.ok || std::abs(v.value) == 0.0) continue;
+        table[i * quantities + k * probes + p] = 20.0 / std::numbers::ln10 * (dv / v.value).real();
+      }
+    }
+  }
+  // The measures that are a level or phase at their frequency, where a peak's or null's own
+  // shift changes nothing to first order: solved there once more.
+  for (std::size_t m = 0; m < nominal_rows.size(); ++m) {
+    const MeasureRow& row = nominal_rows[m];
+    const bool phase = row.measure.rfind("phase@", 0) == 0;
+    const bool level =
+        row.measure.rfind("gain@", 0) == 0 || row.measure == "peak" || row.measure == "min";
+    const auto probe = std::find_if(in.probes.begin(), in.probes.end(),
+                                    [&](const Probe& p) { return p.text == row.probe; });
+    if (!(phase || level) || !row.frequency || probe == in.probes.end()) continue;
+    const auto p = static_cast<std::size_t>(probe - in.probes.begin());
+    std::vector<ProbeValue> at;
+    w->engine->solve({*row.frequency}, at);
+    if (!at[p].ok || std::abs(at[p].value) == 0.0) continue;
+    for (std::size_t i = 0; i < varied.size(); ++i) {
+      const std::complex<double> r = w->engine->part_derivatives()[i * probes + p] / at[p].value;
+      table[i * quantities + probes * count + m] =
+          phase ? 180.0 / std::numbers::pi * r.imag() : 20.0 / std::numbers::ln10 * r.real();
+    }
+  }
+  return table;
+}
+
+// The study's own files: the envelope, the histograms and the runs kept.
+bool write_study_files(const StudyRequest& request, const ToleranceStudy& study,
+                       const std::string& kept, std::ostream& err) {
+  bool written = true;
+  if (!request.envelope_path.empty()) {
+    written = write_tool_output(request.envelope_path, study.envelope_csv(), err, err) && written;
+  }
+  if (!request.histograms_path.empty()) {
+    written =
+        write_tool_output(request.histograms_path, study.histogram_svg(), err, err) && written;
+  }
+  if (!request.keep_runs_path.empty()) {
+    written = write_tool_output(request.keep_runs_path, kept, err, err) && written;
+  }
+  return written;
+}
+
+bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
+                      const std::vector<MeasureRow>& nominal_rows,
+                      std::optional<ToleranceStudy>& study, std::ostream& err) {
+  StudyShape shape{in.f, {}, {}};
+  for (const Probe& p : in.probes) shape.probes.push_back(p.text);
+  for (const MeasureRow& r : nominal_rows) shape.measures.push_back({r.measure, r.probe, r.unit});
+  for (const std::string* path :
+       {&request.envelope_path, &request.histograms_path, &request.keep_runs_path}) {
+    if (!path->empty() && kind_of_file(*path) != CirqFileKind::Unknown) {
+      throw UsageError("will not write over CIRQ's own file " + *path);
+    }
+  }
+  std::vector<VariableElement> variable = toleranced_elements(request, in);
 
   // The parts come in the order of the elements handed over: the same resolution here gives
   // the place of each value the solve receives.
@@ -264,74 +343,15 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
       }
     }
   };
-  // The worst case's signs: each level's derivative by each part's value from the nominal
-  // solve, one more substitution per part; the other measures' (and a parameter's, and those of
-  // currents and impedances) from the ends.
   const SensitivityTable sensitivities = [&](const std::vector<StudyPart>& varied) {
-    const std::size_t quantities = worst_case_quantities(shape);
-    std::vector<double> table(varied.size() * quantities, NAN);
-    const auto w = worker_for(in, !in.requests.empty());
-    std::vector<AcEngine::Part> engine_parts;
-    std::vector<double> nominal;
-    for (std::size_t i = 0; i < varied.size(); ++i) {
-      engine_parts.push_back(
-          {places[i].parameter ? 0 : places[i].branch, places[i].second, varied[i].nominal});
-      nominal.push_back(varied[i].nominal);
-    }
-    w->engine->set_parts(engine_parts);
-    solve_with(*w, in, places, nominal);
-    const std::vector<std::complex<double>>& d = w->engine->part_derivatives();
-    const std::size_t probes = in.probes.size();
-    for (std::size_t i = 0; i < varied.size(); ++i) {
-      for (std::size_t p = 0; p < probes; ++p) {
-        for (std::size_t k = 0; k < count; ++k) {
-          const ProbeValue& v = w->values[p * count + k];
-          const std::complex<double> dv = d[(i * probes + p) * count + k];
-          if (!v.ok || std::abs(v.value) == 0.0) continue;
-          table[i * quantities + k * probes + p] =
-              20.0 / std::numbers::ln10 * (dv / v.value).real();
-        }
-      }
-    }
-    // The measures that are a level or phase at their frequency, where a peak's or null's own
-    // shift changes nothing to first order: solved there once more.
-    for (std::size_t m = 0; m < nominal_rows.size(); ++m) {
-      const MeasureRow& row = nominal_rows[m];
-      const bool phase = row.measure.rfind("phase@", 0) == 0;
-      const bool level =
-          row.measure.rfind("gain@", 0) == 0 || row.measure == "peak" || row.measure == "min";
-      const auto probe = std::find_if(in.probes.begin(), in.probes.end(),
-                                      [&](const Probe& p) { return p.text == row.probe; });
-      if (!(phase || level) || !row.frequency || probe == in.probes.end()) continue;
-      const auto p = static_cast<std::size_t>(probe - in.probes.begin());
-      std::vector<ProbeValue> at;
-      w->engine->solve({*row.frequency}, at);
-      if (!at[p].ok || std::abs(at[p].value) == 0.0) continue;
-      for (std::size_t i = 0; i < varied.size(); ++i) {
-        const std::complex<double> r = w->engine->part_derivatives()[i * probes + p] / at[p].value;
-        table[i * quantities + probes * count + m] =
-            phase ? 180.0 / std::numbers::pi * r.imag() : 20.0 / std::numbers::ln10 * r.real();
-      }
-    }
-    return table;
+    return level_sensitivities(in, places, shape, nominal_rows, varied);
   };
   std::string kept;
   const std::string problem = run_tolerance_study(
       request, named_values(variable), shape, solve,
       [&](std::string_view text) { kept.append(text); }, study, sensitivities);
   if (!problem.empty()) throw UsageError(problem);
-  bool written = true;
-  if (!request.envelope_path.empty()) {
-    written = write_tool_output(request.envelope_path, study->envelope_csv(), err, err) && written;
-  }
-  if (!request.histograms_path.empty()) {
-    written =
-        write_tool_output(request.histograms_path, study->histogram_svg(), err, err) && written;
-  }
-  if (!request.keep_runs_path.empty()) {
-    written = write_tool_output(request.keep_runs_path, kept, err, err) && written;
-  }
-  return written;
+  return write_study_files(request, *study, kept, err);
 }
 
 std::string tolerance_svg(const ToleranceStudy& study, const AcStudyCircuit& in,
