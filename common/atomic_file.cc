@@ -83,8 +83,9 @@ int AtomicFile::put_in_place() {
 
 AtomicFile::Outcome AtomicFile::commit() {
   if (handle_ < 0) return {false, error_ != 0 ? error_ : EBADF};
+  const bool durable = durability_ == Durability::survives_power_loss;
   int e = error_;
-  if (e == 0) e = files_.sync(handle_);
+  if (e == 0 && durable) e = files_.sync(handle_);
   const int closed = files_.close(handle_);
   handle_ = -1;
   if (e == 0) e = closed;
@@ -93,7 +94,7 @@ AtomicFile::Outcome AtomicFile::commit() {
     discard();
     return {false, e};
   }
-  return {true, files_.sync_folder(folder_of(target_))};
+  return {true, durable ? files_.sync_folder(folder_of(target_)) : 0};
 }
 
 std::string unconfirmed_write_warning(int error) {

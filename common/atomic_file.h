@@ -11,7 +11,13 @@ class FileSystem;
 
 class AtomicFile {
  public:
-  explicit AtomicFile(FileSystem& files) : files_(files) {}
+  // Whether commit waits until the content and the new name are on the disk, so that they
+  // survive a power loss (CIRQ's circuits and solutions), or leaves that to the system (an
+  // output made again from its inputs by running the command again). Either way the file is
+  // replaced whole or not at all.
+  enum class Durability { survives_power_loss, regenerable };
+  explicit AtomicFile(FileSystem& files, Durability durability = Durability::survives_power_loss)
+      : files_(files), durability_(durability) {}
   ~AtomicFile();  // removes the temporary file unless committed
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -26,17 +32,19 @@ class AtomicFile {
     bool written = false;  // the file has its name and its whole new content
     int error = 0;         // the first failure (with written: the folder could not be synced)
   };
-  // Puts the content on the disk, closes the temporary file and gives it the target's name: a
-  // new file appears only if none of that name exists meanwhile (must_not_exist); otherwise the
-  // old file is replaced, and the new one takes over its permission bits. Then the folder is
-  // synced, so that the new name survives a power loss. Unless written, the target is as it was
-  // and no temporary file is left.
+  // Puts the content on the disk (unless regenerable), closes the temporary file and gives it
+  // the target's name: a new file appears only if none of that name exists meanwhile
+  // (must_not_exist); otherwise the old file is replaced, and the new one takes over its
+  // permission bits. Then the folder is synced (unless regenerable), so that the new name
+  // survives a power loss. Unless written, the target is as it was and no temporary file is
+  // left.
   Outcome commit();
 
  private:
   void discard();
   int put_in_place();
   FileSystem& files_;
+  Durability durability_;
   std::string target_;
   std::string temp_;
   int handle_ = -1;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "common/system_file_system.h"
+#include "tests/support/memory_file_system.h"
 #include "tests/session_fixture.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +63,26 @@ TEST_F(AtomicFileTest, AbandonedWriteLeavesTheOldFile) {
     chmod("ro", 0555);
     AtomicFile ro(disk);
     EXPECT_EQ(ro.open("ro/D.TXT", true), EACCES);
+  }
+}
+
+// A circuit or solution waits for the disk before and after it takes its name; an output that
+// is made again by running its command again does neither, and is still replaced whole.
+TEST(AtomicFileDurability, OnlyDurableFilesWaitForTheDisk) {
+  for (const auto durability :
+       {AtomicFile::Durability::survives_power_loss, AtomicFile::Durability::regenerable}) {
+    MemoryFileSystem memory;
+    memory.log_operations(true);
+    AtomicFile f(memory, durability);
+    ASSERT_EQ(f.open("OUT.TXT", false), 0);
+    f.write("new");
+    const AtomicFile::Outcome outcome = f.commit();
+    EXPECT_TRUE(outcome.written);
+    EXPECT_EQ(outcome.error, 0);
+    EXPECT_EQ(memory.content("OUT.TXT"), "new");
+    int syncs = 0;
+    for (const std::string& op : memory.operations()) syncs += op.rfind("sync", 0) == 0;
+    EXPECT_EQ(syncs, durability == AtomicFile::Durability::regenerable ? 0 : 2);
   }
 }
 

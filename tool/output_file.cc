@@ -11,7 +11,7 @@
 OutputFile::OutputFile(FileSystem& files, const std::string& path) : files_(files) {
   FileStatus target;
   if (files.status(path, target) != 0 || target.regular || target.folder) {
-    file_ = std::make_unique<AtomicFile>(files);
+    file_ = std::make_unique<AtomicFile>(files, AtomicFile::Durability::regenerable);
     error_ = file_->open(path, false);
     return;
   }

@@ -17,6 +17,7 @@ class FileSystem;
 // folder (a device, a named pipe, a terminal, or a symbolic link to one) is written into as it
 // stands; anything else is replaced whole or not at all, through a temporary file beside it
 // (beside the file a symbolic link leads to, so that the link stays a link), once finished.
+// An output is made again by running its command again: finish does not wait for the disk.
 class OutputFile {
  public:
   OutputFile(FileSystem& files, const std::string& path);
