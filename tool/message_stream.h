@@ -5,12 +5,15 @@
 
 #include <ostream>
 #include <streambuf>
+#include <string>
 
 // Passes everything written to it on to the target with its control characters escaped
-// (escaped_text); line ends pass as they are.
+// (escaped_text); line ends pass as they are. A message goes on a line at a time, in one write
+// to an unbuffered target, and what is left of a line at a flush or at the end.
 class MessageStream : public std::ostream {
  public:
   explicit MessageStream(std::ostream& target);
+  ~MessageStream() override;
 
  private:
   class Escaper : public std::streambuf {
@@ -24,6 +27,7 @@ class MessageStream : public std::ostream {
 
    private:
     std::ostream& target_;
+    std::string pending_;  // the line begun
   };
   Escaper escaper_;
 };
