@@ -33,6 +33,7 @@ int AtomicFile::open(const std::string& path, bool must_not_exist) {
   discard();
   must_not_exist_ = must_not_exist;
   error_ = 0;
+  written_ = reserved_ = 0;
   // A symbolic link stays one: the file it leads to is replaced, in that file's own folder (where
   // the rename can take place), and a link to nothing makes its file there.
   if (const int e = files_.resolve_links(path, target_); e != 0) return e;
@@ -54,7 +55,16 @@ int AtomicFile::open(const std::string& path, bool must_not_exist) {
 
 void AtomicFile::write(std::string_view bytes) {
   if (handle_ < 0 || error_ != 0) return;
+  // Beyond a megabyte the room is set aside ahead, twice what the file will then hold (a hint:
+  // its failure costs nothing but the time it saves).
+  constexpr std::size_t RESERVE_FROM = 1u << 20;
+  const std::size_t size = written_ + bytes.size();
+  if (size > reserved_ && size > RESERVE_FROM) {
+    reserved_ = 2 * size;
+    files_.reserve(handle_, reserved_);
+  }
   error_ = write_all(files_, handle_, bytes.data(), bytes.size());
+  written_ = size;
 }
 
 int AtomicFile::put_in_place() {
@@ -85,6 +95,7 @@ AtomicFile::Outcome AtomicFile::commit() {
   if (handle_ < 0) return {false, error_ != 0 ? error_ : EBADF};
   const bool durable = durability_ == Durability::survives_power_loss;
   int e = error_;
+  if (e == 0 && reserved_ > 0) files_.release_reserve(handle_);  // unused room, if any, lost
   if (e == 0 && durable) e = files_.sync(handle_);
   const int closed = files_.close(handle_);
   handle_ = -1;

@@ -50,6 +50,8 @@ class AtomicFile {
   int handle_ = -1;
   int error_ = 0;
   bool must_not_exist_ = false;
+  std::size_t written_ = 0;
+  std::size_t reserved_ = 0;  // room set aside on the disk
 };
 
 // Opens, writes and commits path in one go: 0 once the file has its name and its whole content,

@@ -66,6 +66,20 @@ TEST_F(AtomicFileTest, AbandonedWriteLeavesTheOldFile) {
   }
 }
 
+// A large file has its room set aside as it grows, and what it did not use is let go.
+TEST_F(AtomicFileTest, ALargeFileKeepsNoRoomBeyondItsEnd) {
+  const std::string content(3'000'001, '7');
+  AtomicFile f(disk, AtomicFile::Durability::regenerable);
+  ASSERT_EQ(f.open("BIG.TXT", false), 0);
+  for (std::size_t at = 0; at < content.size(); at += 90'000) f.write(content.substr(at, 90'000));
+  ASSERT_TRUE(committed(f));
+  EXPECT_EQ(file("BIG.TXT"), content);
+  struct stat st {};
+  ASSERT_EQ(stat("BIG.TXT", &st), 0);
+  EXPECT_EQ(st.st_size, 3'000'001);
+  EXPECT_LT(static_cast<long long>(st.st_blocks) * 512, 3'000'001 + 65'536);
+}
+
 // A circuit or solution waits for the disk before and after it takes its name; an output that
 // is made again by running its command again does neither, and is still replaced whole.
 TEST(AtomicFileDurability, OnlyDurableFilesWaitForTheDisk) {

@@ -55,6 +55,12 @@ class FileSystem {
   virtual int remove(const std::string& path) = 0;
   // Puts the folder's list of names on the disk (a rename survives a power loss only after it).
   virtual int sync_folder(const std::string& path) = 0;
+  // Sets room aside on the disk for the file to grow to size bytes, its length unchanged, and
+  // lets go of what its writing left unused: a file system that allocates blocks only when a
+  // file is written out would otherwise write a large file out at once when it replaces
+  // another. A hint: a file system without it does nothing.
+  virtual int reserve(int /*handle*/, std::size_t /*size*/) { return 0; }
+  virtual int release_reserve(int /*handle*/) { return 0; }
 };
 
 // The folder a path names its file in ("." for a bare name).

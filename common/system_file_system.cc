@@ -129,6 +129,17 @@ int SystemFileSystem::sync_folder(const std::string& path) {
   return e;
 }
 
+int SystemFileSystem::reserve(int handle, std::size_t size) {
+  return result(::fallocate(handle, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)));
+}
+
+int SystemFileSystem::release_reserve(int handle) {
+  // Setting the length it has trims what lies beyond it.
+  struct stat st {};
+  if (::fstat(handle, &st) != 0) return errno;
+  return result(::ftruncate(handle, st.st_size));
+}
+
 void SystemFileSystem::forget_if_temporary(const std::string& path) {
   if (temporary_.empty() || path != temporary_) return;
   forget_temporary_file();

@@ -24,6 +24,8 @@ class SystemFileSystem : public FileSystem {
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
   int sync_folder(const std::string& path) override;
+  int reserve(int handle, std::size_t size) override;
+  int release_reserve(int handle) override;
 
  private:
   void forget_if_temporary(const std::string& path);
