@@ -49,8 +49,8 @@ void BM_AcSolve(benchmark::State& state) {
   if (!p.problem.empty()) return state.SkipWithError(p.problem.c_str());
   AcEngine engine(p.circuit, p.probes);
   std::vector<ProbeValue> values;
-  for (auto _ : state)
-    solve_on_threads(engine, p.circuit, p.probes, p.f, values, threads_of(state));
+  WorkerPool pool(threads_of(state));
+  for (auto _ : state) solve_on_threads(engine, p.circuit, p.probes, p.f, values, pool);
   state.counters["threads"] = threads_of(state);
 }
 
@@ -59,11 +59,13 @@ void BM_AcJsonText(benchmark::State& state) {
   if (!p.problem.empty()) return state.SkipWithError(p.problem.c_str());
   AcEngine engine(p.circuit, p.probes);
   std::vector<ProbeValue> values;
-  solve_on_threads(engine, p.circuit, p.probes, p.f, values, usable_cpu_count());
+  WorkerPool all(usable_cpu_count());
+  solve_on_threads(engine, p.circuit, p.probes, p.f, values, all);
   // The pieces as the command takes them, counted instead of written.
   std::size_t bytes = 0;
   const auto take = [&](std::string_view piece) { bytes += piece.size(); };
-  for (auto _ : state) write_ac_json(p.probes, p.f, values, {}, threads_of(state), take);
+  WorkerPool pool(threads_of(state));
+  for (auto _ : state) write_ac_json(p.probes, p.f, values, {}, pool, take);
   benchmark::DoNotOptimize(bytes);
   state.SetItemsProcessed(state.iterations() * 3 * 56 * 1000);  // numbers written
   state.counters["threads"] = threads_of(state);

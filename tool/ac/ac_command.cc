@@ -185,8 +185,8 @@ void note_undetermined(const std::vector<ProbeValue>& values, const std::string&
 
 // The sweep written into target as its kind asks: the CSV and JSON as their pieces come from
 // the threads, a plot or page whole.
-bool write_sweep(const AcOptions& o, const StudyRequest& study, const std::string& kind,
-                 const std::string& target, const AcStudyCircuit& studied,
+bool write_sweep(const AcOptions& o, const StudyRequest& study, WorkerPool& pool,
+                 const std::string& kind, const std::string& target, const AcStudyCircuit& studied,
                  const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
                  const std::optional<ToleranceStudy>& tolerance, const std::string& sweep_text,
                  std::ostream& out, std::ostream& err) {
@@ -198,10 +198,10 @@ bool write_sweep(const AcOptions& o, const StudyRequest& study, const std::strin
     ToolOutput output(target, out, err);
     const auto take = [&](std::string_view piece) { output.write(piece); };
     if (kind == ".json") {
-      write_ac_json(probes, f, values, rows, study.threads, take);
+      write_ac_json(probes, f, values, rows, pool, take);
     } else {
       int open = 0;  // the CSV writer's own count of them
-      write_ac_csv(probes, f, values, open, study.threads, take);
+      write_ac_csv(probes, f, values, open, pool, take);
     }
     return output.finish();
   }
@@ -218,6 +218,8 @@ bool write_sweep(const AcOptions& o, const StudyRequest& study, const std::strin
 int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::ostream& err) {
   const std::string kind = output_kind(o);
   const std::optional<double> reference = reference_level(o);
+  // The threads start while the circuit is read; the sweep's solve and its text share them.
+  WorkerPool pool(study.threads);
   AcCircuit circuit;
   if (const std::string problem = load_ac_circuit(o.input, names_to_keep(o), circuit);
       !problem.empty()) {
@@ -239,7 +241,7 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
   const std::vector<MeasureRequest> requests = typed_measures(o, circuit, probes);
   AcEngine engine(circuit, probes);
   std::vector<ProbeValue> values;
-  solve_on_threads(engine, circuit, probes, f, values, study.threads);
+  solve_on_threads(engine, circuit, probes, f, values, pool);
   std::vector<MeasureRow> rows;
   std::vector<std::string> notes;
   for (const MeasureRequest& r : requests) {
@@ -268,8 +270,8 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
   std::optional<ToleranceStudy> tolerance;
   if (study.toleranced() && !run_ac_tolerance(study, studied, rows, tolerance, err))
     return EXIT_PROBLEM;
-  const bool written = target.empty() || write_sweep(o, study, kind, target, studied, values, rows,
-                                                     tolerance, sweep_text, out, err);
+  const bool written = target.empty() || write_sweep(o, study, pool, kind, target, studied,
+                                                     values, rows, tolerance, sweep_text, out, err);
   if (!requests.empty()) out << (tolerance ? tolerance->statistics_csv() : measure_table(rows));
   return written ? EXIT_DONE : EXIT_PROBLEM;
 }

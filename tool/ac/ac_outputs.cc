@@ -52,8 +52,9 @@ void append_json(std::string& out, double x) {
 }  // namespace
 
 void write_ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
-                  const std::vector<ProbeValue>& values, int& open, int threads,
+                  const std::vector<ProbeValue>& values, int& open, WorkerPool& pool,
                   const std::function<void(std::string_view)>& take) {
+  const int threads = pool.threads();
   std::string out = "frequency_Hz";
   for (const Probe& p : probes) {
     const char* const voltage[] = {"mag", "db", "phase_deg", "re", "im", "delay_s"};
@@ -109,19 +110,21 @@ void write_ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f
     }
   };
   take(out);
-  write_in_order(threads, (count + rows - 1) / rows, write, take);
+  write_in_order(pool, (count + rows - 1) / rows, write, take);
 }
 
 std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
                    const std::vector<ProbeValue>& values, int& open, int threads) {
   std::string text;
-  write_ac_csv(probes, f, values, open, threads, [&](std::string_view piece) { text += piece; });
+  WorkerPool pool(threads);
+  write_ac_csv(probes, f, values, open, pool, [&](std::string_view piece) { text += piece; });
   return text;
 }
 
 void write_ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
                    const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
-                   int threads, const std::function<void(std::string_view)>& take) {
+                   WorkerPool& pool, const std::function<void(std::string_view)>& take) {
+  const int threads = pool.threads();
   const std::size_t count = f.size();
   // The arrays: the frequencies, then each probe's parts.
   const char* const parts[] = {"re", "im", "delay_s"};
@@ -169,7 +172,7 @@ void write_ac_json(const std::vector<Probe>& probes, const std::vector<double>& 
       }
     }
   };
-  write_in_order(threads, (total + size - 1) / size, write, take);
+  write_in_order(pool, (total + size - 1) / size, write, take);
   std::string out;
   out += "}, \"measures\": [";
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -187,7 +190,8 @@ std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>&
                     const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
                     int threads) {
   std::string text;
-  write_ac_json(probes, f, values, rows, threads, [&](std::string_view piece) { text += piece; });
+  WorkerPool pool(threads);
+  write_ac_json(probes, f, values, rows, pool, [&](std::string_view piece) { text += piece; });
   return text;
 }
 

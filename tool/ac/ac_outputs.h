@@ -9,19 +9,20 @@
 
 #include "tool/ac/ac_engine.h"
 #include "tool/ac/ac_measures.h"
+#include "tool/studies/worker_pool.h"
 #include "tool/svg_plot.h"
 
 // RFC 4180 with CR LF; a value the solve leaves open is an empty field (counted in open). The
-// numbers are written on threads threads, in pieces handed to take in order: the text is the
-// same on any number.
+// numbers are written on the pool's threads, in pieces handed to take in order: the text is the
+// same on any number (ac_csv and ac_json: on threads threads).
 void write_ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
-                  const std::vector<ProbeValue>& values, int& open, int threads,
+                  const std::vector<ProbeValue>& values, int& open, WorkerPool& pool,
                   const std::function<void(std::string_view)>& take);
 std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
                    const std::vector<ProbeValue>& values, int& open, int threads = 1);
 void write_ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
                    const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
-                   int threads, const std::function<void(std::string_view)>& take);
+                   WorkerPool& pool, const std::function<void(std::string_view)>& take);
 std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
                     const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
                     int threads = 1);

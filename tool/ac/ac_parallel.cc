@@ -23,7 +23,9 @@ std::size_t piece_size(std::size_t count, int threads, std::size_t minimum, std:
 }
 
 void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vector<Probe>& probes,
-                      const std::vector<double>& f, std::vector<ProbeValue>& values, int threads) {
+                      const std::vector<double>& f, std::vector<ProbeValue>& values,
+                      WorkerPool& pool) {
+  int threads = pool.threads();
   // The derivatives by parts are the engine's own: such a sweep stays on the calling thread.
   if (engine.has_parts()) return engine.solve(f, values);
   const std::size_t count = f.size();
@@ -36,7 +38,7 @@ void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vec
   // Each worker prepares its own engine, on its own thread, when it takes its first chunk.
   std::vector<std::unique_ptr<AcEngine>> engines(static_cast<std::size_t>(threads));
   run_in_order(
-      threads, static_cast<std::int64_t>(chunks), order_window(threads, 1),
+      pool, threads, static_cast<std::int64_t>(chunks), order_window(threads, 1),
       [&](int worker, std::int64_t job, std::size_t) {
         AcEngine* e = &engine;
         if (worker > 0) {
@@ -56,15 +58,15 @@ void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vec
       [](std::int64_t, std::size_t) {});
 }
 
-void write_in_order(int threads, std::size_t count,
+void write_in_order(WorkerPool& pool, std::size_t count,
                     const std::function<void(std::size_t piece, std::string& text)>& write,
                     const std::function<void(std::string_view text)>& take) {
-  threads = used_threads(threads, count);
+  const int threads = used_threads(pool.threads(), count);
   // Two texts a thread: one being built while the one before waits its turn. A text is used
   // again once taken, so that the memory written stays in the caches.
   std::vector<std::string> slots(2 * static_cast<std::size_t>(threads));
   run_in_order(
-      threads, static_cast<std::int64_t>(count), slots.size(),
+      pool, threads, static_cast<std::int64_t>(count), slots.size(),
       [&](int, std::int64_t piece, std::size_t slot) {
         slots[slot].clear();
         write(static_cast<std::size_t>(piece), slots[slot]);

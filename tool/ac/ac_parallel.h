@@ -12,15 +12,18 @@
 #include <vector>
 
 #include "tool/ac/ac_engine.h"
+#include "tool/studies/worker_pool.h"
 
 // Every probe at every frequency, as engine.solve gives them: engine on the calling thread, an
-// engine of its own for each other thread.
+// engine of its own for each other thread of the pool.
 void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vector<Probe>& probes,
-                      const std::vector<double>& f, std::vector<ProbeValue>& values, int threads);
+                      const std::vector<double>& f, std::vector<ProbeValue>& values,
+                      WorkerPool& pool);
 
-// Builds pieces 0 .. count - 1 on the threads, write(piece, text) each into an empty text, and
-// hands them to take in their order on the calling thread, reusing a few texts a thread.
-void write_in_order(int threads, std::size_t count,
+// Builds pieces 0 .. count - 1 on the pool's threads, write(piece, text) each into an empty
+// text, and hands them to take in their order on the calling thread, reusing a few texts a
+// thread.
+void write_in_order(WorkerPool& pool, std::size_t count,
                     const std::function<void(std::size_t piece, std::string& text)>& write,
                     const std::function<void(std::string_view text)>& take);
 

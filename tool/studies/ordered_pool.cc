@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 std::size_t order_window(int threads, std::size_t slot_bytes) {
@@ -18,7 +17,15 @@ void run_in_order(
     int threads, std::int64_t count, std::size_t window_slots,
     const std::function<void(int worker, std::int64_t job, std::size_t slot)>& produce,
     const std::function<void(std::int64_t job, std::size_t slot)>& consume) {
-  if (threads < 1) threads = 1;
+  WorkerPool pool(threads);
+  run_in_order(pool, pool.threads(), count, window_slots, produce, consume);
+}
+
+void run_in_order(
+    WorkerPool& pool, int threads, std::int64_t count, std::size_t window_slots,
+    const std::function<void(int worker, std::int64_t job, std::size_t slot)>& produce,
+    const std::function<void(std::int64_t job, std::size_t slot)>& consume) {
+  threads = std::clamp(threads, 1, pool.threads());
   const auto window = static_cast<std::int64_t>(window_slots < 1 ? 1 : window_slots);
   std::mutex mutex;
   std::condition_variable slot_freed;  // to producers waiting for the window to move
@@ -84,9 +91,6 @@ void run_in_order(
     }
   };
 
-  std::vector<std::thread> helpers;
-  for (int w = 1; w < threads; ++w) helpers.emplace_back(work, w);
-  work(0);
-  for (std::thread& t : helpers) t.join();
+  pool.run(threads, work);
   if (failure) std::rethrow_exception(failure);
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "tool/studies/worker_pool.h"
+
 // The slots of buffers, each of slot_bytes, that a run on this many threads uses: 16 a thread,
 // so that a thread held up (the machine's other work, a slow solve) does not soon stall the
 // others waiting for its result, fewer where that would take more than 64 MB, and at least 2
@@ -21,6 +23,11 @@ std::size_t order_window(int threads, std::size_t slot_bytes);
 // finished) and is thrown again here.
 void run_in_order(
     int threads, std::int64_t count, std::size_t window,
+    const std::function<void(int worker, std::int64_t job, std::size_t slot)>& produce,
+    const std::function<void(std::int64_t job, std::size_t slot)>& consume);
+// The same on the first threads workers of a pool.
+void run_in_order(
+    WorkerPool& pool, int threads, std::int64_t count, std::size_t window,
     const std::function<void(int worker, std::int64_t job, std::size_t slot)>& produce,
     const std::function<void(std::int64_t job, std::size_t slot)>& consume);
 
