@@ -1,4 +1,6 @@
 // The entry point of cirqtool.
+#include <malloc.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +9,12 @@
 #include "tool/cirqtool.h"
 
 int main(int argc, char** argv) {
+  // A sweep's threads each take a few large blocks and give them back at the end. From one
+  // heap, kept for the run, they cost no mapping of their own, whose making and unmapping
+  // stops every thread of the process (about a millisecond of a 56-node sweep).
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   // Standard output may be a CSV or a netlist: a signal leaves it as it is.
   end_cleanly_on_signals(ScreenOnSignal::Untouched);
   const std::vector<std::string> args(argv + 1, argv + argc);
