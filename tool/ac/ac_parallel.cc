@@ -63,13 +63,18 @@ void write_in_order(WorkerPool& pool, std::size_t count,
                     const std::function<void(std::string_view text)>& take) {
   const int threads = used_threads(pool.threads(), count);
   // Two texts a thread: one being built while the one before waits its turn. A text is used
-  // again once taken, so that the memory written stays in the caches.
-  std::vector<std::string> slots(2 * static_cast<std::size_t>(threads));
+  // again once taken, so that the memory written stays in the caches. Each on a cache line of
+  // its own: a text's length changes with every character, and texts side by side made their
+  // threads take turns at the line (two threads wrote no faster than one).
+  struct alignas(64) Slot {
+    std::string text;
+  };
+  std::vector<Slot> slots(2 * static_cast<std::size_t>(threads));
   run_in_order(
       pool, threads, static_cast<std::int64_t>(count), slots.size(),
       [&](int, std::int64_t piece, std::size_t slot) {
-        slots[slot].clear();
-        write(static_cast<std::size_t>(piece), slots[slot]);
+        slots[slot].text.clear();
+        write(static_cast<std::size_t>(piece), slots[slot].text);
       },
-      [&](std::int64_t, std::size_t slot) { take(slots[slot]); });
+      [&](std::int64_t, std::size_t slot) { take(slots[slot].text); });
 }
