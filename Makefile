@@ -35,7 +35,7 @@ install: build
 BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true \
   --benchmark_enable_random_interleaving=true
 bench: build
-	cmake --build $(BUILD) -j $(JOBS) --target solver_bench studies_bench ac_bench
+	cmake --build $(BUILD) -j $(JOBS) --target solver_bench studies_bench ac_bench output_floor
 	$(BUILD)/bench/solver_bench $(BENCH_ARGS)
 	$(BUILD)/bench/studies_bench $(BENCH_ARGS)
 	$(BUILD)/bench/ac_bench $(BENCH_ARGS)

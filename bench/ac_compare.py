@@ -8,7 +8,9 @@ solve, write, exit), side by side, once on every CPU the process may use and onc
 list given (taskset -c LIST: "0,1" two cores, "0" one; cirqtool's threads are then as many as
 the CPUs it may use); an empty run of each (a circuit of one resistor, one point) beside them.
 With hyperfine (a Debian package) the runs are interleaved by it and its medians taken; without
-it, medians of 15 runs of each. Prints the times and the ratios.
+it, medians of 15 runs of each. Prints the times and the ratios, and beside them the floor: what
+a program that only starts, writes a file of the size cirqtool's output has into place as
+cirqtool writes it, and ends takes (build/bench/output_floor, made by make bench).
 """
 import json, os, shutil, statistics, subprocess, sys, tempfile, time
 
@@ -62,13 +64,25 @@ def main():
     if not shutil.which("hyperfine"):  # without a shell between, the quotes are the program's
         for _, ours, _ in pairs:
             ours[:] = [w.strip("'") for w in ours]
+    floor = os.path.join(run, "..", "bench", "output_floor")
+    for _, ours, _ in pairs:  # once, for the size of each output
+        subprocess.run([w.strip("'") for w in ours], cwd=work, capture_output=True)
     for cpus in cpu_lists:
         prefix = ["taskset", "-c", cpus] if cpus else []
         where = "CPUs %s" % cpus if cpus else "every CPU (%d)" % len(os.sched_getaffinity(0))
         for name, ours, theirs in pairs:
-            t_ours, t_theirs = median_times([prefix + ours, prefix + theirs], work)
-            print("%-6s %-16s cirqtool ac %6.2f ms; ngspice %6.2f ms; ngspice/cirqtool %.1fx"
-                  % (name, where, t_ours * 1e3, t_theirs * 1e3, t_theirs / t_ours))
+            output = ours[ours.index("-o") + 1]
+            cmds = [prefix + ours, prefix + theirs]
+            if os.path.exists(floor):
+                cmds.append(prefix + [floor, str(os.path.getsize(output)), output + ".floor"])
+            times = median_times(cmds, work)
+            t_ours, t_theirs = times[0], times[1]
+            line = ("%-6s %-16s cirqtool ac %6.2f ms; ngspice %6.2f ms; ngspice/cirqtool %.1fx"
+                    % (name, where, t_ours * 1e3, t_theirs * 1e3, t_theirs / t_ours))
+            if len(times) > 2:
+                line += ("; floor (start, write %.1f MB into place, end) %.2f ms = ngspice/%.1f"
+                         % (os.path.getsize(output) / 1e6, times[2] * 1e3, t_theirs / times[2]))
+            print(line)
     shutil.rmtree(work)
 
 
