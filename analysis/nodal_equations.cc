@@ -397,8 +397,12 @@ void NodalEquations::solve(const std::array<double, SOLVE_LANES>& f, int count,
   if (want_unknowns_) {
     blocks_ = 2 + static_cast<int>(excitations_.size() + parts_.size());
     results_.resize(static_cast<std::size_t>(SOLVE_LANES) * blocks_ * (n_ + 1));
-    for (int l = 0; l < count; ++l) {
-      if (!needs_pivot_[l] && out[l].ok) lane_unknowns(l, f[l]);
+    for (int g = 0; g * 8 < count; ++g) {
+      unsigned lanes = 0;
+      for (int k = 0; k < 8 && 8 * g + k < count; ++k) {
+        if (!needs_pivot_[8 * g + k] && out[8 * g + k].ok) lanes |= 1u << k;
+      }
+      if (lanes != 0) group_unknowns(g, f, lanes);
     }
   }
   pivoted_lanes_ = 0;
@@ -528,79 +532,160 @@ NodalEquations::Cx NodalEquations::result(int l, int b, int u) const {
   return results_[at];
 }
 
-void NodalEquations::substitute_lane(int l, Cx* b, Cx* x) const {
-  const EliminationPattern& pt = pattern_;
-  const auto& group = pool_[l / 8];
-  const auto entry = [&](int k) {
-    const Lanes& e = group[SLOTS + k];
-    return Cx(e.v[l % 8], e.v[8 + l % 8]);
-  };
-  const auto reciprocal = [&](int p) {
-    const Lanes& e = group[RECIPROCALS + p];
-    return Cx(e.v[l % 8], e.v[8 + l % 8]);
-  };
-  const auto pivot_zero = [&](int p) { return group[NORMS + p].v[l % 8] == 0.0; };
-  const int n = n_;
-  // Forward, by the multipliers the elimination used: -M[i][p] / P.
-  for (int i = 1; i <= n; ++i) {
-    for (int s = pt.row_start[i]; s < pt.diagonal[i]; ++s) {
-      const int p = pt.slot_column[s];
-      const Cx e = entry(s);
-      if ((e.real() == 0.0 && e.imag() == 0.0) || pivot_zero(p)) continue;
-      b[i] += (-e * reciprocal(p)) * b[p];
-    }
-  }
-  back_substitute(l, b, x);
+// Eight lanes of a column of the equations, the real parts and the imaginary parts: the
+// substitutions take a group's lanes through the same steps side by side, as the elimination
+// does, in the same operations as one lane's complex arithmetic.
+using GroupVector = double __attribute__((vector_size(64)));
+using GroupMask = decltype(GroupVector{} != GroupVector{});
+
+void NodalEquations::GroupColumn::clear(int n) {
+  re.assign(static_cast<std::size_t>(n) + 1, std::array<double, 8>{});
+  im.assign(static_cast<std::size_t>(n) + 1, std::array<double, 8>{});
 }
 
-void NodalEquations::back_substitute(int l, const Cx* b, Cx* x) const {
+namespace {
+
+GroupVector load_group(const double* lanes) {
+  GroupVector v;
+  std::memcpy(&v, lanes, sizeof v);
+  return v;
+}
+
+GroupVector get(const std::vector<std::array<double, 8>>& column, int i) {
+  return load_group(column[static_cast<std::size_t>(i)].data());
+}
+
+void set(std::vector<std::array<double, 8>>& column, int i, GroupVector v) {
+  std::memcpy(column[static_cast<std::size_t>(i)].data(), &v, sizeof v);
+}
+
+}  // namespace
+
+void NodalEquations::substitute_group(int g, GroupColumn& b, GroupColumn& x) const {
   const EliminationPattern& pt = pattern_;
-  const auto& group = pool_[l / 8];
+  const auto& group = pool_[g];
   const int n = n_;
+  // Forward, by the multipliers the elimination used: -M[i][p] / P, where neither the entry
+  // nor the pivot is zero.
+  for (int i = 1; i <= n; ++i) {
+    GroupVector bre = get(b.re, i), bim = get(b.im, i);
+    for (int s = pt.row_start[i]; s < pt.diagonal[i]; ++s) {
+      const int p = pt.slot_column[s];
+      const GroupVector er = load_group(group[SLOTS + s].v.data());
+      const GroupVector ei = load_group(group[SLOTS + s].v.data() + 8);
+      const GroupVector rr = load_group(group[RECIPROCALS + p].v.data());
+      const GroupVector ri = load_group(group[RECIPROCALS + p].v.data() + 8);
+      const GroupMask on = ((er != 0.0) | (ei != 0.0)) & (load_group(group[NORMS + p].v.data()) != 0.0);
+      const GroupVector mr = (-er) * rr - (-ei) * ri;
+      const GroupVector mi = (-er) * ri + (-ei) * rr;
+      const GroupVector pr = mr * get(b.re, p) - mi * get(b.im, p);
+      const GroupVector pi = mr * get(b.im, p) + mi * get(b.re, p);
+      bre = on ? bre + pr : bre;
+      bim = on ? bim + pi : bim;
+    }
+    set(b.re, i, bre);
+    set(b.im, i, bim);
+  }
+  back_substitute_group(g, b, x);
+}
+
+void NodalEquations::back_substitute_group(int g, const GroupColumn& b, GroupColumn& x) const {
+  const EliminationPattern& pt = pattern_;
+  const auto& group = pool_[g];
+  const int n = n_;
+  const GroupVector nan = GroupVector{} + std::nan("");
   for (int i = n; i >= 1; --i) {
-    Cx sum = b[i];
+    GroupVector sr = get(b.re, i), si = get(b.im, i);
     const int end = pt.row_start[i + 1];
     for (int a = pt.diagonal[i] + 1; a < end; ++a) {
       const int column = pt.slot_column[a];
       if (column > n) break;
-      const Lanes& e = group[SLOTS + a];
-      const Cx u(e.v[l % 8], e.v[8 + l % 8]);
-      if (u.real() != 0.0 || u.imag() != 0.0) sum -= u * x[column];
+      const GroupVector ur = load_group(group[SLOTS + a].v.data());
+      const GroupVector ui = load_group(group[SLOTS + a].v.data() + 8);
+      const GroupMask on = (ur != 0.0) | (ui != 0.0);
+      const GroupVector pr = ur * get(x.re, column) - ui * get(x.im, column);
+      const GroupVector pi = ur * get(x.im, column) + ui * get(x.re, column);
+      sr = on ? sr - pr : sr;
+      si = on ? si - pi : si;
     }
-    const Lanes& r = group[RECIPROCALS + i];
-    x[i] = group[NORMS + i].v[l % 8] == 0.0 ? Cx(std::nan(""), 0.0)
-                                            : sum * Cx(r.v[l % 8], r.v[8 + l % 8]);
+    const GroupVector rr = load_group(group[RECIPROCALS + i].v.data());
+    const GroupVector ri = load_group(group[RECIPROCALS + i].v.data() + 8);
+    const GroupMask zero = load_group(group[NORMS + i].v.data()) == 0.0;
+    set(x.re, i, zero ? nan : sr * rr - si * ri);
+    set(x.im, i, zero ? GroupVector{} : sr * ri + si * rr);
   }
 }
 
-void NodalEquations::lane_unknowns(int l, double f) {
+void NodalEquations::group_unknowns(int g, const std::array<double, SOLVE_LANES>& f,
+                                    unsigned lanes) {
   // The source column as the elimination left it: forward substitution is done.
   const EliminationPattern& pt = pattern_;
-  const auto& group = pool_[l / 8];
-  std::vector<Cx>& b = scratch_;
-  b.assign(static_cast<std::size_t>(n_) + 1, Cx(0.0, 0.0));
+  const auto& group = pool_[g];
+  GroupColumn& b = group_rhs_;
+  GroupColumn& x = group_x_;
+  b.clear(n_);
+  x.clear(n_);
   for (int i = 1; i <= n_; ++i) {
     const int last = pt.row_start[i + 1] - 1;
     if (pt.slot_column[last] != n_ + 1) continue;
-    const Lanes& e = group[SLOTS + last];
-    b[static_cast<std::size_t>(i)] = Cx(e.v[l % 8], e.v[8 + l % 8]);
+    set(b.re, i, load_group(group[SLOTS + last].v.data()));
+    set(b.im, i, load_group(group[SLOTS + last].v.data() + 8));
   }
-  Cx* x = block(l, 0);
-  back_substitute(l, b.data(), x);
-  further_results(l, f, x, [&](Cx* rhs, Cx* into) { substitute_lane(l, rhs, into); });
+  back_substitute_group(g, b, x);
+  const auto put = [&](int block_index, unsigned into) {
+    for (int k = 0; k < 8; ++k) {
+      if ((into >> k & 1u) == 0) continue;
+      Cx* r = block(8 * g + k, block_index);
+      r[0] = Cx(0.0, 0.0);
+      for (int i = 1; i <= n_; ++i) r[i] = Cx(x.re[static_cast<std::size_t>(i)][k], x.im[static_cast<std::size_t>(i)][k]);
+    }
+  };
+  put(0, lanes);
+  // Each further block: every lane's right-hand side from its own unknowns, then the group's
+  // substitution; a lane without one (a part that cannot be differentiated) gets NaN.
+  std::vector<Cx>& one = scratch_;
+  for (int blk = 1; blk < blocks_; ++blk) {
+    if (blk == 1 && !want_derivative_) continue;
+    unsigned had = 0;
+    b.clear(n_);
+    for (int k = 0; k < 8; ++k) {
+      const int l = 8 * g + k;
+      if ((lanes >> k & 1u) == 0 || !right_side(l, f[l], block(l, 0), blk, one)) continue;
+      had |= 1u << k;
+      for (int i = 1; i <= n_; ++i) {
+        b.re[static_cast<std::size_t>(i)][k] = one[static_cast<std::size_t>(i)].real();
+        b.im[static_cast<std::size_t>(i)][k] = one[static_cast<std::size_t>(i)].imag();
+      }
+    }
+    substitute_group(g, b, x);
+    put(blk, had);
+    for (int k = 0; k < 8; ++k) {
+      if ((lanes >> k & 1u) != 0 && (had >> k & 1u) == 0) {
+        Cx* r = block(8 * g + k, blk);
+        std::fill(r, r + n_ + 1, Cx(std::nan(""), 0.0));
+      }
+    }
+  }
 }
 
 void NodalEquations::pivoted_unknowns(int l, double f) {
   Cx* x = block(l, 0);
   pivoting_.unknowns(x);
-  further_results(l, f, x, [&](Cx* rhs, Cx* into) { pivoting_.substitute(rhs, into); });
+  for (int blk = 1; blk < blocks_; ++blk) {
+    if (blk == 1 && !want_derivative_) continue;
+    Cx* into = block(l, blk);
+    if (right_side(l, f, x, blk, scratch_)) {
+      pivoting_.substitute(scratch_.data(), into);
+    } else {
+      std::fill(into, into + n_ + 1, Cx(std::nan(""), 0.0));
+    }
+  }
 }
 
-template <typename Substitute>
-void NodalEquations::further_results(int l, double f, const Cx* x, Substitute substitute) {
+bool NodalEquations::right_side(int l, double f, const Cx* x, int blk, std::vector<Cx>& b) {
   const int n = n_;
-  std::vector<Cx>& b = scratch_;
-  if (want_derivative_) {
+  const int excitations = static_cast<int>(excitations_.size());
+  if (blk == 1) {
     // -(dY/dw) x, from the entries whose terms vary with frequency: the others add nothing.
     find_varying_entries();
     constexpr double TURN = 2.0 * std::numbers::pi;
@@ -623,19 +708,14 @@ void NodalEquations::further_results(int l, double f, const Cx* x, Substitute su
       }
       b[static_cast<std::size_t>(e.row)] -= dy * x[e.column];
     }
-    substitute(b.data(), block(l, 1));
+    return true;
   }
-  for (std::size_t e = 0; e < excitations_.size(); ++e) {
+  if (blk < 2 + excitations) {
     b.assign(static_cast<std::size_t>(n) + 1, Cx(0.0, 0.0));
-    for (const auto& [place, value] : excitations_[e]) b[static_cast<std::size_t>(place)] += value;
-    substitute(b.data(), block(l, 2 + static_cast<int>(e)));
-  }
-  for (std::size_t q = 0; q < parts_.size(); ++q) {
-    Cx* into = block(l, 2 + static_cast<int>(excitations_.size() + q));
-    if (part_right_side(l, f, parts_[q], x, b)) {
-      substitute(b.data(), into);
-    } else {
-      std::fill(into, into + n + 1, Cx(std::nan(""), 0.0));
+    for (const auto& [place, value] : excitations_[static_cast<std::size_t>(blk - 2)]) {
+      b[static_cast<std::size_t>(place)] += value;
     }
+    return true;
   }
+  return part_right_side(l, f, parts_[static_cast<std::size_t>(blk - 2 - excitations)], x, b);
 }

@@ -189,16 +189,21 @@ class NodalEquations {
   template <typename Register, int PassLanes>
   void assemble(Pass<Register, PassLanes>& pass);
 
-  // Every unknown and what was asked besides, for lane l (at frequency f) solved by the lanes
-  // or by the pivoting solve.
-  void lane_unknowns(int l, double f);
+  // Every unknown and what was asked besides: for the lanes of group g (a bit each) that the
+  // lanes solved, side by side; for lane l (at frequency f) solved by the pivoting solve.
+  struct GroupColumn {  // eight lanes of a column: real parts, imaginary parts, by place 0 .. n
+    std::vector<std::array<double, 8>> re, im;
+    void clear(int n);
+  };
+  void group_unknowns(int g, const std::array<double, SOLVE_LANES>& f, unsigned lanes);
   void pivoted_unknowns(int l, double f);
-  // x = Y^-1 b from the lanes' elimination of lane l; b and x by place.
-  void substitute_lane(int l, Cx* b, Cx* x) const;
-  void back_substitute(int l, const Cx* b, Cx* x) const;
-  // The derivative and the excitations of lane l, from its unknowns x (by place).
-  template <typename Substitute>
-  void further_results(int l, double f, const Cx* x, Substitute substitute);
+  // x = Y^-1 b from the lanes' elimination, for a group's eight lanes; b and x by place.
+  void substitute_group(int g, GroupColumn& b, GroupColumn& x) const;
+  void back_substitute_group(int g, const GroupColumn& b, GroupColumn& x) const;
+  // The right-hand side of further block blk (1: the derivative, then the excitations, then the
+  // parts) for lane l at frequency f, from its unknowns x, into b by place; false where a part
+  // cannot be differentiated.
+  bool right_side(int l, double f, const Cx* x, int blk, std::vector<Cx>& b);
   struct Part {
     int branch;
     int e1, e2;     // how its working values depend on it (item_relative_change)
@@ -234,6 +239,7 @@ class NodalEquations {
   int blocks_ = 0;
   std::vector<Cx> results_;
   std::vector<Cx> scratch_;      // a right-hand side
+  GroupColumn group_rhs_, group_x_;
   std::vector<Cx> derivatives_;  // dY/dw of every item at one frequency
   // The entries left of the source column with a term that varies with frequency: what dY/dw
   // has, found at the first derivative after prepare.
