@@ -687,15 +687,15 @@ bool NodalEquations::right_side(int l, double f, const Cx* x, int blk, std::vect
   const int excitations = static_cast<int>(excitations_.size());
   if (blk == 1) {
     // -(dY/dw) x, from the entries whose terms vary with frequency: the others add nothing.
+    // The items' derivatives by f, the sum turned into one by w = 2 pi f at the end.
     find_varying_entries();
-    constexpr double TURN = 2.0 * std::numbers::pi;
     for (int v = 0; v < varying_count_; ++v) {
       const int i = varying_[v];
-      derivatives_[static_cast<std::size_t>(i)] = item_derivative(items_[i], f, *c_, *w_) / TURN;
+      derivatives_[static_cast<std::size_t>(i)] = item_derivative(items_[i], f, *c_, *w_);
     }
     for (int m = 0; m < line_count_; ++m) {
       const int i = line_items_[m];
-      derivatives_[static_cast<std::size_t>(i)] = item_derivative(items_[i], f, *c_, *w_) / TURN;
+      derivatives_[static_cast<std::size_t>(i)] = item_derivative(items_[i], f, *c_, *w_);
     }
     b.assign(static_cast<std::size_t>(n) + 1, Cx(0.0, 0.0));
     const EliminationPattern& pt = pattern_;
@@ -708,6 +708,8 @@ bool NodalEquations::right_side(int l, double f, const Cx* x, int blk, std::vect
       }
       b[static_cast<std::size_t>(e.row)] -= dy * x[e.column];
     }
+    constexpr double TURN = 2.0 * std::numbers::pi;
+    for (Cx& v : b) v /= TURN;
     return true;
   }
   if (blk < 2 + excitations) {
