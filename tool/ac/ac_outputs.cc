@@ -54,7 +54,6 @@ void append_json(std::string& out, double x) {
 void write_ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
                   const std::vector<ProbeValue>& values, int& open, WorkerPool& pool,
                   const std::function<void(std::string_view)>& take) {
-  const int threads = pool.threads();
   std::string out = "frequency_Hz";
   for (const Probe& p : probes) {
     const char* const voltage[] = {"mag", "db", "phase_deg", "re", "im", "delay_s"};
@@ -73,8 +72,9 @@ void write_ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f
   }
   open = 0;
   for (const ProbeValue& v : values) open += v.ok ? 0 : 1;
-  // Rows in pieces of about 500 to 4000 numbers.
+  // Rows in pieces of about 500 to 4000 numbers, 20000 numbers a thread at least.
   const std::size_t numbers = 6 * probes.size() + 1;
+  const int threads = threads_worth(pool, count * numbers, 20000);
   const std::size_t rows = piece_size(count, threads, 500 / numbers + 1, 4000 / numbers + 1);
   const std::size_t row_bytes = 25 * (6 * probes.size() + 1) + 2;  // the longest numbers
   const auto write = [&](std::size_t piece, std::string& text) {
@@ -110,7 +110,7 @@ void write_ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f
     }
   };
   take(out);
-  write_in_order(pool, (count + rows - 1) / rows, write, take);
+  write_in_order(pool, threads, (count + rows - 1) / rows, write, take);
 }
 
 std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
@@ -124,7 +124,6 @@ std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& 
 void write_ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
                    const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
                    WorkerPool& pool, const std::function<void(std::string_view)>& take) {
-  const int threads = pool.threads();
   const std::size_t count = f.size();
   // The arrays: the frequencies, then each probe's parts.
   const char* const parts[] = {"re", "im", "delay_s"};
@@ -140,6 +139,7 @@ void write_ac_json(const std::vector<Probe>& probes, const std::vector<double>& 
   // arrays to open and close).
   const std::size_t places = std::max<std::size_t>(count, 1);
   const std::size_t total = places * arrays.size();
+  const int threads = threads_worth(pool, total, 20000);  // numbers a thread at least
   const std::size_t size = piece_size(total, threads, 500, 4000);
   const auto number = [&](const Array& a, std::size_t k) {
     if (a.part < 0) return f[k];
@@ -172,7 +172,7 @@ void write_ac_json(const std::vector<Probe>& probes, const std::vector<double>& 
       }
     }
   };
-  write_in_order(pool, (total + size - 1) / size, write, take);
+  write_in_order(pool, threads, (total + size - 1) / size, write, take);
   std::string out;
   out += "}, \"measures\": [";
   for (std::size_t r = 0; r < rows.size(); ++r) {

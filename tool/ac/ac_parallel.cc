@@ -16,6 +16,11 @@ int used_threads(int threads, std::size_t jobs) {
 
 }  // namespace
 
+int threads_worth(const WorkerPool& pool, std::size_t items, std::size_t minimum) {
+  const std::size_t worth = (items + minimum - 1) / std::max<std::size_t>(minimum, 1);
+  return used_threads(pool.threads(), worth);
+}
+
 std::size_t piece_size(std::size_t count, int threads, std::size_t minimum, std::size_t maximum) {
   // Two pieces a thread at least, so that a thread held up does not hold up the end for long.
   const std::size_t pieces = 2 * static_cast<std::size_t>(std::max(threads, 1));
@@ -25,12 +30,13 @@ std::size_t piece_size(std::size_t count, int threads, std::size_t minimum, std:
 void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vector<Probe>& probes,
                       const std::vector<double>& f, std::vector<ProbeValue>& values,
                       WorkerPool& pool) {
-  int threads = pool.threads();
   // The derivatives by parts are the engine's own: such a sweep stays on the calling thread.
   if (engine.has_parts()) return engine.solve(f, values);
   const std::size_t count = f.size();
-  // Whole groups of lanes from the first frequency, as the single solve groups them.
+  // Whole groups of lanes from the first frequency, as the single solve groups them; eight
+  // groups a thread at least.
   const std::size_t groups = (count + SOLVE_LANES - 1) / SOLVE_LANES;
+  int threads = threads_worth(pool, groups, 8);
   const std::size_t chunk = SOLVE_LANES * piece_size(groups, threads, 2);
   const std::size_t chunks = (count + chunk - 1) / chunk;
   threads = used_threads(threads, chunks);
@@ -58,10 +64,10 @@ void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vec
       [](std::int64_t, std::size_t) {});
 }
 
-void write_in_order(WorkerPool& pool, std::size_t count,
+void write_in_order(WorkerPool& pool, int threads, std::size_t count,
                     const std::function<void(std::size_t piece, std::string& text)>& write,
                     const std::function<void(std::string_view text)>& take) {
-  const int threads = used_threads(pool.threads(), count);
+  threads = used_threads(std::min(threads, pool.threads()), count);
   // Two texts a thread: one being built while the one before waits its turn. A text is used
   // again once taken, so that the memory written stays in the caches. Each on a cache line of
   // its own: a text's length changes with every character, and texts side by side made their

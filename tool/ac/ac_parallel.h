@@ -20,10 +20,16 @@ void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vec
                       const std::vector<double>& f, std::vector<ProbeValue>& values,
                       WorkerPool& pool);
 
-// Builds pieces 0 .. count - 1 on the pool's threads, write(piece, text) each into an empty
-// text, and hands them to take in their order on the calling thread, reusing a few texts a
-// thread.
-void write_in_order(WorkerPool& pool, std::size_t count,
+// How many of the pool's threads are worth their start for work items, each thread to get at
+// least minimum of them: a thread's start, its engine or texts, and the fresh memory it first
+// touches cost about as much as a few hundred microseconds of work (a 56-node sweep of 1000
+// points was written fastest on 8 of 15 threads).
+int threads_worth(const WorkerPool& pool, std::size_t items, std::size_t minimum);
+
+// Builds pieces 0 .. count - 1 on threads of the pool's threads, write(piece, text) each into
+// an empty text, and hands them to take in their order on the calling thread, reusing a few
+// texts a thread.
+void write_in_order(WorkerPool& pool, int threads, std::size_t count,
                     const std::function<void(std::size_t piece, std::string& text)>& write,
                     const std::function<void(std::string_view text)>& take);
 
