@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/file_system.h"
@@ -55,12 +56,13 @@ int AtomicFile::open(const std::string& path, bool must_not_exist) {
 
 void AtomicFile::write(std::string_view bytes) {
   if (handle_ < 0 || error_ != 0) return;
-  // Beyond a megabyte the room is set aside ahead, twice what the file will then hold (a hint:
-  // its failure costs nothing but the time it saves).
-  constexpr std::size_t RESERVE_FROM = 1u << 20;
+  // Beyond 64 kB the room is set aside ahead, four times what the file will then hold and a
+  // megabyte at least, before what would otherwise be left for the file system to place (a
+  // hint: its failure costs nothing but the time it saves).
+  constexpr std::size_t RESERVE_FROM = 64u << 10;
   const std::size_t size = written_ + bytes.size();
   if (size > reserved_ && size > RESERVE_FROM) {
-    reserved_ = 2 * size;
+    reserved_ = std::max<std::size_t>(4 * size, 1u << 20);
     files_.reserve(handle_, reserved_);
   }
   error_ = write_all(files_, handle_, bytes.data(), bytes.size());
