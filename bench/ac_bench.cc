@@ -48,7 +48,7 @@ void BM_AcSolve(benchmark::State& state) {
   Prepared p(static_cast<int>(state.range(0)));
   if (!p.problem.empty()) return state.SkipWithError(p.problem.c_str());
   AcEngine engine(p.circuit, p.probes);
-  std::vector<ProbeValue> values;
+  SweepValues values;
   WorkerPool pool(threads_of(state));
   for (auto _ : state) solve_on_threads(engine, p.circuit, p.probes, p.f, values, pool);
   state.counters["threads"] = threads_of(state);
@@ -58,7 +58,7 @@ void BM_AcJsonText(benchmark::State& state) {
   Prepared p(static_cast<int>(state.range(0)));
   if (!p.problem.empty()) return state.SkipWithError(p.problem.c_str());
   AcEngine engine(p.circuit, p.probes);
-  std::vector<ProbeValue> values;
+  SweepValues values;
   WorkerPool all(usable_cpu_count());
   solve_on_threads(engine, p.circuit, p.probes, p.f, values, all);
   // The pieces as the command takes them, counted instead of written.

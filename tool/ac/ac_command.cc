@@ -170,7 +170,7 @@ std::vector<MeasureRequest> typed_measures(const AcOptions& o, const AcCircuit& 
   return requests;
 }
 
-void note_undetermined(const std::vector<ProbeValue>& values, const std::string& kind,
+void note_undetermined(const SweepValues& values, const std::string& kind,
                        std::ostream& err) {
   const long undetermined =
       std::count_if(values.begin(), values.end(), [](const ProbeValue& v) { return !v.ok; });
@@ -187,7 +187,7 @@ void note_undetermined(const std::vector<ProbeValue>& values, const std::string&
 // the threads, a plot or page whole.
 bool write_sweep(const AcOptions& o, const StudyRequest& study, WorkerPool& pool,
                  const std::string& kind, const std::string& target, const AcStudyCircuit& studied,
-                 const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
+                 const SweepValues& values, const std::vector<MeasureRow>& rows,
                  const std::optional<ToleranceStudy>& tolerance, const std::string& sweep_text,
                  std::ostream& out, std::ostream& err) {
   const AcCircuit& circuit = studied.circuit;
@@ -240,7 +240,7 @@ int run(const AcOptions& o, const StudyRequest& study, std::ostream& out, std::o
   std::vector<Probe> probes = typed_probes(o, circuit);
   const std::vector<MeasureRequest> requests = typed_measures(o, circuit, probes);
   AcEngine engine(circuit, probes);
-  std::vector<ProbeValue> values;
+  SweepValues values;
   solve_on_threads(engine, circuit, probes, f, values, pool);
   std::vector<MeasureRow> rows;
   std::vector<std::string> notes;

@@ -295,7 +295,7 @@ std::vector<ShownRow> prf_rows(const std::string& name, const std::string& limit
 
 // The example solved by the engine from the record's 32-bit values and CIRQ's 32-bit 2 pi, as
 // the interactive solve takes them, at the node of solution.
-std::vector<ProbeValue> solved_as_rounded(const std::string& file, const std::vector<double>& f) {
+SweepValues solved_as_rounded(const std::string& file, const std::vector<double>& f) {
   AcCircuit c;
   EXPECT_EQ(load_ac_circuit(file, {}, c), "");
   const CircuitRecord& r = c.records->circuit;
@@ -309,7 +309,7 @@ std::vector<ProbeValue> solved_as_rounded(const std::string& file, const std::ve
   std::vector<Probe> probes(1);
   EXPECT_EQ(parse_probe(c.default_probe, c, probes[0]), "");
   AcEngine engine(c, probes);
-  std::vector<ProbeValue> values;
+  SweepValues values;
   engine.solve(f, values);
   return values;
 }
@@ -339,7 +339,7 @@ TEST(AcCommand, CircuitFileGivesWhatCirqShowsAndSaves) {
       f.push_back(saved.frequency[k]);
       list += (k > 1 ? "," : "") + shortest_text(saved.frequency[k]);
     }
-    const std::vector<ProbeValue> rounded = solved_as_rounded(file, f);
+    const SweepValues rounded = solved_as_rounded(file, f);
     const Table t = run_ac({"ac", file, "--sweep", list});
     ASSERT_EQ(t.rows.size(), f.size()) << name;
     const std::string probe = t.names[1].substr(4, t.names[1].size() - 5);  // mag(P)

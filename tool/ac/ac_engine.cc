@@ -12,6 +12,12 @@ bool finite(Cx v) { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
 
 }  // namespace
 
+SweepValues unsolved_values(std::size_t count) {
+  SweepValues values;
+  values.resize(count);
+  return values;
+}
+
 AcEngine::AcEngine(const AcCircuit& circuit, const std::vector<Probe>& probes)
     : circuit_(circuit), probes_(probes), equations_(std::make_unique<NodalEquations>()) {
   prepare();
@@ -169,14 +175,14 @@ AcEngine::Cx AcEngine::part_derivative(int l, int q, int probe, const ProbeValue
   }
 }
 
-void AcEngine::solve(const std::vector<double>& f, std::vector<ProbeValue>& values) {
-  values.assign(probes_.size() * f.size(), ProbeValue{});
+void AcEngine::solve(const std::vector<double>& f, SweepValues& values) {
+  values = unsolved_values(probes_.size() * f.size());
   part_derivatives_.assign(parts_.size() * probes_.size() * f.size(), Cx(std::nan(""), 0.0));
   solve_part(f, 0, f.size(), values);
 }
 
 void AcEngine::solve_part(const std::vector<double>& f, std::size_t begin, std::size_t end,
-                          std::vector<ProbeValue>& values) {
+                          SweepValues& values) {
   const std::size_t count = f.size();
   // With parts, their derivatives at every frequency (those not solved here NaN).
   if (part_derivatives_.size() != parts_.size() * probes_.size() * count)

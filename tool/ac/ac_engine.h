@@ -5,6 +5,9 @@
 #define CIRQ_TOOL_AC_AC_ENGINE_H
 
 #include <complex>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -17,6 +20,38 @@ struct ProbeValue {
   std::complex<double> value;
   std::complex<double> derivative;  // d/dw; impedances have none
 };
+
+// Memory that comes zeroed from the system, where a value made without arguments is left as it
+// lies: all its bytes zero, a ProbeValue not solved. A sweep's values, megabytes for many probes,
+// are then not cleared one page after another on one thread before the threads that solve them
+// write them anyway.
+template <typename T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <typename U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    void* p = std::calloc(n, sizeof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) { std::free(p); }
+  template <typename U>
+  void construct(U*) noexcept {}
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  bool operator==(const ZeroedAllocator&) const = default;
+};
+
+// Every probe at every frequency of a sweep. Values fresh from the allocator (in a new vector,
+// not one resized again) are not solved.
+using SweepValues = std::vector<ProbeValue, ZeroedAllocator<ProbeValue>>;
+
+// count values not solved, in memory not yet touched.
+SweepValues unsolved_values(std::size_t count);
 
 class AcEngine {
  public:
@@ -42,12 +77,12 @@ class AcEngine {
   const std::vector<std::complex<double>>& part_derivatives() const { return part_derivatives_; }
   bool has_parts() const { return !parts_.empty(); }
   // values[p * f.size() + k]: probe p at frequency f[k] (Hz).
-  void solve(const std::vector<double>& f, std::vector<ProbeValue>& values);
+  void solve(const std::vector<double>& f, SweepValues& values);
   // The frequencies f[begin .. end) into values (sized for every probe at every frequency),
   // in groups of SOLVE_LANES from begin: a part begun at a multiple of SOLVE_LANES gives, bit
   // for bit, what the whole sweep's solve gives there.
   void solve_part(const std::vector<double>& f, std::size_t begin, std::size_t end,
-                  std::vector<ProbeValue>& values);
+                  SweepValues& values);
   // One probe at one frequency.
   ProbeValue at(int probe, double f);
 

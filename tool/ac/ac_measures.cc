@@ -196,7 +196,7 @@ std::vector<MeasureRequest> every_measure(const std::vector<Probe>& probes) {
 
 std::vector<MeasureRow> take_measure(const MeasureRequest& m, AcEngine& engine,
                                      const std::vector<Probe>& probes, const std::vector<double>& f,
-                                     const std::vector<ProbeValue>& values,
+                                     const SweepValues& values,
                                      std::optional<double> reference_db,
                                      std::vector<std::string>& notes) {
   const std::string& probe = probes[static_cast<std::size_t>(m.probe)].text;

@@ -37,7 +37,7 @@ std::vector<MeasureRequest> every_measure(const std::vector<Probe>& probes);
 // notes on what does not exist go to notes.
 std::vector<MeasureRow> take_measure(const MeasureRequest& m, AcEngine& engine,
                                      const std::vector<Probe>& probes, const std::vector<double>& f,
-                                     const std::vector<ProbeValue>& values,
+                                     const SweepValues& values,
                                      std::optional<double> reference_db,
                                      std::vector<std::string>& notes);
 

@@ -52,7 +52,7 @@ void append_json(std::string& out, double x) {
 }  // namespace
 
 void write_ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
-                  const std::vector<ProbeValue>& values, int& open, WorkerPool& pool,
+                  const SweepValues& values, int& open, WorkerPool& pool,
                   const std::function<void(std::string_view)>& take) {
   std::string out = "frequency_Hz";
   for (const Probe& p : probes) {
@@ -114,7 +114,7 @@ void write_ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f
 }
 
 std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& f,
-                   const std::vector<ProbeValue>& values, int& open, int threads) {
+                   const SweepValues& values, int& open, int threads) {
   std::string text;
   WorkerPool pool(threads);
   write_ac_csv(probes, f, values, open, pool, [&](std::string_view piece) { text += piece; });
@@ -122,7 +122,7 @@ std::string ac_csv(const std::vector<Probe>& probes, const std::vector<double>& 
 }
 
 void write_ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
-                   const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
+                   const SweepValues& values, const std::vector<MeasureRow>& rows,
                    WorkerPool& pool, const std::function<void(std::string_view)>& take) {
   const std::size_t count = f.size();
   // The arrays: the frequencies, then each probe's parts.
@@ -187,7 +187,7 @@ void write_ac_json(const std::vector<Probe>& probes, const std::vector<double>& 
 }
 
 std::string ac_json(const std::vector<Probe>& probes, const std::vector<double>& f,
-                    const std::vector<ProbeValue>& values, const std::vector<MeasureRow>& rows,
+                    const SweepValues& values, const std::vector<MeasureRow>& rows,
                     int threads) {
   std::string text;
   WorkerPool pool(threads);
@@ -205,7 +205,7 @@ bool logarithmic_sweep(const std::vector<double>& f) {
 }
 
 std::vector<PlotCurve> ac_curves(const std::vector<Probe>& probes, const std::vector<double>& f,
-                                 const std::vector<ProbeValue>& values, const std::string& suffix) {
+                                 const SweepValues& values, const std::string& suffix) {
   const std::size_t count = f.size();
   std::vector<PlotCurve> curves;
   for (std::size_t p = 0; p < probes.size(); ++p) {
@@ -232,7 +232,7 @@ std::vector<PlotCurve> ac_curves(const std::vector<Probe>& probes, const std::ve
 }
 
 std::string ac_svg(const std::vector<Probe>& probes, const std::vector<double>& f,
-                   const std::vector<ProbeValue>& values, const std::string& title) {
+                   const SweepValues& values, const std::string& title) {
   return svg_curves_plot(ac_curves(probes, f, values, ""), logarithmic_sweep(f), title);
 }
 

@@ -28,7 +28,7 @@ std::size_t piece_size(std::size_t count, int threads, std::size_t minimum, std:
 }
 
 void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vector<Probe>& probes,
-                      const std::vector<double>& f, std::vector<ProbeValue>& values,
+                      const std::vector<double>& f, SweepValues& values,
                       WorkerPool& pool) {
   // The derivatives by parts are the engine's own: such a sweep stays on the calling thread.
   if (engine.has_parts()) return engine.solve(f, values);
@@ -40,7 +40,7 @@ void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vec
   const std::size_t chunk = SOLVE_LANES * piece_size(groups, threads, 2);
   const std::size_t chunks = (count + chunk - 1) / chunk;
   threads = used_threads(threads, chunks);
-  values.assign(probes.size() * count, ProbeValue{});
+  values = unsolved_values(probes.size() * count);
   // Each worker prepares its own engine, on its own thread, when it takes its first chunk.
   std::vector<std::unique_ptr<AcEngine>> engines(static_cast<std::size_t>(threads));
   run_in_order(

@@ -17,7 +17,7 @@
 // Every probe at every frequency, as engine.solve gives them: engine on the calling thread, an
 // engine of its own for each other thread of the pool.
 void solve_on_threads(AcEngine& engine, const AcCircuit& circuit, const std::vector<Probe>& probes,
-                      const std::vector<double>& f, std::vector<ProbeValue>& values,
+                      const std::vector<double>& f, SweepValues& values,
                       WorkerPool& pool);
 
 // How many of the pool's threads are worth their start for work items, each thread to get at

@@ -54,7 +54,7 @@ std::string joined(const std::vector<std::string>& texts) {
 }  // namespace
 
 ReportCurves ac_report_curves(const std::vector<Probe>& probes, const std::vector<double>& f,
-                              const std::vector<ProbeValue>& values, const std::string& label) {
+                              const SweepValues& values, const std::string& label) {
   ReportCurves run{label, {}};
   for (std::size_t p = 0; p < probes.size(); ++p) {
     run.values.push_back(probe_values(probes[p], values.data() + p * f.size(), f.size()));
@@ -96,7 +96,7 @@ std::string ac_listing(const AcCircuit& circuit) {
 }
 
 ReportData ac_report(const AcCircuit& circuit, const std::vector<Probe>& probes,
-                     const std::vector<double>& f, const std::vector<ProbeValue>& values,
+                     const std::vector<double>& f, const SweepValues& values,
                      const std::vector<MeasureRow>& rows, const AcRunFacts& facts) {
   ReportData d;
   d.title = "AC response: " + file_stem(facts.input);

@@ -27,13 +27,13 @@ struct AcRunFacts {
 // Each value is computed as the CSV writes it (level 20 log10 |v|, phase unwrapped along the
 // sweep, the exact group delay), NaN where the CSV leaves its field empty.
 ReportData ac_report(const AcCircuit& circuit, const std::vector<Probe>& probes,
-                     const std::vector<double>& f, const std::vector<ProbeValue>& values,
+                     const std::vector<double>& f, const SweepValues& values,
                      const std::vector<MeasureRow>& rows, const AcRunFacts& facts);
 
 // One run's curves, labelled (empty for the run itself, the step's values for a step), each
 // probe's values as ac_report computes them.
 ReportCurves ac_report_curves(const std::vector<Probe>& probes, const std::vector<double>& f,
-                              const std::vector<ProbeValue>& values, const std::string& label);
+                              const SweepValues& values, const std::string& label);
 // The measure rows added to the page's table, each of the step named (empty: the run itself).
 void add_report_measures(const std::vector<MeasureRow>& rows, const std::string& step,
                          ReportData& d);

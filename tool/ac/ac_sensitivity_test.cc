@@ -24,13 +24,13 @@ std::string line(int type, const char* name, int plus, int minus, double v1, dou
 }
 
 // The probe's values over f with the circuit as it stands, and with part q's derivatives.
-std::vector<ProbeValue> solved(const AcCircuit& c, const std::vector<Probe>& probes,
+SweepValues solved(const AcCircuit& c, const std::vector<Probe>& probes,
                                const std::vector<double>& f, std::vector<AcEngine::Part> parts,
                                std::vector<Cx>* derivatives = nullptr) {
   AcEngine engine(c, probes);
   engine.set_parts(std::move(parts));
   engine.prepare();
-  std::vector<ProbeValue> values;
+  SweepValues values;
   engine.solve(f, values);
   if (derivatives) *derivatives = engine.part_derivatives();
   return values;
@@ -87,10 +87,10 @@ TEST(AcSensitivity, EveryKindOfPartAgainstCentralDifferences) {
         double& value = second ? circuit.values.value2[j] : circuit.values.value1[j];
         const double p = value;
         std::vector<Cx> d;
-        const std::vector<ProbeValue> nominal =
+        const SweepValues nominal =
             solved(circuit, probes, f, {{v->branch, second, p}}, &d);
         constexpr double H = 1e-6;
-        std::vector<ProbeValue> ends[2];
+        SweepValues ends[2];
         for (int side = 0; side < 2; ++side) {
           value = p * (side == 0 ? 1.0 + H : 1.0 - H);
           prepare_values(circuit);

@@ -26,7 +26,7 @@ namespace {
 struct AcWorker {
   AcCircuit circuit;
   std::unique_ptr<AcEngine> engine;
-  std::vector<ProbeValue> values;
+  SweepValues values;
   std::vector<MeasureRow> rows;
   std::vector<std::string> notes;
 };
@@ -263,7 +263,7 @@ std::vector<double> level_sensitivities(const AcStudyCircuit& in,
                                     [&](const Probe& p) { return p.text == row.probe; });
     if (!(phase || level) || !row.frequency || probe == in.probes.end()) continue;
     const auto p = static_cast<std::size_t>(probe - in.probes.begin());
-    std::vector<ProbeValue> at;
+    SweepValues at;
     w->engine->solve({*row.frequency}, at);
     if (!at[p].ok || std::abs(at[p].value) == 0.0) continue;
     for (std::size_t i = 0; i < varied.size(); ++i) {
@@ -355,7 +355,7 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
 }
 
 std::string tolerance_svg(const ToleranceStudy& study, const AcStudyCircuit& in,
-                          const std::vector<ProbeValue>& nominal, const std::string& title) {
+                          const SweepValues& nominal, const std::string& title) {
   std::vector<PlotCurve> curves = ac_curves(in.probes, in.f, nominal, "");
   const std::size_t probes = in.probes.size();
   for (std::size_t p = 0; p < probes; ++p) {

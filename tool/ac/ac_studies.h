@@ -50,7 +50,7 @@ bool run_ac_tolerance(const StudyRequest& request, const AcStudyCircuit& in,
 // The plot of a tolerance study: each probe's nominal curve in a band shaded in its colour
 // from the smallest to the largest level (and phase) over the runs.
 std::string tolerance_svg(const ToleranceStudy& study, const AcStudyCircuit& in,
-                          const std::vector<ProbeValue>& nominal, const std::string& title);
+                          const SweepValues& nominal, const std::string& title);
 
 // The stepped runs: the sweep to target ("-": standard output; empty: none) as CSV in long form
 // (a run column and the stepped names before cirqtool ac's own columns), or with svg as a plot

@@ -128,7 +128,7 @@ ReportData step_report(ReportData nominal, const StepGrid& grid) {
 }
 
 void add_report_step(ReportData& page, const std::string& label, const std::vector<Probe>& probes,
-                     const std::vector<double>& f, const std::vector<ProbeValue>& values,
+                     const std::vector<double>& f, const SweepValues& values,
                      const std::vector<MeasureRow>& rows) {
   page.runs.push_back(ac_report_curves(probes, f, values, label));
   add_report_measures(rows, label, page);

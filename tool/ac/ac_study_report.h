@@ -20,7 +20,7 @@ ReportData step_report(ReportData nominal, const StepGrid& grid);
 
 // Adds one step: its curves labelled with the step's values, its measures of that step.
 void add_report_step(ReportData& page, const std::string& label, const std::vector<Probe>& probes,
-                     const std::vector<double>& f, const std::vector<ProbeValue>& values,
+                     const std::vector<double>& f, const SweepValues& values,
                      const std::vector<MeasureRow>& rows);
 
 // The page of a tolerance study, from the nominal run's page: each probe's band of level and
