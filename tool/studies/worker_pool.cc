@@ -7,7 +7,14 @@ WorkerPool::WorkerPool(int threads) : threads_(std::max(threads, 1)) {
   if (threads_ < 2) return;
   starter_ = std::thread([this] {
     helpers_.reserve(static_cast<std::size_t>(threads_ - 2));
-    for (int w = 2; w < threads_; ++w) helpers_.emplace_back([this, w] { serve(w); });
+    for (int w = 2; w < threads_; ++w) {
+      // A pool ended meanwhile (a small run) starts no more.
+      {
+        std::lock_guard lock(mutex_);
+        if (closing_) break;
+      }
+      helpers_.emplace_back([this, w] { serve(w); });
+    }
     serve(1);
   });
 }
