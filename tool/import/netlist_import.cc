@@ -128,11 +128,9 @@ void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string,
 }  // namespace
 
 int NetlistImport::node_number(const std::string& name) const {
-  const std::string wanted = lower(name) == "gnd" ? "0" : lower(name);
-  for (const ImportedNode& n : nodes) {
-    if (lower(n.name) == wanted) return n.number;
-  }
-  return -1;
+  const std::string wanted = lower(name);
+  const auto found = node_numbers.find(wanted == "gnd" ? "0" : wanted);
+  return found == node_numbers.end() ? -1 : found->second;
 }
 
 namespace {
@@ -243,6 +241,7 @@ NetlistImport import_netlist(std::string_view text, const std::string& path,
   }
   std::unordered_map<std::string, int> number;
   number_nodes(set.drafts, numeric_names, number, out.nodes);
+  for (const ImportedNode& n : out.nodes) out.node_numbers.emplace(lower(n.name), n.number);
   shorten_names(set.drafts, out);
   out.circuit.remarks = std::string_view(deck.title).substr(0, 48);
   lay_down(set.drafts, number, out);

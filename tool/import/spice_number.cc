@@ -51,7 +51,7 @@ std::string si_prefix(std::string_view scale) {
 
 std::string lower(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out) c = lower_char(c);
   return out;
 }
 
@@ -122,4 +122,12 @@ std::string digits_after_suffix_warning(std::string_view text, const SpiceNumber
          ", as SPICE reads it; write " + meant +
          lower(number.scale == MICRO_SIGN ? "u" : number.scale) + " for " + meant + " " +
          si_prefix(number.scale) + std::string(unit);
+}
+
+bool is_word(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (lower_char(text[i]) != word[i]) return false;
+  }
+  return true;
 }
