@@ -68,7 +68,7 @@ class CardReader {
  public:
   CardReader(const PlacedElement& placed, const FlatNetlist& netlist, NetlistElement& e,
              ElementReading& out)
-      : card_(placed.card), context_(*placed.context), netlist_(netlist), e_(e), out_(out) {}
+      : card_(*placed.card), context_(*placed.context), netlist_(netlist), e_(e), out_(out) {}
 
   std::optional<DeckError> read() {
     e_.place = card_.place;
@@ -78,7 +78,7 @@ class CardReader {
     e_.plus = node(1);
     e_.minus = node(2);
     for (const std::string& f : card_.fields) {
-      if (lower(f) == "poly") fail("polynomial sources are not supported");
+      if (is_word(f, "poly")) fail("polynomial sources are not supported");
     }
     switch (e_.kind) {
       case 'R':

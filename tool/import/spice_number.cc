@@ -2,6 +2,7 @@
 #include "tool/import/spice_number.h"
 
 #include <array>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -47,6 +48,17 @@ std::string si_prefix(std::string_view scale) {
   return s;
 }
 
+// The value of a real as strtod reads it (text: sign, digits, point, exponent).
+double decimal_value(std::string_view text) {
+  double v = 0.0;
+  const char* from = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+  const char* end = text.data() + text.size();
+  const auto [stop, problem] = std::from_chars(from, end, v);
+  if (problem == std::errc() && stop == end) return v;
+  // Out of range (strtod's infinity or underflow) and any other case: strtod itself.
+  return std::strtod(std::string(text).c_str(), nullptr);
+}
+
 }  // namespace
 
 std::string lower(std::string_view text) {
@@ -78,11 +90,11 @@ std::optional<SpiceNumberReading> read_spice_number(std::string_view text, Numbe
     }
   }
   SpiceNumberReading r;
-  r.value = std::strtod(std::string(text.substr(0, i)).c_str(), nullptr);
-  const std::string rest = lower(text.substr(i));
+  r.value = decimal_value(text.substr(0, i));
+  const std::string_view rest = text.substr(i);
   for (const Scale& s : SCALES) {
     if (place == NumberPlace::Expression && s.name == "mil") continue;
-    if (rest.compare(0, s.name.size(), s.name) == 0) {
+    if (is_word(rest.substr(0, s.name.size()), s.name)) {
       r.scale = std::string(text.substr(i, s.name.size()));
       r.value *= s.factor;
       i += s.name.size();
