@@ -2,7 +2,9 @@
 // numbers.
 #include "tool/import/circuit_drafts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,8 +21,9 @@ DeckError at(const NetlistElement& e, const std::string& why) {
 }
 
 // The windings each K couples: checked, and taken out of the plain elements.
-Refusal couple_windings(const std::vector<NetlistElement>& el,
-                        const std::unordered_map<std::string, int>& by_name,
+using ElementIndex = std::unordered_map<std::string_view, int>;  // full name -> element
+
+Refusal couple_windings(const std::vector<NetlistElement>& el, const ElementIndex& by_name,
                         std::unordered_set<int>& coupled, std::vector<std::string>& warnings) {
   for (const NetlistElement& k : el) {
     if (k.kind != 'K') continue;
@@ -62,7 +65,7 @@ Refusal couple_windings(const std::vector<NetlistElement>& el,
 
 // The draft of one element (a K's windings in its transformer).
 Draft draft_of(const NetlistElement& e, int k, const std::vector<NetlistElement>& el,
-               const std::unordered_map<std::string, int>& by_name) {
+               const ElementIndex& by_name) {
   Draft x;
   x.name = e.name;
   x.plus = e.plus;
@@ -130,11 +133,13 @@ Draft draft_of(const NetlistElement& e, int k, const std::vector<NetlistElement>
 
 Refusal make_drafts(const std::vector<NetlistElement>& el, std::vector<std::string>& warnings,
                     DraftSet& out) {
-  std::unordered_map<std::string, int> by_name;
+  ElementIndex by_name;
+  by_name.reserve(el.size());
   for (int k = 0; k < static_cast<int>(el.size()); ++k) by_name[el[k].name] = k;
   std::unordered_set<int> coupled;
   if (auto e = couple_windings(el, by_name, coupled, warnings)) return e;
   out.draft_of.assign(el.size(), -1);
+  out.drafts.reserve(el.size());
   for (int k = 0; k < static_cast<int>(el.size()); ++k) {
     const NetlistElement& e = el[k];
     if (coupled.count(k)) continue;
@@ -158,10 +163,10 @@ Refusal make_drafts(const std::vector<NetlistElement>& el, std::vector<std::stri
       z.value1 = e.port_resistance;
       z.value2 = 0.0;
       x.plus = z.minus;
-      out.drafts.push_back(z);
+      out.drafts.push_back(std::move(z));
     }
     out.draft_of[k] = static_cast<int>(out.drafts.size());
-    out.drafts.push_back(x);
+    out.drafts.push_back(std::move(x));
   }
   // F and H sense the current through a voltage source.
   for (int k = 0; k < static_cast<int>(el.size()); ++k) {
@@ -210,9 +215,14 @@ int branch_across(const std::unordered_map<std::string, int>& across, const std:
 
 bool senses(const NetlistElement& e) { return e.kind == 'E' || e.kind == 'G'; }
 
+bool any_senses(const std::vector<NetlistElement>& el) {
+  return std::any_of(el.begin(), el.end(), senses);
+}
+
 }  // namespace
 
 int sensing_resistors_needed(const std::vector<NetlistElement>& el, const DraftSet& set) {
+  if (!any_senses(el)) return 0;
   const auto across = controlling_branches(set);
   std::unordered_set<std::string> missing;  // pairs of nodes, in order of name
   for (int k = 0; k < static_cast<int>(el.size()); ++k) {
@@ -228,6 +238,7 @@ int sensing_resistors_needed(const std::vector<NetlistElement>& el, const DraftS
 
 void sense_branches(const std::vector<NetlistElement>& el, DraftSet& set,
                     std::vector<std::string>& warnings, std::vector<int>& reversed_gains) {
+  if (!any_senses(el)) return;
   auto across = controlling_branches(set);
   for (int k = 0; k < static_cast<int>(el.size()); ++k) {
     const NetlistElement& e = el[k];

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -13,29 +14,40 @@ namespace {
 bool plain(const Draft& d, std::int16_t type) { return !d.gone && d.type == type; }
 bool reactive(const Draft& d) { return plain(d, Inductor) || plain(d, Capacitor); }
 
+// The nodes are numbered once, in order of appearance; counts and lists go by those numbers.
 class Folder {
  public:
   Folder(std::vector<Draft>& d, const std::set<std::string>& protected_nodes,
          std::vector<std::string>& warnings, std::vector<std::string>& folded)
       : d_(d), protected_(protected_nodes), warnings_(warnings), folded_(folded) {
+    order_.reserve(4 * d_.size());  // never moved: ids_ looks into its names
     for (int k = 0; k < static_cast<int>(d_.size()); ++k) {
       if (d_[k].gone) continue;
       for (const std::string* n : {&d_[k].plus, &d_[k].minus, &d_[k].plus2, &d_[k].minus2}) {
         if (n->empty()) continue;
-        if (count_[*n]++ == 0) order_.push_back(*n);
-        touching_[*n].push_back(k);
+        const auto found = ids_.find(*n);
+        const int x = found != ids_.end() ? found->second : static_cast<int>(order_.size());
+        if (found == ids_.end()) {
+          order_.push_back(*n);
+          ids_.emplace(order_.back(), x);
+          count_.push_back(0);
+          touching_.emplace_back();
+        }
+        ++count_[x];
+        touching_[x].push_back(k);
       }
     }
   }
 
-  // One series fold through node x, if it may be made: true when made.
-  bool series_through(const std::string& x) {
-    if (x == "0" || protected_.count(x) || count_[x] != 2) return false;
+  // One series fold through node x (its number), if it may be made: true when made.
+  bool series_through(int x) {
+    const std::string& name = order_[x];
+    if (name == "0" || protected_.count(name) || count_[x] != 2) return false;
     int pair[2] = {-1, -1};
     int found = 0;
     for (const int k : touching_[x]) {
       const Draft& y = d_[k];
-      if (y.gone || (y.plus != x && y.minus != x) || (found == 1 && pair[0] == k)) continue;
+      if (y.gone || (y.plus != name && y.minus != name) || (found == 1 && pair[0] == k)) continue;
       if (found == 2) return false;
       pair[found++] = k;
     }
@@ -45,11 +57,11 @@ class Folder {
     if (!plain(d_[r], Resistor) || !reactive(d_[other])) return false;
     Draft& a = d_[r];
     Draft& y = d_[other];
-    const std::string outer = a.plus == x ? a.minus : a.plus;
-    const std::string far = y.plus == x ? y.minus : y.plus;
+    const std::string outer = a.plus == name ? a.minus : a.plus;
+    const std::string far = y.plus == name ? y.minus : y.plus;
     if (outer == far) return false;
     const bool inductor = y.type == Inductor;
-    warnings_.push_back(a.name + " and " + y.name + " through node " + x + " folded into " +
+    warnings_.push_back(a.name + " and " + y.name + " through node " + name + " folded into " +
                         (inductor ? "SL " : "SC ") + a.name);
     a.type = inductor ? SeriesRL : SeriesRC;
     a.plus = outer;
@@ -57,9 +69,9 @@ class Folder {
     a.value2 = y.value1;
     a.merged.push_back(y.element);
     y.gone = true;
-    touching_[far].push_back(r);
+    touching_[id(far)].push_back(r);
     count_[x] = 0;
-    folded_.push_back(x);
+    folded_.push_back(name);
     return true;
   }
 
@@ -91,25 +103,33 @@ class Folder {
       r.value2 = x.value1;
       r.merged.push_back(x.element);
       x.gone = true;
-      --count_[r.plus];
-      --count_[r.minus];
+      --count_[id(r.plus)];
+      --count_[id(r.minus)];
       --branches;
     }
   }
 
+  // The nodes in order of appearance, numbered by their place.
   const std::vector<std::string>& order() const { return order_; }
 
  private:
+  int id(const std::string& node) const { return ids_.at(node); }
+
   std::vector<Draft>& d_;
   const std::set<std::string>& protected_;
   std::vector<std::string>& warnings_;
   std::vector<std::string>& folded_;
-  std::unordered_map<std::string, int> count_;                  // drafts touching each node
-  std::unordered_map<std::string, std::vector<int>> touching_;  // drafts that touch or touched it
-  std::vector<std::string> order_;                              // nodes in order of appearance
+  std::vector<std::string> order_;                   // nodes in order of appearance
+  std::unordered_map<std::string_view, int> ids_;   // node -> its place in order_
+  std::vector<int> count_;                          // drafts touching each node
+  std::vector<std::vector<int>> touching_;          // drafts that touch or touched it
 };
 
 }  // namespace
+
+bool is_numeric(const std::string& node, const std::set<std::string>& numeric_names) {
+  return is_kept_number(node) && numeric_names.count(node) != 0;
+}
 
 bool is_kept_number(const std::string& node) {
   if (node.empty() || node.size() > 2 || node[0] == '0' ||
@@ -120,13 +140,14 @@ bool is_kept_number(const std::string& node) {
 }
 
 FitLimits needs_of(const std::vector<Draft>& drafts, const std::set<std::string>& numeric_names) {
-  std::unordered_set<std::string> nodes;
+  std::unordered_set<std::string_view> nodes;
+  nodes.reserve(2 * drafts.size());
   FitLimits needs;
   for (const Draft& x : drafts) {
     if (x.gone) continue;
     needs.branches += x.type == Transformer ? 4 : 1;
     for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
-      if (!n->empty() && *n != "0" && !numeric_names.count(*n)) nodes.insert(*n);
+      if (!n->empty() && *n != "0" && !is_numeric(*n, numeric_names)) nodes.insert(*n);
     }
   }
   needs.nodes = static_cast<int>(nodes.size() + numeric_names.size());
@@ -142,9 +163,10 @@ void fold_to_fit(std::vector<Draft>& drafts, const std::set<std::string>& protec
   if (needs.nodes <= limits.nodes && needs.branches <= limits.branches) return;
   Folder folder(drafts, protected_nodes, warnings, folded_nodes);
   // Series folds through names other than 1 to 56 take a node and a branch away each.
-  for (const std::string& x : folder.order()) {
+  const std::vector<std::string>& order = folder.order();
+  for (int x = 0; x < static_cast<int>(order.size()); ++x) {
     if (needs.nodes <= limits.nodes) break;
-    if (numeric_names.count(x) == 0 && folder.series_through(x)) {
+    if (!is_numeric(order[x], numeric_names) && folder.series_through(x)) {
       --needs.nodes;
       --needs.branches;
     }
@@ -152,9 +174,9 @@ void fold_to_fit(std::vector<Draft>& drafts, const std::set<std::string>& protec
   // Then branches: parallel folds keep every node; series folds through numbered nodes last.
   if (needs.branches > limits.branches) folder.parallel(needs.branches, limits.branches);
   for (const bool numbered : {false, true}) {
-    for (const std::string& x : folder.order()) {
+    for (int x = 0; x < static_cast<int>(order.size()); ++x) {
       if (needs.branches <= limits.branches) return;
-      if ((numeric_names.count(x) != 0) != numbered || !folder.series_through(x)) continue;
+      if (is_numeric(order[x], numeric_names) != numbered || !folder.series_through(x)) continue;
       --needs.branches;
       if (!numbered) --needs.nodes;
     }

@@ -24,6 +24,8 @@ struct Draft {
 
 // Whether a node name is one of 1 to 56, which keeps its number.
 bool is_kept_number(const std::string& node);
+// Whether a node is one of numeric_names (which hold only such numbers).
+bool is_numeric(const std::string& node, const std::set<std::string>& numeric_names);
 
 struct FitLimits {
   int nodes = 0;     // besides ground
