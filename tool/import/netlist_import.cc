@@ -1,6 +1,7 @@
 // From netlist elements to CIRQ branches.
 #include "tool/import/netlist_import.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
@@ -18,9 +19,10 @@ namespace {
 // netlist holds, in order of appearance.
 void number_nodes(const std::vector<Draft>& d, const std::set<std::string>& numeric_names,
                   std::unordered_map<std::string, int>& number, std::vector<ImportedNode>& listed) {
-  std::set<int> taken;
-  for (const std::string& n : numeric_names) taken.insert(std::stoi(n));
+  std::vector<bool> taken(MAX_NODES + 1, false);
+  for (const std::string& n : numeric_names) taken[std::stoi(n)] = true;
   listed.push_back({"0", 0});
+  number.reserve(2 * d.size());
   number["0"] = 0;
   int next = 1;
   for (const Draft& x : d) {
@@ -28,13 +30,13 @@ void number_nodes(const std::vector<Draft>& d, const std::set<std::string>& nume
     for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
       if (n->empty() || number.count(*n)) continue;
       int k = 0;
-      if (numeric_names.count(*n)) {
+      if (is_numeric(*n, numeric_names)) {
         k = std::stoi(*n);
       } else {
-        while (taken.count(next)) ++next;
+        while (next < static_cast<int>(taken.size()) && taken[next]) ++next;
         k = next++;
       }
-      number[*n] = k;
+      number.emplace(*n, k);
       listed.push_back({*n, k});
     }
   }
@@ -42,6 +44,8 @@ void number_nodes(const std::vector<Draft>& d, const std::set<std::string>& nume
 
 // Names of up to 8 characters, made unique where cutting them makes two the same.
 void shorten_names(std::vector<Draft>& d, NetlistImport& out) {
+  const auto long_name = [](const Draft& x) { return !x.gone && x.name.size() > 8; };
+  if (std::none_of(d.begin(), d.end(), long_name)) return;
   std::unordered_set<std::string> used;
   for (const Draft& x : d) {
     if (!x.gone && x.name.size() <= 8) used.insert(x.name);
@@ -139,7 +143,9 @@ namespace {
 // The output nodes are listed in out, in the netlist's names.
 std::set<std::string> protected_nodes(const FlatNetlist& flat, const ImportOptions& options,
                                       const DraftSet& set, NetlistImport& out) {
-  std::unordered_map<std::string, std::string> by_lower;
+  if (flat.outputs.empty() && options.keep_nodes.empty()) return set.sensed;
+  std::unordered_map<std::string, std::string_view> by_lower;  // the first so named
+  by_lower.reserve(2 * set.drafts.size());
   for (const Draft& x : set.drafts) {
     for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
       if (!n->empty()) by_lower.emplace(lower(*n), *n);
@@ -155,9 +161,9 @@ std::set<std::string> protected_nodes(const FlatNetlist& flat, const ImportOptio
                                ", which the netlist does not have");
       continue;
     }
-    kept.insert(found->second);
-    if (found->second != "0" && listed.insert(found->second).second)
-      out.output_nodes.push_back(found->second);
+    const std::string name(found->second);
+    kept.insert(name);
+    if (name != "0" && listed.insert(name).second) out.output_nodes.push_back(name);
   }
   for (const std::string& k : options.keep_nodes) {
     const auto found = by_lower.find(lower(k) == "gnd" ? "0" : lower(k));
@@ -165,7 +171,7 @@ std::set<std::string> protected_nodes(const FlatNetlist& flat, const ImportOptio
       out.warnings.push_back("--keep " + k + ": the netlist has no node of that name");
       continue;
     }
-    kept.insert(found->second);
+    kept.insert(std::string(found->second));
   }
   return kept;
 }
