@@ -127,19 +127,16 @@ class Folder {
 
 }  // namespace
 
-bool is_numeric(const std::string& node, const std::set<std::string>& numeric_names) {
-  return is_kept_number(node) && numeric_names.count(node) != 0;
+int kept_number(const std::string& node) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (node.empty() || node.size() > 2 || node[0] == '0' || !digit(node[0])) return 0;
+  if (node.size() == 1) return node[0] - '0';
+  if (!digit(node[1])) return 0;
+  const int k = 10 * (node[0] - '0') + (node[1] - '0');
+  return k <= MAX_NODES ? k : 0;
 }
 
-bool is_kept_number(const std::string& node) {
-  if (node.empty() || node.size() > 2 || node[0] == '0' ||
-      node.find_first_not_of("0123456789") != std::string::npos) {
-    return false;
-  }
-  return std::stoi(node) <= MAX_NODES;
-}
-
-FitLimits needs_of(const std::vector<Draft>& drafts, const std::set<std::string>& numeric_names) {
+FitLimits needs_of(const std::vector<Draft>& drafts, const NumericNames& numeric_names) {
   std::unordered_set<std::string_view> nodes;
   nodes.reserve(2 * drafts.size());
   FitLimits needs;
@@ -150,12 +147,12 @@ FitLimits needs_of(const std::vector<Draft>& drafts, const std::set<std::string>
       if (!n->empty() && *n != "0" && !is_numeric(*n, numeric_names)) nodes.insert(*n);
     }
   }
-  needs.nodes = static_cast<int>(nodes.size() + numeric_names.size());
+  needs.nodes = static_cast<int>(nodes.size() + numeric_names.count());
   return needs;
 }
 
 void fold_to_fit(std::vector<Draft>& drafts, const std::set<std::string>& protected_nodes,
-                 const std::set<std::string>& numeric_names, const FitLimits& limits,
+                 const NumericNames& numeric_names, const FitLimits& limits,
                  int extra_branches, std::vector<std::string>& warnings,
                  std::vector<std::string>& folded_nodes) {
   FitLimits needs = needs_of(drafts, numeric_names);

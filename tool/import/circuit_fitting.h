@@ -3,10 +3,13 @@
 #ifndef CIRQ_TOOL_IMPORT_CIRCUIT_FITTING_H
 #define CIRQ_TOOL_IMPORT_CIRCUIT_FITTING_H
 
+#include <bitset>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "circuit/circuit_record.h"
 
 // A branch being built: its CIRQ type and values, its nodes by name, and what it refers to.
 struct Draft {
@@ -22,10 +25,15 @@ struct Draft {
   bool gone = false;        // folded into another
 };
 
-// Whether a node name is one of 1 to 56, which keeps its number.
-bool is_kept_number(const std::string& node);
-// Whether a node is one of numeric_names (which hold only such numbers).
-bool is_numeric(const std::string& node, const std::set<std::string>& numeric_names);
+// The number of a node name 1 to 56, which keeps its number; 0 for any other name.
+int kept_number(const std::string& node);
+inline bool is_kept_number(const std::string& node) { return kept_number(node) != 0; }
+
+// The names 1 to 56 that the drafts use, by their numbers.
+using NumericNames = std::bitset<MAX_NODES + 1>;
+inline bool is_numeric(const std::string& node, const NumericNames& numeric_names) {
+  return numeric_names[static_cast<std::size_t>(kept_number(node))];  // 0 is never set
+}
 
 struct FitLimits {
   int nodes = 0;     // besides ground
@@ -34,14 +42,14 @@ struct FitLimits {
 
 // What the drafts need: nodes besides ground (every name 1 to 56 counts, kept or not, since
 // its number stays its own) and branches.
-FitLimits needs_of(const std::vector<Draft>& drafts, const std::set<std::string>& numeric_names);
+FitLimits needs_of(const std::vector<Draft>& drafts, const NumericNames& numeric_names);
 
 // Folds pairs until the drafts fit within limits (extra branches to be added later counted in
 // extra_branches): series pairs through nodes that nothing else touches and that are not
 // protected (first through nodes whose fold frees a number), then parallel pairs. Each fold is
 // a warning ("R1 and C1 through node out folded into SC R1"); the nodes folded away are listed.
 void fold_to_fit(std::vector<Draft>& drafts, const std::set<std::string>& protected_nodes,
-                 const std::set<std::string>& numeric_names, const FitLimits& limits,
+                 const NumericNames& numeric_names, const FitLimits& limits,
                  int extra_branches, std::vector<std::string>& warnings,
                  std::vector<std::string>& folded_nodes);
 

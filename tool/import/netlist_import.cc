@@ -17,10 +17,8 @@ namespace {
 
 // Numeric names 1..56 keep their numbers; the others take the numbers no numeric name of the
 // netlist holds, in order of appearance.
-void number_nodes(const std::vector<Draft>& d, const std::set<std::string>& numeric_names,
+void number_nodes(const std::vector<Draft>& d, const NumericNames& numeric_names,
                   std::unordered_map<std::string, int>& number, std::vector<ImportedNode>& listed) {
-  std::vector<bool> taken(MAX_NODES + 1, false);
-  for (const std::string& n : numeric_names) taken[std::stoi(n)] = true;
   listed.push_back({"0", 0});
   number.reserve(2 * d.size());
   number["0"] = 0;
@@ -31,9 +29,9 @@ void number_nodes(const std::vector<Draft>& d, const std::set<std::string>& nume
       if (n->empty() || number.count(*n)) continue;
       int k = 0;
       if (is_numeric(*n, numeric_names)) {
-        k = std::stoi(*n);
+        k = kept_number(*n);
       } else {
-        while (next < static_cast<int>(taken.size()) && taken[next]) ++next;
+        while (next <= MAX_NODES && numeric_names[static_cast<std::size_t>(next)]) ++next;
         k = next++;
       }
       number.emplace(*n, k);
@@ -228,12 +226,12 @@ NetlistImport import_netlist(std::string_view text, const std::string& path,
     return out;
   }
   const std::set<std::string> kept = protected_nodes(flat, options, set, out);
-  std::set<std::string> numeric_names;
+  NumericNames numeric_names;
   for (const Draft& x : set.drafts) {
-    for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
-      if (is_kept_number(*n)) numeric_names.insert(*n);
-    }
+    for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2})
+      numeric_names.set(static_cast<std::size_t>(kept_number(*n)));
   }
+  numeric_names.reset(0);
   const FitLimits limits{options.node_limit, options.branch_limit};
   const int sensing = sensing_resistors_needed(reading.elements, set);
   fold_to_fit(set.drafts, kept, numeric_names, limits, sensing, out.warnings, out.folded_nodes);
