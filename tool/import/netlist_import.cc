@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,16 +27,16 @@ void number_nodes(const std::vector<Draft>& d, const NumericNames& numeric_names
   for (const Draft& x : d) {
     if (x.gone) continue;
     for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
-      if (n->empty() || number.count(*n)) continue;
-      int k = 0;
+      if (n->empty()) continue;
+      const auto [at, added] = number.try_emplace(*n, 0);
+      if (!added) continue;
       if (is_numeric(*n, numeric_names)) {
-        k = kept_number(*n);
+        at->second = kept_number(*n);
       } else {
         while (next <= MAX_NODES && numeric_names[static_cast<std::size_t>(next)]) ++next;
-        k = next++;
+        at->second = next++;
       }
-      number.emplace(*n, k);
-      listed.push_back({*n, k});
+      listed.push_back({*n, at->second});
     }
   }
 }
@@ -67,6 +68,10 @@ void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string,
               NetlistImport& out) {
   CircuitRecord& c = out.circuit;
   std::vector<int> branch_of_draft(d.size(), 0);
+  out.branches.reserve(d.size() + 3 * static_cast<std::size_t>(std::count_if(
+                                          d.begin(), d.end(), [](const Draft& x) {
+                                            return !x.gone && x.type == Transformer;
+                                          })));
   int count = 0;
   const auto node = [&](const std::string& n) { return static_cast<std::int16_t>(number.at(n)); };
   const auto belongs = [&](const Draft& x, int branch) {
@@ -142,11 +147,18 @@ namespace {
 std::set<std::string> protected_nodes(const FlatNetlist& flat, const ImportOptions& options,
                                       const DraftSet& set, NetlistImport& out) {
   if (flat.outputs.empty() && options.keep_nodes.empty()) return set.sensed;
-  std::unordered_map<std::string, std::string_view> by_lower;  // the first so named
+  // The first node so named by each name in lower case; most names are lower case already.
+  std::deque<std::string> lowered;
+  std::unordered_map<std::string_view, std::string_view> by_lower;
   by_lower.reserve(2 * set.drafts.size());
   for (const Draft& x : set.drafts) {
     for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
-      if (!n->empty()) by_lower.emplace(lower(*n), *n);
+      if (n->empty()) continue;
+      if (std::none_of(n->begin(), n->end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+        by_lower.emplace(*n, *n);
+      } else if (!by_lower.count(lower(*n))) {
+        by_lower.emplace(lowered.emplace_back(lower(*n)), *n);
+      }
     }
   }
   std::set<std::string> kept = set.sensed;
