@@ -133,9 +133,14 @@ Draft draft_of(const NetlistElement& e, int k, const std::vector<NetlistElement>
 
 Refusal make_drafts(const std::vector<NetlistElement>& el, std::vector<std::string>& warnings,
                     DraftSet& out) {
+  // Only K, F and H name other elements.
   ElementIndex by_name;
-  by_name.reserve(el.size());
-  for (int k = 0; k < static_cast<int>(el.size()); ++k) by_name[el[k].name] = k;
+  if (std::any_of(el.begin(), el.end(), [](const NetlistElement& e) {
+        return e.kind == 'K' || e.kind == 'F' || e.kind == 'H';
+      })) {
+    by_name.reserve(el.size());
+    for (int k = 0; k < static_cast<int>(el.size()); ++k) by_name[el[k].name] = k;
+  }
   std::unordered_set<int> coupled;
   if (auto e = couple_windings(el, by_name, coupled, warnings)) return e;
   out.draft_of.assign(el.size(), -1);

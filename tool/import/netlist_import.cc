@@ -155,7 +155,7 @@ std::set<std::string> protected_nodes(const FlatNetlist& flat, const ImportOptio
     for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
       if (n->empty()) continue;
       if (std::none_of(n->begin(), n->end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
-        by_lower.emplace(*n, *n);
+        by_lower.try_emplace(*n, *n);
       } else if (!by_lower.count(lower(*n))) {
         by_lower.emplace(lowered.emplace_back(lower(*n)), *n);
       }
