@@ -1,7 +1,6 @@
 // Loading a circuit for cirqtool ac: CIRQ's reader and check pass, or the import in memory.
 #include "tool/ac/ac_circuit.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -15,8 +14,11 @@
 
 namespace {
 
+// ASCII letters only, as in the C locale.
 std::string upper(std::string text) {
-  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  for (char& ch : text) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
   return text;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -119,10 +120,11 @@ class Folder {
   const std::set<std::string>& protected_;
   std::vector<std::string>& warnings_;
   std::vector<std::string>& folded_;
-  std::vector<std::string> order_;                   // nodes in order of appearance
-  std::unordered_map<std::string_view, int> ids_;   // node -> its place in order_
-  std::vector<int> count_;                          // drafts touching each node
-  std::vector<std::vector<int>> touching_;          // drafts that touch or touched it
+  std::pmr::monotonic_buffer_resource pool_;  // the maps' and lists' storage, freed at once
+  std::vector<std::string> order_;            // nodes in order of appearance
+  std::pmr::unordered_map<std::string_view, int> ids_{&pool_};  // node -> its place in order_
+  std::vector<int> count_;                                      // drafts touching each node
+  std::pmr::vector<std::pmr::vector<int>> touching_{&pool_};    // drafts that touch or touched it
 };
 
 }  // namespace
@@ -137,7 +139,8 @@ int kept_number(const std::string& node) {
 }
 
 FitLimits needs_of(const std::vector<Draft>& drafts, const NumericNames& numeric_names) {
-  std::unordered_set<std::string_view> nodes;
+  std::pmr::monotonic_buffer_resource pool;
+  std::pmr::unordered_set<std::string_view> nodes(&pool);
   nodes.reserve(2 * drafts.size());
   FitLimits needs;
   for (const Draft& x : drafts) {
@@ -152,9 +155,8 @@ FitLimits needs_of(const std::vector<Draft>& drafts, const NumericNames& numeric
 }
 
 void fold_to_fit(std::vector<Draft>& drafts, const std::set<std::string>& protected_nodes,
-                 const NumericNames& numeric_names, const FitLimits& limits,
-                 int extra_branches, std::vector<std::string>& warnings,
-                 std::vector<std::string>& folded_nodes) {
+                 const NumericNames& numeric_names, const FitLimits& limits, int extra_branches,
+                 std::vector<std::string>& warnings, std::vector<std::string>& folded_nodes) {
   FitLimits needs = needs_of(drafts, numeric_names);
   needs.branches += extra_branches;
   if (needs.nodes <= limits.nodes && needs.branches <= limits.branches) return;

@@ -49,8 +49,7 @@ FitLimits needs_of(const std::vector<Draft>& drafts, const NumericNames& numeric
 // protected (first through nodes whose fold frees a number), then parallel pairs. Each fold is
 // a warning ("R1 and C1 through node out folded into SC R1"); the nodes folded away are listed.
 void fold_to_fit(std::vector<Draft>& drafts, const std::set<std::string>& protected_nodes,
-                 const NumericNames& numeric_names, const FitLimits& limits,
-                 int extra_branches, std::vector<std::string>& warnings,
-                 std::vector<std::string>& folded_nodes);
+                 const NumericNames& numeric_names, const FitLimits& limits, int extra_branches,
+                 std::vector<std::string>& warnings, std::vector<std::string>& folded_nodes);
 
 #endif  // CIRQ_TOOL_IMPORT_CIRCUIT_FITTING_H

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <memory_resource>
 #include <string_view>
 #include <unordered_set>
 
@@ -354,7 +355,8 @@ class CardReader {
 bool is_ground(const std::string& node) { return node == "0" || node == "gnd"; }
 
 std::optional<DeckError> read_elements(const FlatNetlist& netlist, ElementReading& out) {
-  std::unordered_set<std::string_view> names;  // of the elements read, which stay in place
+  std::pmr::monotonic_buffer_resource pool;
+  std::pmr::unordered_set<std::string_view> names(&pool);  // of the elements read, in place
   names.reserve(netlist.elements.size());
   out.elements.reserve(netlist.elements.size());
   for (const PlacedElement& placed : netlist.elements) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <memory_resource>
 #include <numbers>
 #include <unordered_map>
 #include <unordered_set>
@@ -68,10 +69,10 @@ void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string,
               NetlistImport& out) {
   CircuitRecord& c = out.circuit;
   std::vector<int> branch_of_draft(d.size(), 0);
-  out.branches.reserve(d.size() + 3 * static_cast<std::size_t>(std::count_if(
-                                          d.begin(), d.end(), [](const Draft& x) {
-                                            return !x.gone && x.type == Transformer;
-                                          })));
+  out.branches.reserve(
+      d.size() + 3 * static_cast<std::size_t>(std::count_if(d.begin(), d.end(), [](const Draft& x) {
+                   return !x.gone && x.type == Transformer;
+                 })));
   int count = 0;
   const auto node = [&](const std::string& n) { return static_cast<std::int16_t>(number.at(n)); };
   const auto belongs = [&](const Draft& x, int branch) {
@@ -149,7 +150,8 @@ std::set<std::string> protected_nodes(const FlatNetlist& flat, const ImportOptio
   if (flat.outputs.empty() && options.keep_nodes.empty()) return set.sensed;
   // The first node so named by each name in lower case; most names are lower case already.
   std::deque<std::string> lowered;
-  std::unordered_map<std::string_view, std::string_view> by_lower;
+  std::pmr::monotonic_buffer_resource pool;
+  std::pmr::unordered_map<std::string_view, std::string_view> by_lower(&pool);
   by_lower.reserve(2 * set.drafts.size());
   for (const Draft& x : set.drafts) {
     for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {

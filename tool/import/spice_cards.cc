@@ -25,7 +25,8 @@ std::string_view without_comment(std::string_view line) {
 // A field is the run of text since the last separator: text[start, i).
 std::vector<std::string> split_card(const std::string& text) {
   std::vector<std::string> fields;
-  fields.reserve(1 + 2 * static_cast<std::size_t>(std::count_if(
+  fields.reserve(1 +
+                 2 * static_cast<std::size_t>(std::count_if(
                          text.begin(), text.end(), [](char c) { return c == ' ' || c == '='; })));
   std::size_t start = 0;
   const auto flush = [&](std::size_t end) {

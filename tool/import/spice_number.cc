@@ -2,8 +2,8 @@
 #include "tool/import/spice_number.h"
 
 #include <array>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
