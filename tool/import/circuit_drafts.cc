@@ -63,10 +63,9 @@ Refusal couple_windings(const std::vector<NetlistElement>& el, const ElementInde
   return std::nullopt;
 }
 
-// The draft of one element (a K's windings in its transformer).
-Draft draft_of(const NetlistElement& e, int k, const std::vector<NetlistElement>& el,
-               const ElementIndex& by_name) {
-  Draft x;
+// The draft of one element (a K's windings in its transformer), into a new draft x.
+void draft_of(const NetlistElement& e, int k, const std::vector<NetlistElement>& el,
+              const ElementIndex& by_name, Draft& x) {
   x.name = e.name;
   x.plus = e.plus;
   x.minus = e.minus;
@@ -126,7 +125,6 @@ Draft draft_of(const NetlistElement& e, int k, const std::vector<NetlistElement>
     default:
       break;
   }
-  return x;
 }
 
 }  // namespace
@@ -148,7 +146,6 @@ Refusal make_drafts(const std::vector<NetlistElement>& el, std::vector<std::stri
   for (int k = 0; k < static_cast<int>(el.size()); ++k) {
     const NetlistElement& e = el[k];
     if (coupled.count(k)) continue;
-    Draft x = draft_of(e, k, el, by_name);
     if (e.kind == 'I' && e.value == 0.0) {
       warnings.push_back(place_text(e.place) + ": " + e.name +
                          " is a source of 0 A and is left out");
@@ -161,17 +158,18 @@ Refusal make_drafts(const std::vector<NetlistElement>& el, std::vector<std::stri
     }
     if (e.port_resistance > 0.0) {
       // The port: z0 from n+ to an internal node, the source from there to n-.
-      Draft z = x;
+      Draft& z = out.drafts.emplace_back();
+      draft_of(e, k, el, by_name, z);
       z.type = Resistor;
       z.name = "Z" + e.name;
       z.minus = e.name + ".p";
       z.value1 = e.port_resistance;
       z.value2 = 0.0;
-      x.plus = z.minus;
-      out.drafts.push_back(std::move(z));
     }
     out.draft_of[k] = static_cast<int>(out.drafts.size());
-    out.drafts.push_back(std::move(x));
+    Draft& x = out.drafts.emplace_back();
+    draft_of(e, k, el, by_name, x);
+    if (e.port_resistance > 0.0) x.plus = e.name + ".p";
   }
   // F and H sense the current through a voltage source.
   for (int k = 0; k < static_cast<int>(el.size()); ++k) {

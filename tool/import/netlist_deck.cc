@@ -29,11 +29,6 @@ bool one_of(const std::array<std::string_view, N>& words, const std::string& wor
   return false;
 }
 
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 struct Assignment {
@@ -344,7 +339,11 @@ std::string InstanceContext::node(const std::string& local) const {
 }
 
 std::string InstanceContext::element(const std::string& local) const {
-  return prefix + upper(local);
+  std::string name;
+  name.reserve(prefix.size() + local.size());
+  name += prefix;
+  for (const char c : local) name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return name;
 }
 
 std::optional<DeckError> flatten_deck(const SpiceDeck& deck,

@@ -48,7 +48,7 @@ std::string shown(double v) {
   return text;
 }
 
-std::string unit_of(char kind) {
+std::string_view unit_of(char kind) {
   switch (kind) {
     case 'R':
       return "Ohm";
@@ -216,8 +216,7 @@ class CardReader {
     }
     double multiplier = 1.0, tc1 = 0.0, tc2 = 0.0, ac_value = 0.0;
     std::optional<double> temperature, offset;
-    const std::string own =
-        std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(e_.kind))));
+    const char own[2] = {lower_char(e_.kind), '\0'};
     for (; k < card_.fields.size(); k += 3) {
       const std::string key = lower(card_.fields[k]);
       if (!field_is(k + 1, "=") || k + 2 >= card_.fields.size()) {

@@ -101,12 +101,13 @@ class DeckReader {
     for (SpiceCard& card : cards) {
       card.fields = split_card(card.text);
       if (card.fields.empty()) continue;
-      const std::string head = lower(card.fields[0]);
+      // Only dot cards steer the reading; every other card's head is left empty.
+      const std::string head = card.fields[0][0] == '.' ? lower(card.fields[0]) : std::string();
       if (in_control) {
         if (head == ".endc") {
           in_control = false;
         } else {
-          deck_.control.push_back(card);
+          deck_.control.push_back(std::move(card));
         }
         continue;
       }

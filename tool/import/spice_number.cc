@@ -92,7 +92,11 @@ std::optional<SpiceNumberReading> read_spice_number(std::string_view text, Numbe
   SpiceNumberReading r;
   r.value = decimal_value(text.substr(0, i));
   const std::string_view rest = text.substr(i);
+  // Every suffix begins with a letter or with the first byte of µ.
+  const bool suffixed = !rest.empty() && (std::isalpha(static_cast<unsigned char>(rest[0])) ||
+                                          rest[0] == MICRO_SIGN[0]);
   for (const Scale& s : SCALES) {
+    if (!suffixed) break;
     if (place == NumberPlace::Expression && s.name == "mil") continue;
     if (is_word(rest.substr(0, s.name.size()), s.name)) {
       r.scale = std::string(text.substr(i, s.name.size()));
