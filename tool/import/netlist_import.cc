@@ -2,8 +2,8 @@
 #include "tool/import/netlist_import.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <deque>
 #include <memory_resource>
 #include <numbers>
 #include <unordered_map>
@@ -17,27 +17,38 @@
 
 namespace {
 
+// The numbers of a draft's nodes: plus, minus, plus2, minus2 (0 where it has none).
+using DraftNodes = std::array<std::int16_t, 4>;
+
 // Numeric names 1..56 keep their numbers; the others take the numbers no numeric name of the
-// netlist holds, in order of appearance.
+// netlist holds, in order of appearance. Each draft's are set in numbers.
 void number_nodes(const std::vector<Draft>& d, const NumericNames& numeric_names,
-                  std::unordered_map<std::string, int>& number, std::vector<ImportedNode>& listed) {
-  listed.push_back({"0", 0});
+                  std::vector<DraftNodes>& numbers, std::vector<ImportedNode>& listed) {
+  std::pmr::monotonic_buffer_resource pool;
+  std::pmr::unordered_map<std::string_view, int> number(&pool);  // the drafts' names
   number.reserve(2 * d.size());
-  number["0"] = 0;
+  listed.push_back({"0", 0});
+  number.emplace("0", 0);
+  numbers.assign(d.size(), DraftNodes{});
   int next = 1;
-  for (const Draft& x : d) {
+  for (std::size_t j = 0; j < d.size(); ++j) {
+    const Draft& x = d[j];
     if (x.gone) continue;
-    for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
-      if (n->empty()) continue;
-      const auto [at, added] = number.try_emplace(*n, 0);
-      if (!added) continue;
-      if (is_numeric(*n, numeric_names)) {
-        at->second = kept_number(*n);
-      } else {
-        while (next <= MAX_NODES && numeric_names[static_cast<std::size_t>(next)]) ++next;
-        at->second = next++;
+    const std::string* names[4] = {&x.plus, &x.minus, &x.plus2, &x.minus2};
+    for (std::size_t m = 0; m < 4; ++m) {
+      const std::string& n = *names[m];
+      if (n.empty()) continue;
+      const auto [at, added] = number.try_emplace(n, 0);
+      if (added) {
+        if (is_numeric(n, numeric_names)) {
+          at->second = kept_number(n);
+        } else {
+          while (next <= MAX_NODES && numeric_names[static_cast<std::size_t>(next)]) ++next;
+          at->second = next++;
+        }
+        listed.push_back({n, at->second});
       }
-      listed.push_back({*n, at->second});
+      numbers[j][m] = static_cast<std::int16_t>(at->second);
     }
   }
 }
@@ -65,7 +76,7 @@ void shorten_names(std::vector<Draft>& d, NetlistImport& out) {
 }
 
 // The branches in the drafts' order; a transformer takes four.
-void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string, int>& number,
+void lay_down(const std::vector<Draft>& d, const std::vector<DraftNodes>& numbers,
               NetlistImport& out) {
   CircuitRecord& c = out.circuit;
   std::vector<int> branch_of_draft(d.size(), 0);
@@ -74,7 +85,6 @@ void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string,
                    return !x.gone && x.type == Transformer;
                  })));
   int count = 0;
-  const auto node = [&](const std::string& n) { return static_cast<std::int16_t>(number.at(n)); };
   const auto belongs = [&](const Draft& x, int branch) {
     if (x.element >= 0) out.elements[x.element].branches.push_back(branch);
     for (const int e : x.merged) out.elements[e].branches.push_back(branch);
@@ -86,7 +96,7 @@ void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string,
       MacromodelInput in;
       in.type = Transformer;
       in.nomenclature = typed_nomenclature(x.name);
-      in.nodes = {0, node(x.plus), node(x.minus), node(x.plus2), node(x.minus2)};
+      in.nodes = {0, numbers[k][0], numbers[k][1], numbers[k][2], numbers[k][3]};
       in.p1 = static_cast<float>(x.value1);
       in.p2 = static_cast<float>(std::sqrt(x.value1 / x.value2));
       in.p3 = static_cast<float>(std::fabs(x.coupling));
@@ -113,8 +123,8 @@ void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string,
     Branch& b = c.branch(++count);
     b.type_code = x.type;
     b.nomenclature = typed_nomenclature(x.name);
-    b.plus_node = node(x.plus);
-    b.minus_node = node(x.minus);
+    b.plus_node = numbers[k][0];
+    b.minus_node = numbers[k][1];
     b.value1 = static_cast<float>(x.value1);
     b.value2 = static_cast<float>(x.value2);
     b.dep_ref = 1;
@@ -147,43 +157,40 @@ namespace {
 // The output nodes are listed in out, in the netlist's names.
 std::set<std::string> protected_nodes(const FlatNetlist& flat, const ImportOptions& options,
                                       const DraftSet& set, NetlistImport& out) {
-  if (flat.outputs.empty() && options.keep_nodes.empty()) return set.sensed;
-  // The first node so named by each name in lower case; most names are lower case already.
-  std::deque<std::string> lowered;
-  std::pmr::monotonic_buffer_resource pool;
-  std::pmr::unordered_map<std::string_view, std::string_view> by_lower(&pool);
-  by_lower.reserve(2 * set.drafts.size());
+  // The names asked for (lower case), each with the first node so named in any case.
+  const auto keep_name = [](const std::string& k) { return lower(k) == "gnd" ? "0" : lower(k); };
+  std::map<std::string, std::string_view> first_named;
+  for (const OutputName& o : flat.outputs) first_named.emplace(o.node, std::string_view());
+  for (const std::string& k : options.keep_nodes) first_named.emplace(keep_name(k), "");
   for (const Draft& x : set.drafts) {
+    if (first_named.empty()) break;
     for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
       if (n->empty()) continue;
-      if (std::none_of(n->begin(), n->end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
-        by_lower.try_emplace(*n, *n);
-      } else if (!by_lower.count(lower(*n))) {
-        by_lower.emplace(lowered.emplace_back(lower(*n)), *n);
-      }
+      const auto named = first_named.find(lower(*n));
+      if (named != first_named.end() && named->second.empty()) named->second = *n;
     }
   }
   std::set<std::string> kept = set.sensed;
   std::unordered_set<std::string> listed;
   for (const OutputName& o : flat.outputs) {
-    const auto found = by_lower.find(o.node);
-    if (found == by_lower.end()) {
+    const std::string_view found = first_named.at(o.node);
+    if (found.empty()) {
       if (!o.bare)
         out.warnings.push_back("an output card names the node " + o.node +
                                ", which the netlist does not have");
       continue;
     }
-    const std::string name(found->second);
+    const std::string name(found);
     kept.insert(name);
     if (name != "0" && listed.insert(name).second) out.output_nodes.push_back(name);
   }
   for (const std::string& k : options.keep_nodes) {
-    const auto found = by_lower.find(lower(k) == "gnd" ? "0" : lower(k));
-    if (found == by_lower.end()) {
+    const std::string_view found = first_named.at(keep_name(k));
+    if (found.empty()) {
       out.warnings.push_back("--keep " + k + ": the netlist has no node of that name");
       continue;
     }
-    kept.insert(std::string(found->second));
+    kept.insert(std::string(found));
   }
   return kept;
 }
@@ -257,11 +264,11 @@ NetlistImport import_netlist(std::string_view text, const std::string& path,
     out.refusal = DeckError{0, fit_refusal(needs, limits, out.folded_nodes.size()), ""};
     return out;
   }
-  std::unordered_map<std::string, int> number;
-  number_nodes(set.drafts, numeric_names, number, out.nodes);
+  std::vector<DraftNodes> numbers;
+  number_nodes(set.drafts, numeric_names, numbers, out.nodes);
   for (const ImportedNode& n : out.nodes) out.node_numbers.emplace(lower(n.name), n.number);
   shorten_names(set.drafts, out);
   out.circuit.remarks = std::string_view(deck.title).substr(0, 48);
-  lay_down(set.drafts, number, out);
+  lay_down(set.drafts, numbers, out);
   return out;
 }
