@@ -2,6 +2,7 @@
 #include "tool/import/circuit_fitting.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <memory_resource>
 #include <string_view>
@@ -14,6 +15,16 @@ namespace {
 
 bool plain(const Draft& d, std::int16_t type) { return !d.gone && d.type == type; }
 bool reactive(const Draft& d) { return plain(d, Inductor) || plain(d, Capacitor); }
+
+// The parts as one text, made at its length at once.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (const std::string_view p : parts) size += p.size();
+  std::string text;
+  text.reserve(size);
+  for (const std::string_view p : parts) text += p;
+  return text;
+}
 
 // The nodes are numbered once, in order of appearance; counts and lists go by those numbers.
 class Folder {
@@ -58,12 +69,12 @@ class Folder {
     if (!plain(d_[r], Resistor) || !reactive(d_[other])) return false;
     Draft& a = d_[r];
     Draft& y = d_[other];
-    const std::string outer = a.plus == name ? a.minus : a.plus;
-    const std::string far = y.plus == name ? y.minus : y.plus;
+    const std::string& outer = a.plus == name ? a.minus : a.plus;
+    const std::string& far = y.plus == name ? y.minus : y.plus;
     if (outer == far) return false;
     const bool inductor = y.type == Inductor;
-    warnings_.push_back(a.name + " and " + y.name + " through node " + name + " folded into " +
-                        (inductor ? "SL " : "SC ") + a.name);
+    warnings_.push_back(joined({a.name, " and ", y.name, " through node ", name, " folded into ",
+                                inductor ? "SL " : "SC ", a.name}));
     a.type = inductor ? SeriesRL : SeriesRC;
     a.plus = outer;
     a.minus = far;
@@ -98,8 +109,8 @@ class Folder {
       Draft& r = d_[list.back()];
       list.pop_back();
       const bool inductor = x.type == Inductor;
-      warnings_.push_back(r.name + " and " + x.name + " in parallel folded into " +
-                          (inductor ? "PL " : "PC ") + r.name);
+      warnings_.push_back(joined({r.name, " and ", x.name, " in parallel folded into ",
+                                  inductor ? "PL " : "PC ", r.name}));
       r.type = inductor ? ParallelRL : ParallelRC;
       r.value2 = x.value1;
       r.merged.push_back(x.element);

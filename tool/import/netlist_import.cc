@@ -166,7 +166,9 @@ std::set<std::string> protected_nodes(const FlatNetlist& flat, const ImportOptio
     if (first_named.empty()) break;
     for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
       if (n->empty()) continue;
-      const auto named = first_named.find(lower(*n));
+      const bool capitals =
+          std::any_of(n->begin(), n->end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+      const auto named = capitals ? first_named.find(lower(*n)) : first_named.find(*n);
       if (named != first_named.end() && named->second.empty()) named->second = *n;
     }
   }
