@@ -98,16 +98,16 @@ std::string import_into(const NetlistSource& source, const std::map<std::string,
   ImportOptions options;
   options.keep_nodes.assign(source.keep.begin(), source.keep.end());
   options.parameters = overrides;
-  const NetlistImport in = import_netlist(source.text, source.path, options);
+  NetlistImport in = import_netlist(source.text, source.path, options);
   const std::string& path = source.path;
   // As cirqtool import names it: the included file where the refusal lies in one.
   if (const auto& e = in.refusal) {
     return (e->file.empty() ? path : e->file) + (e->line > 0 ? ":" + std::to_string(e->line) : "") +
            ": " + e->reason;
   }
-  a.notes = in.notes;
+  a.notes = std::move(in.notes);
   a.notes.insert(a.notes.end(), in.warnings.begin(), in.warnings.end());
-  a.warnings = in.warnings;
+  a.warnings = std::move(in.warnings);
   a.netlist = true;
   a.records = tool_session();
   ToolRecords& r = *a.records;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <memory_resource>
 #include <numbers>
 #include <unordered_map>
@@ -229,13 +230,17 @@ NetlistImport import_netlist(std::string_view text, const std::string& path,
   if (!out.refusal) out.refusal = flatten_deck(deck, options.parameters, flat);
   if (!out.refusal) out.refusal = read_elements(flat, reading);
   if (out.refusal) return out;
-  out.notes = deck.notes;
-  out.notes.insert(out.notes.end(), flat.notes.begin(), flat.notes.end());
-  out.notes.insert(out.notes.end(), reading.notes.begin(), reading.notes.end());
-  out.warnings = flat.warnings;
-  out.warnings.insert(out.warnings.end(), reading.warnings.begin(), reading.warnings.end());
+  const auto take = [](std::vector<std::string>& to, std::vector<std::string>& from) {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+  };
+  out.notes = std::move(deck.notes);
+  take(out.notes, flat.notes);
+  take(out.notes, reading.notes);
+  out.warnings = std::move(flat.warnings);
+  take(out.warnings, reading.warnings);
   out.ac = flat.ac;
   out.parameters = flat.scopes.front().definitions();
+  out.elements.reserve(reading.elements.size());
   for (const NetlistElement& e : reading.elements)
     out.elements.push_back({e.name, e.kind, e.place, e.plus, e.minus, {}, false, false});
   for (ImportedElement& e : out.elements)
