@@ -331,7 +331,7 @@ class Flattener {
 }  // namespace
 
 std::string InstanceContext::node(const std::string& local) const {
-  const std::string n = lower(local);
+  std::string n = lower(local);
   if (n == "0" || n == "gnd") return "0";
   if (prefix.empty() || (globals != nullptr && globals->count(n))) return n;
   const auto port = ports.find(n);

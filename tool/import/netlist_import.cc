@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <iterator>
 #include <memory_resource>
@@ -25,11 +26,11 @@ using DraftNodes = std::array<std::int16_t, 4>;
 // netlist holds, in order of appearance. Each draft's are set in numbers.
 void number_nodes(const std::vector<Draft>& d, const NumericNames& numeric_names,
                   std::vector<DraftNodes>& numbers, std::vector<ImportedNode>& listed) {
+  // Ground and the names 1 to 56 are their own numbers; only the other names are looked up.
   std::pmr::monotonic_buffer_resource pool;
-  std::pmr::unordered_map<std::string_view, int> number(&pool);  // the drafts' names
-  number.reserve(2 * d.size());
+  std::pmr::unordered_map<std::string_view, int> number(&pool);
+  std::bitset<MAX_NODES + 1> listed_numbers;
   listed.push_back({"0", 0});
-  number.emplace("0", 0);
   numbers.assign(d.size(), DraftNodes{});
   int next = 1;
   for (std::size_t j = 0; j < d.size(); ++j) {
@@ -38,15 +39,18 @@ void number_nodes(const std::vector<Draft>& d, const NumericNames& numeric_names
     const std::string* names[4] = {&x.plus, &x.minus, &x.plus2, &x.minus2};
     for (std::size_t m = 0; m < 4; ++m) {
       const std::string& n = *names[m];
-      if (n.empty()) continue;
+      if (n.empty() || n == "0") continue;
+      if (is_numeric(n, numeric_names)) {
+        const int k = kept_number(n);
+        if (!listed_numbers[static_cast<std::size_t>(k)]) listed.push_back({n, k});
+        listed_numbers.set(static_cast<std::size_t>(k));
+        numbers[j][m] = static_cast<std::int16_t>(k);
+        continue;
+      }
       const auto [at, added] = number.try_emplace(n, 0);
       if (added) {
-        if (is_numeric(n, numeric_names)) {
-          at->second = kept_number(n);
-        } else {
-          while (next <= MAX_NODES && numeric_names[static_cast<std::size_t>(next)]) ++next;
-          at->second = next++;
-        }
+        while (next <= MAX_NODES && numeric_names[static_cast<std::size_t>(next)]) ++next;
+        at->second = next++;
         listed.push_back({n, at->second});
       }
       numbers[j][m] = static_cast<std::int16_t>(at->second);
