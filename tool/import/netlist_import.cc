@@ -167,10 +167,15 @@ std::set<std::string> protected_nodes(const FlatNetlist& flat, const ImportOptio
   std::map<std::string, std::string_view> first_named;
   for (const OutputName& o : flat.outputs) first_named.emplace(o.node, std::string_view());
   for (const std::string& k : options.keep_nodes) first_named.emplace(keep_name(k), "");
+  std::vector<bool> lengths;  // of the names asked for: a node of another length is none of them
+  for (const auto& [name, node] : first_named) {
+    if (lengths.size() <= name.size()) lengths.resize(name.size() + 1);
+    lengths[name.size()] = true;
+  }
   for (const Draft& x : set.drafts) {
     if (first_named.empty()) break;
     for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
-      if (n->empty()) continue;
+      if (n->empty() || n->size() >= lengths.size() || !lengths[n->size()]) continue;
       const bool capitals =
           std::any_of(n->begin(), n->end(), [](char c) { return c >= 'A' && c <= 'Z'; });
       const auto named = capitals ? first_named.find(lower(*n)) : first_named.find(*n);
