@@ -2,6 +2,7 @@
 #include "tool/import/circuit_fitting.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <map>
 #include <memory_resource>
@@ -32,16 +33,21 @@ class Folder {
   Folder(std::vector<Draft>& d, const std::set<std::string>& protected_nodes,
          std::vector<std::string>& warnings, std::vector<std::string>& folded)
       : d_(d), protected_(protected_nodes), warnings_(warnings), folded_(folded) {
+    numbered_.fill(-1);
     order_.reserve(4 * d_.size());  // never moved: ids_ looks into its names
     for (int k = 0; k < static_cast<int>(d_.size()); ++k) {
       if (d_[k].gone) continue;
       for (const std::string* n : {&d_[k].plus, &d_[k].minus, &d_[k].plus2, &d_[k].minus2}) {
         if (n->empty()) continue;
-        const auto found = ids_.find(*n);
-        const int x = found != ids_.end() ? found->second : static_cast<int>(order_.size());
-        if (found == ids_.end()) {
+        int* const at = place_of(*n);
+        const int x = at != nullptr && *at >= 0 ? *at : static_cast<int>(order_.size());
+        if (at == nullptr || *at < 0) {
           order_.push_back(*n);
-          ids_.emplace(order_.back(), x);
+          if (at != nullptr) {
+            *at = x;
+          } else {
+            ids_.emplace(order_.back(), x);
+          }
           count_.push_back(0);
           touching_.emplace_back();
         }
@@ -125,7 +131,15 @@ class Folder {
   const std::vector<std::string>& order() const { return order_; }
 
  private:
-  int id(const std::string& node) const { return ids_.at(node); }
+  // Where the number of a node is kept: ground's and 1 to 56 in a table, the others' in ids_
+  // (nullptr for a name not seen yet).
+  int* place_of(const std::string& node) {
+    if (node == "0") return &numbered_[0];
+    if (const int k = kept_number(node); k != 0) return &numbered_[static_cast<std::size_t>(k)];
+    const auto found = ids_.find(node);
+    return found == ids_.end() ? nullptr : &found->second;
+  }
+  int id(const std::string& node) { return *place_of(node); }
 
   std::vector<Draft>& d_;
   const std::set<std::string>& protected_;
@@ -133,7 +147,8 @@ class Folder {
   std::vector<std::string>& folded_;
   std::pmr::monotonic_buffer_resource pool_;  // the maps' and lists' storage, freed at once
   std::vector<std::string> order_;            // nodes in order of appearance
-  std::pmr::unordered_map<std::string_view, int> ids_{&pool_};  // node -> its place in order_
+  std::array<int, MAX_NODES + 1> numbered_;   // ground, 1..56 -> place
+  std::pmr::unordered_map<std::string_view, int> ids_{&pool_};  // other node -> its place
   std::vector<int> count_;                                      // drafts touching each node
   std::pmr::vector<std::pmr::vector<int>> touching_{&pool_};    // drafts that touch or touched it
 };
