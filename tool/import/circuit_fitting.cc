@@ -155,15 +155,6 @@ class Folder {
 
 }  // namespace
 
-int kept_number(const std::string& node) {
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (node.empty() || node.size() > 2 || node[0] == '0' || !digit(node[0])) return 0;
-  if (node.size() == 1) return node[0] - '0';
-  if (!digit(node[1])) return 0;
-  const int k = 10 * (node[0] - '0') + (node[1] - '0');
-  return k <= MAX_NODES ? k : 0;
-}
-
 FitLimits needs_of(const std::vector<Draft>& drafts, const NumericNames& numeric_names) {
   std::pmr::monotonic_buffer_resource pool;
   std::pmr::unordered_set<std::string_view> nodes(&pool);

@@ -26,7 +26,14 @@ struct Draft {
 };
 
 // The number of a node name 1 to 56, which keeps its number; 0 for any other name.
-int kept_number(const std::string& node);
+inline int kept_number(const std::string& node) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (node.empty() || node.size() > 2 || node[0] == '0' || !digit(node[0])) return 0;
+  if (node.size() == 1) return node[0] - '0';
+  if (!digit(node[1])) return 0;
+  const int k = 10 * (node[0] - '0') + (node[1] - '0');
+  return k <= MAX_NODES ? k : 0;
+}
 inline bool is_kept_number(const std::string& node) { return kept_number(node) != 0; }
 
 // The names 1 to 56 that the drafts use, by their numbers.

@@ -332,7 +332,7 @@ class Flattener {
 
 std::string InstanceContext::node(const std::string& local) const {
   std::string n = lower(local);
-  if (n == "0" || n == "gnd") return "0";
+  if ((n.size() == 1 && n[0] == '0') || (n.size() == 3 && n == "gnd")) return "0";
   if (prefix.empty() || (globals != nullptr && globals->count(n))) return n;
   const auto port = ports.find(n);
   return port != ports.end() ? port->second : prefix + n;
