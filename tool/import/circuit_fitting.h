@@ -34,7 +34,6 @@ inline int kept_number(const std::string& node) {
   const int k = 10 * (node[0] - '0') + (node[1] - '0');
   return k <= MAX_NODES ? k : 0;
 }
-inline bool is_kept_number(const std::string& node) { return kept_number(node) != 0; }
 
 // The names 1 to 56 that the drafts use, by their numbers.
 using NumericNames = std::bitset<MAX_NODES + 1>;
