@@ -161,7 +161,8 @@ class DeckReader {
         cards.back().text.append(" ").append(line.substr(start + 1));
         continue;
       }
-      cards.push_back({{file, number}, {}, std::string(line.substr(start))});
+      cards.emplace_back(SourcePlace{file, number}, std::vector<std::string>(),
+                         std::string(line.substr(start)));
     }
     return std::nullopt;
   }
