@@ -239,9 +239,6 @@ NetlistImport import_netlist(std::string_view text, const std::string& path,
   if (!out.refusal) out.refusal = flatten_deck(deck, options.parameters, flat);
   if (!out.refusal) out.refusal = read_elements(flat, reading);
   if (out.refusal) return out;
-  // The cards are read: their memory serves what follows (fewer fresh pages in a short run).
-  std::vector<PlacedElement>().swap(flat.elements);
-  std::vector<SpiceCard>().swap(deck.cards);
   const auto take = [](std::vector<std::string>& to, std::vector<std::string>& from) {
     to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
   };
