@@ -1,7 +1,8 @@
 // cirqtool ac's speed on the 56-node ladder and hub: every node probed at 1000 points (lin 1000
 // 10 10meg) on one thread, two and every CPU: the solve, the JSON's text in its pieces, and the
 // whole command in-process, written with -o OUT.json as the comparison with ngspice
-// (bench/ac_compare.py) runs it.
+// (bench/ac_compare.py) runs it. And the load of each netlist alone: the import, the folds to
+// fit and the working data, as every run of the command begins.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -71,6 +72,16 @@ void BM_AcJsonText(benchmark::State& state) {
   state.counters["threads"] = threads_of(state);
 }
 
+void BM_AcLoad(benchmark::State& state) {
+  const std::string path = netlist(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    AcCircuit circuit;
+    const std::string problem = load_ac_circuit(path, {}, circuit);
+    if (!problem.empty()) return state.SkipWithError(problem.c_str());
+    benchmark::DoNotOptimize(circuit);
+  }
+}
+
 void BM_AcWholeCommand(benchmark::State& state) {
   std::vector<std::string> args = {
       "ac",        netlist(static_cast<int>(state.range(0))),
@@ -91,6 +102,7 @@ void BM_AcWholeCommand(benchmark::State& state) {
 const std::vector<std::vector<std::int64_t>> CASES = {{0, 1}, {1, 2, 0}};
 BENCHMARK(BM_AcSolve)->ArgsProduct(CASES)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AcJsonText)->ArgsProduct(CASES)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AcLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AcWholeCommand)->ArgsProduct(CASES)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

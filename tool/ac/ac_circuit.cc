@@ -1,7 +1,6 @@
 // Loading a circuit for cirqtool ac: CIRQ's reader and check pass, or the import in memory.
 #include "tool/ac/ac_circuit.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -15,8 +14,11 @@
 
 namespace {
 
+// ASCII letters only, as in the C locale.
 std::string upper(std::string text) {
-  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  for (char& ch : text) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
   return text;
 }
 
@@ -96,16 +98,16 @@ std::string import_into(const NetlistSource& source, const std::map<std::string,
   ImportOptions options;
   options.keep_nodes.assign(source.keep.begin(), source.keep.end());
   options.parameters = overrides;
-  const NetlistImport in = import_netlist(source.text, source.path, options);
+  NetlistImport in = import_netlist(source.text, source.path, options);
   const std::string& path = source.path;
   // As cirqtool import names it: the included file where the refusal lies in one.
   if (const auto& e = in.refusal) {
     return (e->file.empty() ? path : e->file) + (e->line > 0 ? ":" + std::to_string(e->line) : "") +
            ": " + e->reason;
   }
-  a.notes = in.notes;
+  a.notes = std::move(in.notes);
   a.notes.insert(a.notes.end(), in.warnings.begin(), in.warnings.end());
-  a.warnings = in.warnings;
+  a.warnings = std::move(in.warnings);
   a.netlist = true;
   a.records = tool_session();
   ToolRecords& r = *a.records;

@@ -2,7 +2,9 @@
 // numbers.
 #include "tool/import/circuit_drafts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,8 +21,9 @@ DeckError at(const NetlistElement& e, const std::string& why) {
 }
 
 // The windings each K couples: checked, and taken out of the plain elements.
-Refusal couple_windings(const std::vector<NetlistElement>& el,
-                        const std::unordered_map<std::string, int>& by_name,
+using ElementIndex = std::unordered_map<std::string_view, int>;  // full name -> element
+
+Refusal couple_windings(const std::vector<NetlistElement>& el, const ElementIndex& by_name,
                         std::unordered_set<int>& coupled, std::vector<std::string>& warnings) {
   for (const NetlistElement& k : el) {
     if (k.kind != 'K') continue;
@@ -60,10 +63,9 @@ Refusal couple_windings(const std::vector<NetlistElement>& el,
   return std::nullopt;
 }
 
-// The draft of one element (a K's windings in its transformer).
-Draft draft_of(const NetlistElement& e, int k, const std::vector<NetlistElement>& el,
-               const std::unordered_map<std::string, int>& by_name) {
-  Draft x;
+// The draft of one element (a K's windings in its transformer), into a new draft x.
+void draft_of(const NetlistElement& e, int k, const std::vector<NetlistElement>& el,
+              const ElementIndex& by_name, Draft& x) {
   x.name = e.name;
   x.plus = e.plus;
   x.minus = e.minus;
@@ -123,22 +125,27 @@ Draft draft_of(const NetlistElement& e, int k, const std::vector<NetlistElement>
     default:
       break;
   }
-  return x;
 }
 
 }  // namespace
 
 Refusal make_drafts(const std::vector<NetlistElement>& el, std::vector<std::string>& warnings,
                     DraftSet& out) {
-  std::unordered_map<std::string, int> by_name;
-  for (int k = 0; k < static_cast<int>(el.size()); ++k) by_name[el[k].name] = k;
+  // Only K, F and H name other elements.
+  ElementIndex by_name;
+  if (std::any_of(el.begin(), el.end(), [](const NetlistElement& e) {
+        return e.kind == 'K' || e.kind == 'F' || e.kind == 'H';
+      })) {
+    by_name.reserve(el.size());
+    for (int k = 0; k < static_cast<int>(el.size()); ++k) by_name[el[k].name] = k;
+  }
   std::unordered_set<int> coupled;
   if (auto e = couple_windings(el, by_name, coupled, warnings)) return e;
   out.draft_of.assign(el.size(), -1);
+  out.drafts.reserve(el.size());
   for (int k = 0; k < static_cast<int>(el.size()); ++k) {
     const NetlistElement& e = el[k];
     if (coupled.count(k)) continue;
-    Draft x = draft_of(e, k, el, by_name);
     if (e.kind == 'I' && e.value == 0.0) {
       warnings.push_back(place_text(e.place) + ": " + e.name +
                          " is a source of 0 A and is left out");
@@ -151,17 +158,18 @@ Refusal make_drafts(const std::vector<NetlistElement>& el, std::vector<std::stri
     }
     if (e.port_resistance > 0.0) {
       // The port: z0 from n+ to an internal node, the source from there to n-.
-      Draft z = x;
+      Draft& z = out.drafts.emplace_back();
+      draft_of(e, k, el, by_name, z);
       z.type = Resistor;
       z.name = "Z" + e.name;
       z.minus = e.name + ".p";
       z.value1 = e.port_resistance;
       z.value2 = 0.0;
-      x.plus = z.minus;
-      out.drafts.push_back(z);
     }
     out.draft_of[k] = static_cast<int>(out.drafts.size());
-    out.drafts.push_back(x);
+    Draft& x = out.drafts.emplace_back();
+    draft_of(e, k, el, by_name, x);
+    if (e.port_resistance > 0.0) x.plus = e.name + ".p";
   }
   // F and H sense the current through a voltage source.
   for (int k = 0; k < static_cast<int>(el.size()); ++k) {
@@ -210,9 +218,14 @@ int branch_across(const std::unordered_map<std::string, int>& across, const std:
 
 bool senses(const NetlistElement& e) { return e.kind == 'E' || e.kind == 'G'; }
 
+bool any_senses(const std::vector<NetlistElement>& el) {
+  return std::any_of(el.begin(), el.end(), senses);
+}
+
 }  // namespace
 
 int sensing_resistors_needed(const std::vector<NetlistElement>& el, const DraftSet& set) {
+  if (!any_senses(el)) return 0;
   const auto across = controlling_branches(set);
   std::unordered_set<std::string> missing;  // pairs of nodes, in order of name
   for (int k = 0; k < static_cast<int>(el.size()); ++k) {
@@ -228,6 +241,7 @@ int sensing_resistors_needed(const std::vector<NetlistElement>& el, const DraftS
 
 void sense_branches(const std::vector<NetlistElement>& el, DraftSet& set,
                     std::vector<std::string>& warnings, std::vector<int>& reversed_gains) {
+  if (!any_senses(el)) return;
   auto across = controlling_branches(set);
   for (int k = 0; k < static_cast<int>(el.size()); ++k) {
     const NetlistElement& e = el[k];

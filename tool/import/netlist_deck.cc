@@ -29,11 +29,6 @@ bool one_of(const std::array<std::string_view, N>& words, const std::string& wor
   return false;
 }
 
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 struct Assignment {
@@ -106,7 +101,7 @@ struct Subcircuit {
   std::string name;
   std::vector<std::string> ports;  // lower case
   std::vector<Assignment> defaults;
-  std::vector<SpiceCard> body;
+  std::vector<const SpiceCard*> body;  // in the deck
   SourcePlace place;
 };
 
@@ -156,11 +151,11 @@ class Flattener {
   Flattener(FlatNetlist& out) : out_(out) {}
 
   std::optional<DeckError> collect(const std::vector<SpiceCard>& cards,
-                                   std::vector<SpiceCard>& top) {
+                                   std::vector<const SpiceCard*>& top) {
     std::vector<Subcircuit> open;
     for (const SpiceCard& card : cards) {
-      const std::string head = lower(card.fields[0]);
-      if (head == ".subckt") {
+      const std::string& head = card.fields[0];
+      if (is_word(head, ".subckt")) {
         const std::vector<std::string> h = fields_of(head_of(card.text));
         if (h.size() < 2)
           return DeckError{card.place.line, ".subckt needs a name", card.place.file};
@@ -170,14 +165,14 @@ class Flattener {
         open.push_back(std::move(s));
         continue;
       }
-      if (head == ".ends") {
+      if (is_word(head, ".ends")) {
         if (open.empty())
           return DeckError{card.place.line, ".ends without its .subckt", card.place.file};
         definitions_[open.back().name] = std::move(open.back());
         open.pop_back();
         continue;
       }
-      (open.empty() ? top : open.back().body).push_back(card);
+      (open.empty() ? top : open.back().body).push_back(&card);
     }
     if (!open.empty()) {
       return DeckError{open.back().place.line, ".subckt " + open.back().name + " without its .ends",
@@ -187,22 +182,23 @@ class Flattener {
   }
 
   // The cards of one instance (or the top) with their context: parameters first, then the rest.
-  std::optional<DeckError> expand(const std::vector<SpiceCard>& cards,
+  std::optional<DeckError> expand(const std::vector<const SpiceCard*>& cards,
                                   const InstanceContext& context, int depth) {
-    for (const SpiceCard& card : cards) {
-      if (lower(card.fields[0]) != ".param") continue;
-      for (const Assignment& a : assignments_of(card.text, card.fields[0].size())) {
+    for (const SpiceCard* card : cards) {
+      if (!is_word(card->fields[0], ".param")) continue;
+      for (const Assignment& a : assignments_of(card->text, card->fields[0].size())) {
         if (depth == 0 && overridden_.count(a.name)) continue;
-        context.scope->define(a.name, a.expression, card.place);
+        context.scope->define(a.name, a.expression, card->place);
       }
     }
-    for (const SpiceCard& card : cards) {
-      const std::string head = lower(card.fields[0]);
-      if (head == ".param") continue;
-      if (head[0] == '.') {
-        if (auto e = dot_card(card, head, context, depth)) return e;
-      } else if (head[0] == 'x') {
-        if (auto e = instance(card, context, depth)) return e;
+    for (const SpiceCard* card : cards) {
+      const char first = lower_char(card->fields[0][0]);
+      if (first == '.') {
+        const std::string head = lower(card->fields[0]);
+        if (head == ".param") continue;
+        if (auto e = dot_card(*card, head, context, depth)) return e;
+      } else if (first == 'x') {
+        if (auto e = instance(*card, context, depth)) return e;
       } else {
         out_.elements.push_back({card, &context});
       }
@@ -335,15 +331,19 @@ class Flattener {
 }  // namespace
 
 std::string InstanceContext::node(const std::string& local) const {
-  const std::string n = lower(local);
-  if (n == "0" || n == "gnd") return "0";
+  std::string n = lower(local);
+  if ((n.size() == 1 && n[0] == '0') || (n.size() == 3 && n == "gnd")) return "0";
   if (prefix.empty() || (globals != nullptr && globals->count(n))) return n;
   const auto port = ports.find(n);
   return port != ports.end() ? port->second : prefix + n;
 }
 
 std::string InstanceContext::element(const std::string& local) const {
-  return prefix + upper(local);
+  std::string name;
+  name.reserve(prefix.size() + local.size());
+  name += prefix;
+  for (const char c : local) name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return name;
 }
 
 std::optional<DeckError> flatten_deck(const SpiceDeck& deck,
@@ -356,12 +356,14 @@ std::optional<DeckError> flatten_deck(const SpiceDeck& deck,
   top.scope = &top_scope;
   Flattener flattener(out);
   for (const auto& [name, value] : overrides) flattener.overridden_.insert(name);
-  std::vector<SpiceCard> cards;
+  std::vector<const SpiceCard*> cards;
+  out.elements.reserve(deck.cards.size());
   if (auto e = flattener.collect(deck.cards, cards)) return e;
   // .global applies to every subcircuit, wherever it stands.
-  for (const SpiceCard& card : cards) {
-    if (lower(card.fields[0]) != ".global") continue;
-    for (std::size_t k = 1; k < card.fields.size(); ++k) out.globals.insert(lower(card.fields[k]));
+  for (const SpiceCard* card : cards) {
+    if (!is_word(card->fields[0], ".global")) continue;
+    for (std::size_t k = 1; k < card->fields.size(); ++k)
+      out.globals.insert(lower(card->fields[k]));
   }
   if (auto e = flattener.expand(cards, top, 0)) return e;
   flattener.control(deck.control, top_scope);

@@ -30,7 +30,7 @@ struct InstanceContext {
 };
 
 struct PlacedElement {
-  SpiceCard card;                  // as written
+  const SpiceCard* card;           // as written, in the deck (which outlives the flat netlist)
   const InstanceContext* context;  // its subcircuit instance (or the top)
 };
 

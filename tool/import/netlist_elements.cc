@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <memory_resource>
 #include <string_view>
 #include <unordered_set>
 
@@ -47,7 +48,7 @@ std::string shown(double v) {
   return text;
 }
 
-std::string unit_of(char kind) {
+std::string_view unit_of(char kind) {
   switch (kind) {
     case 'R':
       return "Ohm";
@@ -68,7 +69,7 @@ class CardReader {
  public:
   CardReader(const PlacedElement& placed, const FlatNetlist& netlist, NetlistElement& e,
              ElementReading& out)
-      : card_(placed.card), context_(*placed.context), netlist_(netlist), e_(e), out_(out) {}
+      : card_(*placed.card), context_(*placed.context), netlist_(netlist), e_(e), out_(out) {}
 
   std::optional<DeckError> read() {
     e_.place = card_.place;
@@ -78,7 +79,7 @@ class CardReader {
     e_.plus = node(1);
     e_.minus = node(2);
     for (const std::string& f : card_.fields) {
-      if (lower(f) == "poly") fail("polynomial sources are not supported");
+      if (is_word(f, "poly")) fail("polynomial sources are not supported");
     }
     switch (e_.kind) {
       case 'R':
@@ -149,6 +150,9 @@ class CardReader {
   std::string field(std::size_t k) const {
     return k < card_.fields.size() ? card_.fields[k] : std::string();
   }
+  bool field_is(std::size_t k, std::string_view text) const {
+    return k < card_.fields.size() && card_.fields[k] == text;
+  }
   std::string node(std::size_t k) const {
     return k < card_.fields.size() ? context_.node(card_.fields[k]) : "";
   }
@@ -205,18 +209,17 @@ class CardReader {
   void passive(const char* form, const std::string& what, const std::string& a_what) {
     std::size_t k = 3;
     bool valued = false;
-    if (k < card_.fields.size() && field(k + 1) != "=") {
+    if (k < card_.fields.size() && !field_is(k + 1, "=")) {
       if (!number(k, e_.value, what)) return;
       valued = true;
       ++k;
     }
     double multiplier = 1.0, tc1 = 0.0, tc2 = 0.0, ac_value = 0.0;
     std::optional<double> temperature, offset;
-    const std::string own =
-        std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(e_.kind))));
+    const char own[2] = {lower_char(e_.kind), '\0'};
     for (; k < card_.fields.size(); k += 3) {
       const std::string key = lower(card_.fields[k]);
-      if (field(k + 1) != "=" || k + 2 >= card_.fields.size()) {
+      if (!field_is(k + 1, "=") || k + 2 >= card_.fields.size()) {
         fail("\"" + card_.fields[k] + "\" is outside the subset: " + form + " [m=N]");
         return;
       }
@@ -282,7 +285,7 @@ class CardReader {
     for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     skipped_.push_back(shown + "(...) (transient only; the ac and dc parts are kept)");
     ++k;
-    if (field(k) == "(") {
+    if (field_is(k, "(")) {
       while (k < card_.fields.size() && card_.fields[k] != ")") ++k;
       return k + 1;
     }
@@ -297,7 +300,7 @@ class CardReader {
     double z0 = 50.0;  // ngspice's default for a port
     for (std::size_t k = 3; k < card_.fields.size() && !error_;) {
       const std::string word = lower(card_.fields[k]);
-      const std::size_t value_at = field(k + 1) == "=" ? k + 2 : k + 1;
+      const std::size_t value_at = field_is(k + 1, "=") ? k + 2 : k + 1;
       bool transient = false;
       for (const std::string_view t : TRANSIENT) transient = transient || word == t;
       if (transient) {
@@ -351,16 +354,20 @@ class CardReader {
 bool is_ground(const std::string& node) { return node == "0" || node == "gnd"; }
 
 std::optional<DeckError> read_elements(const FlatNetlist& netlist, ElementReading& out) {
-  std::unordered_set<std::string> names;
+  std::pmr::monotonic_buffer_resource pool;
+  std::pmr::unordered_set<std::string_view> names(&pool);  // of the elements read, in place
+  names.reserve(netlist.elements.size());
   out.elements.reserve(netlist.elements.size());
   for (const PlacedElement& placed : netlist.elements) {
-    NetlistElement e;
+    NetlistElement& e = out.elements.emplace_back();
     CardReader reader(placed, netlist, e, out);
-    if (auto error = reader.read()) return error;
-    if (!names.insert(e.name).second) {
-      return DeckError{e.place.line, "a second element named " + e.name + e.used_by, e.place.file};
+    std::optional<DeckError> error = reader.read();
+    if (!error && !names.insert(e.name).second)
+      error = DeckError{e.place.line, "a second element named " + e.name + e.used_by, e.place.file};
+    if (error) {
+      out.elements.pop_back();
+      return error;
     }
-    out.elements.push_back(std::move(e));
   }
   return std::nullopt;
 }

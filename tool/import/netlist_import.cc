@@ -1,7 +1,12 @@
 // From netlist elements to CIRQ branches.
 #include "tool/import/netlist_import.h"
 
+#include <algorithm>
+#include <array>
+#include <bitset>
 #include <cmath>
+#include <iterator>
+#include <memory_resource>
 #include <numbers>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,34 +19,49 @@
 
 namespace {
 
+// The numbers of a draft's nodes: plus, minus, plus2, minus2 (0 where it has none).
+using DraftNodes = std::array<std::int16_t, 4>;
+
 // Numeric names 1..56 keep their numbers; the others take the numbers no numeric name of the
-// netlist holds, in order of appearance.
-void number_nodes(const std::vector<Draft>& d, const std::set<std::string>& numeric_names,
-                  std::unordered_map<std::string, int>& number, std::vector<ImportedNode>& listed) {
-  std::set<int> taken;
-  for (const std::string& n : numeric_names) taken.insert(std::stoi(n));
+// netlist holds, in order of appearance. Each draft's are set in numbers.
+void number_nodes(const std::vector<Draft>& d, const NumericNames& numeric_names,
+                  std::vector<DraftNodes>& numbers, std::vector<ImportedNode>& listed) {
+  // Ground and the names 1 to 56 are their own numbers; only the other names are looked up.
+  std::pmr::monotonic_buffer_resource pool;
+  std::pmr::unordered_map<std::string_view, int> number(&pool);
+  std::bitset<MAX_NODES + 1> listed_numbers;
   listed.push_back({"0", 0});
-  number["0"] = 0;
+  numbers.assign(d.size(), DraftNodes{});
   int next = 1;
-  for (const Draft& x : d) {
+  for (std::size_t j = 0; j < d.size(); ++j) {
+    const Draft& x = d[j];
     if (x.gone) continue;
-    for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
-      if (n->empty() || number.count(*n)) continue;
-      int k = 0;
-      if (numeric_names.count(*n)) {
-        k = std::stoi(*n);
-      } else {
-        while (taken.count(next)) ++next;
-        k = next++;
+    const std::string* names[4] = {&x.plus, &x.minus, &x.plus2, &x.minus2};
+    for (std::size_t m = 0; m < 4; ++m) {
+      const std::string& n = *names[m];
+      if (n.empty() || n == "0") continue;
+      if (is_numeric(n, numeric_names)) {
+        const int k = kept_number(n);
+        if (!listed_numbers[static_cast<std::size_t>(k)]) listed.push_back({n, k});
+        listed_numbers.set(static_cast<std::size_t>(k));
+        numbers[j][m] = static_cast<std::int16_t>(k);
+        continue;
       }
-      number[*n] = k;
-      listed.push_back({*n, k});
+      const auto [at, added] = number.try_emplace(n, 0);
+      if (added) {
+        while (next <= MAX_NODES && numeric_names[static_cast<std::size_t>(next)]) ++next;
+        at->second = next++;
+        listed.push_back({n, at->second});
+      }
+      numbers[j][m] = static_cast<std::int16_t>(at->second);
     }
   }
 }
 
 // Names of up to 8 characters, made unique where cutting them makes two the same.
 void shorten_names(std::vector<Draft>& d, NetlistImport& out) {
+  const auto long_name = [](const Draft& x) { return !x.gone && x.name.size() > 8; };
+  if (std::none_of(d.begin(), d.end(), long_name)) return;
   std::unordered_set<std::string> used;
   for (const Draft& x : d) {
     if (!x.gone && x.name.size() <= 8) used.insert(x.name);
@@ -61,12 +81,15 @@ void shorten_names(std::vector<Draft>& d, NetlistImport& out) {
 }
 
 // The branches in the drafts' order; a transformer takes four.
-void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string, int>& number,
+void lay_down(const std::vector<Draft>& d, const std::vector<DraftNodes>& numbers,
               NetlistImport& out) {
   CircuitRecord& c = out.circuit;
   std::vector<int> branch_of_draft(d.size(), 0);
+  out.branches.reserve(
+      d.size() + 3 * static_cast<std::size_t>(std::count_if(d.begin(), d.end(), [](const Draft& x) {
+                   return !x.gone && x.type == Transformer;
+                 })));
   int count = 0;
-  const auto node = [&](const std::string& n) { return static_cast<std::int16_t>(number.at(n)); };
   const auto belongs = [&](const Draft& x, int branch) {
     if (x.element >= 0) out.elements[x.element].branches.push_back(branch);
     for (const int e : x.merged) out.elements[e].branches.push_back(branch);
@@ -78,7 +101,7 @@ void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string,
       MacromodelInput in;
       in.type = Transformer;
       in.nomenclature = typed_nomenclature(x.name);
-      in.nodes = {0, node(x.plus), node(x.minus), node(x.plus2), node(x.minus2)};
+      in.nodes = {0, numbers[k][0], numbers[k][1], numbers[k][2], numbers[k][3]};
       in.p1 = static_cast<float>(x.value1);
       in.p2 = static_cast<float>(std::sqrt(x.value1 / x.value2));
       in.p3 = static_cast<float>(std::fabs(x.coupling));
@@ -105,8 +128,8 @@ void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string,
     Branch& b = c.branch(++count);
     b.type_code = x.type;
     b.nomenclature = typed_nomenclature(x.name);
-    b.plus_node = node(x.plus);
-    b.minus_node = node(x.minus);
+    b.plus_node = numbers[k][0];
+    b.minus_node = numbers[k][1];
     b.value1 = static_cast<float>(x.value1);
     b.value2 = static_cast<float>(x.value2);
     b.dep_ref = 1;
@@ -128,11 +151,9 @@ void lay_down(const std::vector<Draft>& d, const std::unordered_map<std::string,
 }  // namespace
 
 int NetlistImport::node_number(const std::string& name) const {
-  const std::string wanted = lower(name) == "gnd" ? "0" : lower(name);
-  for (const ImportedNode& n : nodes) {
-    if (lower(n.name) == wanted) return n.number;
-  }
-  return -1;
+  const std::string wanted = lower(name);
+  const auto found = node_numbers.find(wanted == "gnd" ? "0" : wanted);
+  return found == node_numbers.end() ? -1 : found->second;
 }
 
 namespace {
@@ -141,33 +162,47 @@ namespace {
 // The output nodes are listed in out, in the netlist's names.
 std::set<std::string> protected_nodes(const FlatNetlist& flat, const ImportOptions& options,
                                       const DraftSet& set, NetlistImport& out) {
-  std::unordered_map<std::string, std::string> by_lower;
+  // The names asked for (lower case), each with the first node so named in any case.
+  const auto keep_name = [](const std::string& k) { return lower(k) == "gnd" ? "0" : lower(k); };
+  std::map<std::string, std::string_view> first_named;
+  for (const OutputName& o : flat.outputs) first_named.emplace(o.node, std::string_view());
+  for (const std::string& k : options.keep_nodes) first_named.emplace(keep_name(k), "");
+  std::vector<bool> lengths;  // of the names asked for: a node of another length is none of them
+  for (const auto& [name, node] : first_named) {
+    if (lengths.size() <= name.size()) lengths.resize(name.size() + 1);
+    lengths[name.size()] = true;
+  }
   for (const Draft& x : set.drafts) {
+    if (first_named.empty()) break;
     for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
-      if (!n->empty()) by_lower.emplace(lower(*n), *n);
+      if (n->empty() || n->size() >= lengths.size() || !lengths[n->size()]) continue;
+      const bool capitals =
+          std::any_of(n->begin(), n->end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+      const auto named = capitals ? first_named.find(lower(*n)) : first_named.find(*n);
+      if (named != first_named.end() && named->second.empty()) named->second = *n;
     }
   }
   std::set<std::string> kept = set.sensed;
   std::unordered_set<std::string> listed;
   for (const OutputName& o : flat.outputs) {
-    const auto found = by_lower.find(o.node);
-    if (found == by_lower.end()) {
+    const std::string_view found = first_named.at(o.node);
+    if (found.empty()) {
       if (!o.bare)
         out.warnings.push_back("an output card names the node " + o.node +
                                ", which the netlist does not have");
       continue;
     }
-    kept.insert(found->second);
-    if (found->second != "0" && listed.insert(found->second).second)
-      out.output_nodes.push_back(found->second);
+    const std::string name(found);
+    kept.insert(name);
+    if (name != "0" && listed.insert(name).second) out.output_nodes.push_back(name);
   }
   for (const std::string& k : options.keep_nodes) {
-    const auto found = by_lower.find(lower(k) == "gnd" ? "0" : lower(k));
-    if (found == by_lower.end()) {
+    const std::string_view found = first_named.at(keep_name(k));
+    if (found.empty()) {
       out.warnings.push_back("--keep " + k + ": the netlist has no node of that name");
       continue;
     }
-    kept.insert(found->second);
+    kept.insert(std::string(found));
   }
   return kept;
 }
@@ -204,13 +239,17 @@ NetlistImport import_netlist(std::string_view text, const std::string& path,
   if (!out.refusal) out.refusal = flatten_deck(deck, options.parameters, flat);
   if (!out.refusal) out.refusal = read_elements(flat, reading);
   if (out.refusal) return out;
-  out.notes = deck.notes;
-  out.notes.insert(out.notes.end(), flat.notes.begin(), flat.notes.end());
-  out.notes.insert(out.notes.end(), reading.notes.begin(), reading.notes.end());
-  out.warnings = flat.warnings;
-  out.warnings.insert(out.warnings.end(), reading.warnings.begin(), reading.warnings.end());
+  const auto take = [](std::vector<std::string>& to, std::vector<std::string>& from) {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+  };
+  out.notes = std::move(deck.notes);
+  take(out.notes, flat.notes);
+  take(out.notes, reading.notes);
+  out.warnings = std::move(flat.warnings);
+  take(out.warnings, reading.warnings);
   out.ac = flat.ac;
   out.parameters = flat.scopes.front().definitions();
+  out.elements.reserve(reading.elements.size());
   for (const NetlistElement& e : reading.elements)
     out.elements.push_back({e.name, e.kind, e.place, e.plus, e.minus, {}, false, false});
   for (ImportedElement& e : out.elements)
@@ -224,12 +263,12 @@ NetlistImport import_netlist(std::string_view text, const std::string& path,
     return out;
   }
   const std::set<std::string> kept = protected_nodes(flat, options, set, out);
-  std::set<std::string> numeric_names;
+  NumericNames numeric_names;
   for (const Draft& x : set.drafts) {
-    for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2}) {
-      if (is_kept_number(*n)) numeric_names.insert(*n);
-    }
+    for (const std::string* n : {&x.plus, &x.minus, &x.plus2, &x.minus2})
+      numeric_names.set(static_cast<std::size_t>(kept_number(*n)));
   }
+  numeric_names.reset(0);
   const FitLimits limits{options.node_limit, options.branch_limit};
   const int sensing = sensing_resistors_needed(reading.elements, set);
   fold_to_fit(set.drafts, kept, numeric_names, limits, sensing, out.warnings, out.folded_nodes);
@@ -241,10 +280,11 @@ NetlistImport import_netlist(std::string_view text, const std::string& path,
     out.refusal = DeckError{0, fit_refusal(needs, limits, out.folded_nodes.size()), ""};
     return out;
   }
-  std::unordered_map<std::string, int> number;
-  number_nodes(set.drafts, numeric_names, number, out.nodes);
+  std::vector<DraftNodes> numbers;
+  number_nodes(set.drafts, numeric_names, numbers, out.nodes);
+  for (const ImportedNode& n : out.nodes) out.node_numbers.emplace(lower(n.name), n.number);
   shorten_names(set.drafts, out);
   out.circuit.remarks = std::string_view(deck.title).substr(0, 48);
-  lay_down(set.drafts, number, out);
+  lay_down(set.drafts, numbers, out);
   return out;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "circuit/circuit_record.h"
@@ -64,6 +65,9 @@ struct NetlistImport {
 
   // The number of a node by its name in the netlist (any case); -1 if it has none.
   int node_number(const std::string& name) const;
+
+  // The nodes by their names in lower case, the first listed where two differ only in case.
+  std::unordered_map<std::string, int> node_numbers;
 };
 
 // Reads the netlist's subset: R, L, C, K (as a transformer), I and V (ac and dc), E, F, G, H

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int MAX_INCLUDE_DEPTH = 8;
 
-std::string without_comment(std::string_view line) {
+std::string_view without_comment(std::string_view line) {
   std::size_t cut = line.size();
   if (const auto semi = line.find(';'); semi != std::string_view::npos) cut = semi;
   // " $ " starts a comment; a '$' inside a word (a node name) does not.
@@ -19,17 +19,21 @@ std::string without_comment(std::string_view line) {
       break;
     }
   }
-  return std::string(line.substr(0, cut));
+  return line.substr(0, cut);
 }
 
+// A field is the run of text since the last separator: text[start, i).
 std::vector<std::string> split_card(const std::string& text) {
   std::vector<std::string> fields;
-  std::string field;
-  const auto flush = [&] {
-    if (!field.empty()) fields.push_back(field);
-    field.clear();
+  fields.reserve(1 +
+                 2 * static_cast<std::size_t>(std::count_if(
+                         text.begin(), text.end(), [](char c) { return c == ' ' || c == '='; })));
+  std::size_t start = 0;
+  const auto flush = [&](std::size_t end) {
+    if (end > start) fields.emplace_back(text, start, end - start);
   };
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '{' || c == '\'') {
       // A brace expression (nested braces counted) or a quoted one: one field, blanks and all.
@@ -40,18 +44,17 @@ std::vector<std::string> split_card(const std::string& text) {
         if (c == '{' && text[j] == '{') ++depth;
         if (text[j] == close && (c == '{' ? --depth == 0 : j > i)) break;
       }
-      field += text.substr(i, j + 1 - i);
       i = std::min(j, text.size());
     } else if (c == ' ' || c == '\t' || c == ',') {
-      flush();
+      flush(i);
+      start = i + 1;
     } else if (c == '(' || c == ')' || c == '=') {
-      flush();
+      flush(i);
       fields.emplace_back(1, c);
-    } else {
-      field += c;
+      start = i + 1;
     }
   }
-  flush();
+  flush(std::min(i, text.size()));
   return fields;
 }
 
@@ -89,6 +92,7 @@ class DeckReader {
                                 std::size_t first, const std::string& section) {
     std::vector<SpiceCard> cards;
     if (auto e = join_lines(file, lines, first, cards)) return e;
+    if (deck_.cards.empty()) deck_.cards.reserve(cards.size());
     bool in_control = false;
     int control_line = 0;
     bool in_library = false;  // inside .lib NAME ... .endl
@@ -97,12 +101,13 @@ class DeckReader {
     for (SpiceCard& card : cards) {
       card.fields = split_card(card.text);
       if (card.fields.empty()) continue;
-      const std::string head = lower(card.fields[0]);
+      // Only dot cards steer the reading; every other card's head is left empty.
+      const std::string head = card.fields[0][0] == '.' ? lower(card.fields[0]) : std::string();
       if (in_control) {
         if (head == ".endc") {
           in_control = false;
         } else {
-          deck_.control.push_back(card);
+          deck_.control.push_back(std::move(card));
         }
         continue;
       }
@@ -144,18 +149,20 @@ class DeckReader {
   static std::optional<DeckError> join_lines(const std::string& file,
                                              const std::vector<std::string_view>& lines,
                                              std::size_t first, std::vector<SpiceCard>& cards) {
+    cards.reserve(lines.size() - std::min(first, lines.size()));
     for (std::size_t k = first; k < lines.size(); ++k) {
       const int number = static_cast<int>(k) + 1;
-      const std::string line = without_comment(lines[k]);
+      const std::string_view line = without_comment(lines[k]);
       const std::size_t start = line.find_first_not_of(" \t");
-      if (start == std::string::npos || line[start] == '*') continue;
+      if (start == std::string_view::npos || line[start] == '*') continue;
       if (line[start] == '+') {
         if (cards.empty())
           return DeckError{number, "a continuation line with no card before it", file};
-        cards.back().text += " " + line.substr(start + 1);
+        cards.back().text.append(" ").append(line.substr(start + 1));
         continue;
       }
-      cards.push_back({{file, number}, {}, line.substr(start)});
+      cards.emplace_back(SourcePlace{file, number}, std::vector<std::string>(),
+                         std::string(line.substr(start)));
     }
     return std::nullopt;
   }

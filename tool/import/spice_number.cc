@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -47,11 +48,22 @@ std::string si_prefix(std::string_view scale) {
   return s;
 }
 
+// The value of a real as strtod reads it (text: sign, digits, point, exponent).
+double decimal_value(std::string_view text) {
+  double v = 0.0;
+  const char* from = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+  const char* end = text.data() + text.size();
+  const auto [stop, problem] = std::from_chars(from, end, v);
+  if (problem == std::errc() && stop == end) return v;
+  // Out of range (strtod's infinity or underflow) and any other case: strtod itself.
+  return std::strtod(std::string(text).c_str(), nullptr);
+}
+
 }  // namespace
 
 std::string lower(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out) c = lower_char(c);
   return out;
 }
 
@@ -78,11 +90,15 @@ std::optional<SpiceNumberReading> read_spice_number(std::string_view text, Numbe
     }
   }
   SpiceNumberReading r;
-  r.value = std::strtod(std::string(text.substr(0, i)).c_str(), nullptr);
-  const std::string rest = lower(text.substr(i));
+  r.value = decimal_value(text.substr(0, i));
+  const std::string_view rest = text.substr(i);
+  // Every suffix begins with a letter or with the first byte of µ.
+  const bool suffixed = !rest.empty() && (std::isalpha(static_cast<unsigned char>(rest[0])) ||
+                                          rest[0] == MICRO_SIGN[0]);
   for (const Scale& s : SCALES) {
+    if (!suffixed) break;
     if (place == NumberPlace::Expression && s.name == "mil") continue;
-    if (rest.compare(0, s.name.size(), s.name) == 0) {
+    if (is_word(rest.substr(0, s.name.size()), s.name)) {
       r.scale = std::string(text.substr(i, s.name.size()));
       r.value *= s.factor;
       i += s.name.size();
@@ -122,4 +138,12 @@ std::string digits_after_suffix_warning(std::string_view text, const SpiceNumber
          ", as SPICE reads it; write " + meant +
          lower(number.scale == MICRO_SIGN ? "u" : number.scale) + " for " + meant + " " +
          si_prefix(number.scale) + std::string(unit);
+}
+
+bool is_word(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (lower_char(text[i]) != word[i]) return false;
+  }
+  return true;
 }

@@ -34,5 +34,10 @@ std::string digits_after_suffix_warning(std::string_view text, const SpiceNumber
 
 // The text in lower case (ASCII letters only).
 std::string lower(std::string_view text);
+inline char lower_char(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+// Whether text is word, letters compared without case; word is written in lower case.
+bool is_word(std::string_view text, std::string_view word);
 
 #endif  // CIRQ_TOOL_IMPORT_SPICE_NUMBER_H
