@@ -1,0 +1,218 @@
+// The shortest round-trip digits by a single scaling by a power of ten, as in Schubfach: the
+// value's rounding interval is scaled by 10^-k, k chosen so the scaled interval is 1 to 10 wide,
+// and the products are rounded to odd so that they compare with multiples of four exactly. Of the
+// integers in the interval, the one with a trailing zero (one digit fewer) wins; otherwise the
+// nearer of the two beside the value, the even one on a tie.
+#include "tool/round_trip_double.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "tool/round_trip_double_powers.h"
+
+namespace {
+
+using round_trip_double::Power128;
+using u128 = unsigned __int128;
+
+constexpr std::array<std::uint64_t, 20> make_powers_of_ten() {
+  std::array<std::uint64_t, 20> p{};
+  p[0] = 1;
+  for (int i = 1; i < 20; ++i) p[i] = p[i - 1] * 10;
+  return p;
+}
+constexpr std::array<std::uint64_t, 20> TEN_TO = make_powers_of_ten();
+
+// The number of decimal digits of v > 0.
+int digit_count(std::uint64_t v) {
+  const int t = ((64 - std::countl_zero(v)) * 1233) >> 12;
+  return t + 1 - (v < TEN_TO[t] ? 1 : 0);
+}
+
+// The eight digits of v < 10^8 as eight characters in memory order, worked out side by side in
+// the lanes of one word: two halves of four digits, four pairs, eight digits. Each step puts the
+// quotient q of a lane x in its low half and the rest in its high half as (x << w) - q (d 2^w - 1).
+std::uint64_t eight_digits(std::uint32_t v) {
+  const std::uint64_t x = v;
+  const std::uint64_t halves = (x << 32) - (x / 10000) * (10000 * (std::uint64_t{1} << 32) - 1);
+  const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007FULL;
+  const std::uint64_t pairs = (halves << 16) - hundreds * (100 * 65536 - 1);
+  const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000FULL;
+  return ((pairs << 8) - tens * (10 * 256 - 1)) | 0x3030303030303030ULL;
+}
+
+// The 24 digits of v < 10^17 with leading zeros.
+void write_24_digits(char* p, std::uint64_t v) {
+  const std::uint64_t top = v / 10000000000000000;
+  const std::uint64_t rest = v % 10000000000000000;
+  const std::uint64_t words[3] = {0x3030303030303030ULL | top << 56,
+                                  eight_digits(static_cast<std::uint32_t>(rest / 100000000)),
+                                  eight_digits(static_cast<std::uint32_t>(rest % 100000000))};
+  std::memcpy(p, words, 24);
+}
+
+// floor(g cp / 2^128), its last bit set when the product has a fraction: rounded to odd.
+std::uint64_t round_to_odd(Power128 g, std::uint64_t cp) {
+  const u128 low = static_cast<u128>(g.lo) * cp;
+  const u128 y = static_cast<u128>(g.hi) * cp + (low >> 64);
+  return static_cast<std::uint64_t>(y >> 64) | (static_cast<std::uint64_t>(y) > 1 ? 1 : 0);
+}
+
+struct Decimal {
+  std::uint64_t digits;
+  int exponent;
+};
+
+// The shortest decimal that rounds to c 2^q, the nearest of them when several have as few
+// digits. regular: the double below lies as far below as the one above lies above.
+Decimal shortest_decimal(std::uint64_t c, int q, bool regular) {
+  const std::uint64_t out = c & 1;  // an odd significand does not own its interval's ends
+  const std::uint64_t cb = c << 2;
+  const std::uint64_t cbr = cb + 2;
+  std::uint64_t cbl;
+  int k;
+  if (regular) {
+    cbl = cb - 2;
+    k = round_trip_double::floor_log10_pow2(q);
+  } else {
+    cbl = cb - 1;
+    k = round_trip_double::floor_log10_three_quarters_pow2(q);
+  }
+  const Power128 g = round_trip_double::pow10_128(-k);
+  const int h = q + round_trip_double::floor_log2_pow10(-k) + 1;
+  // Four times the value and the interval's ends, scaled by 10^-k.
+  const std::uint64_t vb = round_to_odd(g, cb << h);
+  const std::uint64_t vbl = round_to_odd(g, cbl << h);
+  const std::uint64_t vbr = round_to_odd(g, cbr << h);
+  const std::uint64_t s = vb >> 2;
+  const std::uint64_t t = s + 1;
+  // The interval is under 10 wide and holds the value: of the multiples of ten, only the two
+  // beside it may lie in it, and not both (0 never does). Failing those, the integers beside
+  // the value: the one in the interval, or the nearer (the even one on a tie).
+  const std::uint64_t sp = s / 10;
+  const std::uint64_t up_in = vbl + out <= sp * 40;
+  const std::uint64_t wp_in = sp * 40 + 40 + out <= vbr;
+  const std::uint64_t u_in = vbl + out <= s << 2;
+  const std::uint64_t w_in = (t << 2) + out <= vbr;
+  const auto cmp = static_cast<std::int64_t>(vb - ((s + t) << 1));
+  const bool tie_even = cmp < 0 || (cmp == 0 && (s & 1) == 0);
+  // Chosen by masks, not branches: which way they go depends on the digits.
+  const std::uint64_t one_in = u_in ^ w_in;
+  const std::uint64_t take_s = (one_in & u_in) | (~one_in & tie_even & 1);
+  const std::uint64_t shorter = up_in ^ wp_in;
+  const std::uint64_t mask = 0 - shorter;
+  return {((sp + 1 - up_in) & mask) | ((t - take_s) & ~mask), k + static_cast<int>(shorter)};
+}
+
+// The integer c 2^q (below 10^22), all its digits.
+char* write_integer(char* out, std::uint64_t c, int q) {
+  const u128 v = q >= 0 ? static_cast<u128>(c) << q : c >> -q;
+  const auto high = static_cast<std::uint64_t>(v / 10000000000000000);
+  const auto low = static_cast<std::uint64_t>(v % 10000000000000000);
+  char digits[40];
+  write_24_digits(digits, high);
+  const std::uint64_t words[2] = {eight_digits(static_cast<std::uint32_t>(low / 100000000)),
+                                  eight_digits(static_cast<std::uint32_t>(low % 100000000))};
+  std::memcpy(digits + 24, words, 16);
+  const int count = high != 0 ? digit_count(high) + 16 : digit_count(low);
+  std::memcpy(out, digits + 40 - count, static_cast<std::size_t>(count));
+  return out + count;
+}
+
+// "e+05", "e-308": the exponents of a double's scientific form, from -324 to 308, in words of
+// eight characters (the last one the length).
+constexpr int EXPONENT_MIN = -324;
+constexpr std::array<std::uint64_t, 308 - EXPONENT_MIN + 1> make_exponents() {
+  std::array<std::uint64_t, 308 - EXPONENT_MIN + 1> table{};
+  for (int x = EXPONENT_MIN; x <= 308; ++x) {
+    const int size = x < 0 ? -x : x;
+    char text[8] = {'e', x < 0 ? '-' : '+'};
+    int length = 2;
+    if (size >= 100) text[length++] = static_cast<char>('0' + size / 100);
+    text[length++] = static_cast<char>('0' + size / 10 % 10);
+    text[length++] = static_cast<char>('0' + size % 10);
+    text[7] = static_cast<char>(length);
+    std::uint64_t word = 0;
+    for (int i = 7; i >= 0; --i) word = word << 8 | static_cast<unsigned char>(text[i]);
+    table[x - EXPONENT_MIN] = word;
+  }
+  return table;
+}
+constexpr std::array<std::uint64_t, 308 - EXPONENT_MIN + 1> EXPONENTS = make_exponents();
+
+}  // namespace
+
+char* write_shortest(char* out, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  *out = '-';
+  out += bits >> 63;
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+  if (biased == 0x7ff) {
+    std::memcpy(out, fraction != 0 ? "nan" : "inf", 3);
+    return out + 3;
+  }
+  if (biased == 0 && fraction == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  const std::uint64_t c = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+  const int q = biased == 0 ? -1074 : biased - 1075;
+  const Decimal d = shortest_decimal(c, q, fraction != 0 || biased <= 1);
+  // The digits as 17 characters, padded with zeros at the end: two words of eight and the
+  // last. A normal double's have 15 to 17 digits.
+  int digits;
+  std::uint64_t all;
+  if (d.digits >= TEN_TO[15]) {
+    const bool seventeen = d.digits >= TEN_TO[16];
+    digits = seventeen ? 17 : 16;
+    all = seventeen ? d.digits : d.digits * 10;
+  } else {
+    digits = digit_count(d.digits);
+    all = d.digits * TEN_TO[17 - digits];
+  }
+  const int x = d.exponent + digits - 1;  // the scientific exponent
+  const std::uint64_t nine = all % 1000000000;
+  const std::uint64_t high = eight_digits(static_cast<std::uint32_t>(all / 1000000000));
+  const std::uint64_t middle = eight_digits(static_cast<std::uint32_t>(nine / 10));
+  const auto last = static_cast<char>('0' + nine % 10);
+  // The zeros at the end are not shown (a word's last character is its highest byte).
+  const int middle_zeros = std::countl_zero(middle ^ 0x3030303030303030ULL) >> 3;
+  const int high_zeros = std::countl_zero(high ^ 0x3030303030303030ULL) >> 3;
+  const int n = last != '0' ? 17 : middle_zeros < 8 ? 16 - middle_zeros : 8 - high_zeros;
+  const int scientific_length = n + (n > 1 ? 1 : 0) + (x >= 100 || x <= -100 ? 5 : 4);
+  const int fixed_length = x - n + 1 >= 0 ? x + 1 : x >= 0 ? n + 1 : n + 1 - x;
+  const bool fixed = fixed_length <= scientific_length;
+  if (fixed && x - n + 1 >= 0) return write_integer(out, c, q);
+  const std::uint64_t exponent = EXPONENTS[x - EXPONENT_MIN];
+  if (!fixed) {
+    // The first character, the point over its old place, the rest and the exponent.
+    std::memcpy(out + 1, &high, 8);
+    std::memcpy(out + 9, &middle, 8);
+    out[17] = last;
+    out[0] = static_cast<char>(high);
+    out[1] = '.';
+    char* const end = out + (n > 1 ? n + 1 : 1);
+    std::memcpy(end, &exponent, 8);
+    return end + (exponent >> 56);
+  }
+  if (x < 0) {
+    std::memcpy(out, "0.000000", 8);
+    std::memcpy(out + 1 - x, &high, 8);
+    std::memcpy(out + 9 - x, &middle, 8);
+    out[17 - x] = last;
+    return out + fixed_length;
+  }
+  // The 17 characters, then those after the first x + 1 again one place on, past the point:
+  // shifted out of one 128-bit word (byte i the i-th character).
+  const u128 text = high | static_cast<u128>(middle) << 64;
+  const u128 after = x < 15 ? text >> 8 * (x + 1) : 0;
+  std::memcpy(out, &high, 8);
+  std::memcpy(out + 8, &middle, 8);
+  std::memcpy(out + x + 2, &after, 16);
+  out[x + 1] = '.';
+  out[17] = last;
+  return out + n + 1;
+}
