@@ -150,13 +150,13 @@ char* write_shortest(char* out, double value) {
   out += bits >> 63;
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
-  if (biased == 0x7ff) {
+  if (biased == 0x7ff || (bits << 1) == 0) {
+    if (biased != 0x7ff) {
+      *out = '0';
+      return out + 1;
+    }
     std::memcpy(out, fraction != 0 ? "nan" : "inf", 3);
     return out + 3;
-  }
-  if (biased == 0 && fraction == 0) {
-    *out = '0';
-    return out + 1;
   }
   const std::uint64_t c = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
   const int q = biased == 0 ? -1074 : biased - 1075;
@@ -182,10 +182,12 @@ char* write_shortest(char* out, double value) {
   const int middle_zeros = std::countl_zero(middle ^ 0x3030303030303030ULL) >> 3;
   const int high_zeros = std::countl_zero(high ^ 0x3030303030303030ULL) >> 3;
   const int n = last != '0' ? 17 : middle_zeros < 8 ? 16 - middle_zeros : 8 - high_zeros;
-  const int scientific_length = n + (n > 1 ? 1 : 0) + (x >= 100 || x <= -100 ? 5 : 4);
-  const int fixed_length = x - n + 1 >= 0 ? x + 1 : x >= 0 ? n + 1 : n + 1 - x;
-  const bool fixed = fixed_length <= scientific_length;
-  if (fixed && x - n + 1 >= 0) return write_integer(out, c, q);
+  // The fixed form is no longer than the scientific one (n digits, a point after the first of
+  // several, "e+05"): to three zeros after the point, four with a point anyway; and to three
+  // zeros before it, or four with a point in the scientific form.
+  const int point = n > 1 ? 1 : 0;
+  const bool fixed = x >= -3 - point && x <= n + 3 + point;
+  if (fixed && x >= n - 1) return write_integer(out, c, q);
   const std::uint64_t exponent = EXPONENTS[x - EXPONENT_MIN];
   if (!fixed) {
     // The first character, the point over its old place, the rest and the exponent.
@@ -203,7 +205,7 @@ char* write_shortest(char* out, double value) {
     std::memcpy(out + 1 - x, &high, 8);
     std::memcpy(out + 9 - x, &middle, 8);
     out[17 - x] = last;
-    return out + fixed_length;
+    return out + n + 1 - x;
   }
   // The 17 characters, then those after the first x + 1 again one place on, past the point:
   // shifted out of one 128-bit word (byte i the i-th character).
