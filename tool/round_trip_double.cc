@@ -9,6 +9,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "tool/round_trip_double_powers.h"
 
@@ -41,6 +44,29 @@ std::uint64_t eight_digits(std::uint32_t v) {
   const std::uint64_t pairs = (halves << 16) - hundreds * (100 * 65536 - 1);
   const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000FULL;
   return ((pairs << 8) - tens * (10 * 256 - 1)) | 0x3030303030303030ULL;
+}
+
+// The eight digits of a and then of b (each below 10^8) as two words of characters, the same
+// steps as eight_digits on four lanes: with SSE2, the halves in 32-bit lanes, the pairs and
+// digits in 16-bit ones.
+void sixteen_digits(std::uint32_t a, std::uint32_t b, std::uint64_t& first, std::uint64_t& second) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_set_epi64x(b, a);
+  const __m128i q = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi64x(109951163)), 40);  // v / 10^4
+  const __m128i r = _mm_sub_epi64(v, _mm_mul_epu32(q, _mm_set1_epi64x(10000)));
+  const __m128i halves = _mm_or_si128(q, _mm_slli_epi64(r, 32));
+  const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(halves, _mm_set1_epi32(5243)), 3);
+  const __m128i below = _mm_sub_epi16(halves, _mm_mullo_epi16(hundreds, _mm_set1_epi32(100)));
+  const __m128i pairs = _mm_or_si128(hundreds, _mm_slli_epi32(below, 16));
+  const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
+  const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+  const __m128i text = _mm_or_si128(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), _mm_set1_epi8('0'));
+  first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(text));
+  second = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(text, text)));
+#else
+  first = eight_digits(a);
+  second = eight_digits(b);
+#endif
 }
 
 // The 24 digits of v < 10^17 with leading zeros.
@@ -87,23 +113,19 @@ Decimal shortest_decimal(std::uint64_t c, int q, bool regular) {
   const std::uint64_t vbl = round_to_odd(g, cbl << h);
   const std::uint64_t vbr = round_to_odd(g, cbr << h);
   const std::uint64_t s = vb >> 2;
-  const std::uint64_t t = s + 1;
   // The interval is under 10 wide and holds the value: of the multiples of ten, only the two
   // beside it may lie in it, and not both (0 never does). Failing those, the integers beside
   // the value: the one in the interval, or the nearer (the even one on a tie).
+  const std::uint64_t lowest = vbl + out, highest = vbr - out;  // the ends it owns
   const std::uint64_t sp = s / 10;
-  const std::uint64_t up_in = vbl + out <= sp * 40;
-  const std::uint64_t wp_in = sp * 40 + 40 + out <= vbr;
-  const std::uint64_t u_in = vbl + out <= s << 2;
-  const std::uint64_t w_in = (t << 2) + out <= vbr;
-  const auto cmp = static_cast<std::int64_t>(vb - ((s + t) << 1));
-  const bool tie_even = cmp < 0 || (cmp == 0 && (s & 1) == 0);
-  // Chosen by masks, not branches: which way they go depends on the digits.
-  const std::uint64_t one_in = u_in ^ w_in;
-  const std::uint64_t take_s = (one_in & u_in) | (~one_in & tie_even & 1);
-  const std::uint64_t shorter = up_in ^ wp_in;
-  const std::uint64_t mask = 0 - shorter;
-  return {((sp + 1 - up_in) & mask) | ((t - take_s) & ~mask), k + static_cast<int>(shorter)};
+  const bool up_in = lowest <= sp * 40;
+  const bool wp_in = sp * 40 + 40 <= highest;
+  const bool u_in = lowest <= s * 4;
+  const bool w_in = s * 4 + 4 <= highest;
+  const bool nearer_s = vb < s * 4 + 2 || (vb == s * 4 + 2 && (s & 1) == 0);
+  const bool take_s = u_in && (!w_in || nearer_s);
+  const bool shorter = up_in != wp_in;
+  return {shorter ? sp + wp_in : s + !take_s, k + shorter};
 }
 
 // The integer c 2^q (below 10^22), all its digits.
@@ -175,8 +197,9 @@ char* write_shortest(char* out, double value) {
   }
   const int x = d.exponent + digits - 1;  // the scientific exponent
   const std::uint64_t nine = all % 1000000000;
-  const std::uint64_t high = eight_digits(static_cast<std::uint32_t>(all / 1000000000));
-  const std::uint64_t middle = eight_digits(static_cast<std::uint32_t>(nine / 10));
+  std::uint64_t high, middle;
+  sixteen_digits(static_cast<std::uint32_t>(all / 1000000000), static_cast<std::uint32_t>(nine / 10),
+                 high, middle);
   const auto last = static_cast<char>('0' + nine % 10);
   // The zeros at the end are not shown (a word's last character is its highest byte).
   const int middle_zeros = std::countl_zero(middle ^ 0x3030303030303030ULL) >> 3;
