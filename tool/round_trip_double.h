@@ -1,6 +1,6 @@
 // The shortest decimal that reads back as the same double, written as std::to_chars writes it
 // (fixed or scientific, whichever is shorter, fixed on a tie; "1e-05", "-0", "inf", "-nan"),
-// several times faster.
+// in about two thirds of its time.
 #ifndef CIRQ_TOOL_ROUND_TRIP_DOUBLE_H
 #define CIRQ_TOOL_ROUND_TRIP_DOUBLE_H
 
