@@ -35,10 +35,11 @@ install: build
 BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true \
   --benchmark_enable_random_interleaving=true
 bench: build
-	cmake --build $(BUILD) -j $(JOBS) --target solver_bench studies_bench ac_bench output_floor
+	cmake --build $(BUILD) -j $(JOBS) --target solver_bench studies_bench ac_bench shortest_bench output_floor
 	$(BUILD)/bench/solver_bench $(BENCH_ARGS)
 	$(BUILD)/bench/studies_bench $(BENCH_ARGS)
 	$(BUILD)/bench/ac_bench $(BENCH_ARGS)
+	$(BUILD)/bench/shortest_bench $(BENCH_ARGS)
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

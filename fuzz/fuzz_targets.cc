@@ -1,6 +1,9 @@
 // The fuzz targets and the consistency check of the session record.
 #include "fuzz/fuzz_targets.h"
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <streambuf>
+#include <string_view>
 #include <vector>
 
 #include "circuit/circuit_record.h"
@@ -24,6 +28,7 @@
 #include "session/start_up.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/untraced.h"
+#include "tool/round_trip_double.h"
 
 namespace fs = std::filesystem;
 
@@ -255,6 +260,23 @@ int fuzz_solution_file(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// The fuzzer's first 8 bytes as a double (zeros where it gave fewer): written as std::to_chars
+// writes it.
+int fuzz_shortest_double(const std::uint8_t* data, std::size_t size) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, data, std::min<std::size_t>(size, sizeof bits));
+  const double value = std::bit_cast<double>(bits);
+  char expected[SHORTEST_DOUBLE_ROOM], written[SHORTEST_DOUBLE_ROOM];
+  const char* const expected_end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+  const char* const written_end = write_shortest(written, value);
+  if (std::string_view(expected, expected_end) != std::string_view(written, written_end)) {
+    std::cerr << "write_shortest wrote " << std::string_view(written, written_end) << " for "
+              << std::string_view(expected, expected_end) << '\n';
+    std::abort();
+  }
+  return 0;
+}
+
 bool finite_all(const float* values, int first, int last) {
   for (int k = first; k <= last; ++k) {
     if (!std::isfinite(values[k])) return false;
@@ -347,6 +369,7 @@ const std::vector<FuzzTarget>& fuzz_targets() {
       {"number_entry", fuzz_number_entry}, {"fields", fuzz_fields},
       {"config_loader", fuzz_config_loader}, {"circuit_file", fuzz_circuit_file},
       {"solution_file", fuzz_solution_file}, {"session", fuzz_session},
+      {"shortest_double", fuzz_shortest_double},
   };
   return targets;
 }

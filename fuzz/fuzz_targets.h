@@ -17,7 +17,7 @@ struct FuzzTarget {
 };
 
 // Every target, by name: number_entry, fields, config_loader, circuit_file, solution_file,
-// session.
+// session, shortest_double (the shortest writer of tool/ against std::to_chars).
 const std::vector<FuzzTarget>& fuzz_targets();
 
 // What is wrong with the record (empty when nothing is): counts, node numbers, references,

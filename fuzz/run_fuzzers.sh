@@ -10,7 +10,7 @@ seconds=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(number_entry fields config_loader circuit_file solution_file session)
+[ ${#targets[@]} -eq 0 ] && targets=(number_entry fields config_loader circuit_file solution_file session shortest_double)
 
 status=0
 for t in "${targets[@]}"; do

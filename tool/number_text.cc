@@ -5,17 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-
-template <typename T>
-std::string shortest(T value) {
-  char buffer[64];
-  // to_chars neither looks at the locale nor adds digits beyond the shortest round trip.
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-}  // namespace
+#include "tool/round_trip_double.h"
 
 std::string figure_text(double value) {
   char buffer[64];
@@ -29,8 +19,17 @@ std::string figure_text(double value) {
   return text;
 }
 
-std::string shortest_text(float value) { return shortest(value); }
-std::string shortest_text(double value) { return shortest(value); }
+std::string shortest_text(float value) {
+  char buffer[64];
+  // to_chars neither looks at the locale nor adds digits beyond the shortest round trip.
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string shortest_text(double value) {
+  char buffer[SHORTEST_DOUBLE_ROOM];
+  return std::string(buffer, write_shortest(buffer, value));
+}
 
 std::string si_text(double value, const std::string& unit) {
   static constexpr struct {

@@ -2,20 +2,19 @@
 #include "tool/ac/ac_outputs.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
 #include "tool/ac/ac_parallel.h"
 #include "tool/ac/ac_response.h"
+#include "tool/round_trip_double.h"
 #include "tool/svg_plot.h"
 
 namespace {
 
 void append(std::string& out, double x) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
-  out.append(buffer, end);
+  char buffer[SHORTEST_DOUBLE_ROOM];
+  out.append(buffer, write_shortest(buffer, x));
 }
 
 void append_field(std::string& out, double x) {
