@@ -161,8 +161,7 @@ class DeckReader {
         cards.back().text.append(" ").append(line.substr(start + 1));
         continue;
       }
-      cards.emplace_back(SourcePlace{file, number}, std::vector<std::string>(),
-                         std::string(line.substr(start)));
+      cards.push_back(SpiceCard{SourcePlace{file, number}, {}, std::string(line.substr(start))});
     }
     return std::nullopt;
   }
