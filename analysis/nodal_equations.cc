@@ -575,7 +575,8 @@ void NodalEquations::substitute_group(int g, GroupColumn& b, GroupColumn& x) con
       const GroupVector ei = load_group(group[SLOTS + s].v.data() + 8);
       const GroupVector rr = load_group(group[RECIPROCALS + p].v.data());
       const GroupVector ri = load_group(group[RECIPROCALS + p].v.data() + 8);
-      const GroupMask on = ((er != 0.0) | (ei != 0.0)) & (load_group(group[NORMS + p].v.data()) != 0.0);
+      const GroupMask on =
+          ((er != 0.0) | (ei != 0.0)) & (load_group(group[NORMS + p].v.data()) != 0.0);
       const GroupVector mr = (-er) * rr - (-ei) * ri;
       const GroupVector mi = (-er) * ri + (-ei) * rr;
       const GroupVector pr = mr * get(b.re, p) - mi * get(b.im, p);
@@ -637,7 +638,8 @@ void NodalEquations::group_unknowns(int g, const std::array<double, SOLVE_LANES>
       if ((into >> k & 1u) == 0) continue;
       Cx* r = block(8 * g + k, block_index);
       r[0] = Cx(0.0, 0.0);
-      for (int i = 1; i <= n_; ++i) r[i] = Cx(x.re[static_cast<std::size_t>(i)][k], x.im[static_cast<std::size_t>(i)][k]);
+      for (int i = 1; i <= n_; ++i)
+        r[i] = Cx(x.re[static_cast<std::size_t>(i)][k], x.im[static_cast<std::size_t>(i)][k]);
     }
   };
   put(0, lanes);

@@ -25,7 +25,7 @@ WorkerPool::~WorkerPool() {
     closing_ = true;
   }
   work_given_.notify_all();
-  // The starter joins its own helpers' start: they are all there once it serves.
+  // Once the starter has ended, every helper it started is in helpers_.
   if (starter_.joinable()) starter_.join();
   for (std::thread& t : helpers_) t.join();
 }
